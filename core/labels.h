@@ -1,0 +1,29 @@
+// Label text codes: an optional justification code and an optional size code
+// at the start of a Txt or Set text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zeb {
+
+class Console;
+
+struct LabelCodes {
+    int justify = -3;        // 0 left ("\<"), -6 right ("\>"), -3 centred
+    char size = 0;           // size code letter ('t','s','f','S','n','l','L','h','H'), 0 none
+    std::string text;        // what is left after the codes
+};
+
+LabelCodes splitLabel(std::string_view text);
+
+// Drawing scale (model units per font unit) of a size code letter (0: default).
+double sizeScale(char size);
+// LaTeX size command name of a size code letter ("tiny", ..., "Huge"); default "scriptsize".
+const char* sizeName(char size);
+
+// Printable character check: codes 32..122 pass; others print the warning on
+// the console and give '?'.
+int checkCharacter(int code, Console& console);
+
+}  // namespace zeb

@@ -1,0 +1,113 @@
+// The model tables: elements, links (wires) and contacts (pin positions).
+//
+// All three are sized once by modsize and never grow. Numbers start at 1; row 0
+// exists but is never used. A row is free when its kind (itemt), start element
+// (linkfrom) or owner is 0. Contact x = 30000 also marks a free row.
+// Every 16-bit column is int16_t; contact columns are single precision.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zeb {
+
+enum Kind : int16_t {
+    KindFree = 0,
+    KindInput = 1,
+    KindOutput = 2,
+    KindCorner = 3,
+    KindBlock = 4,
+    KindSummer = 5,
+    KindLabel = 6,
+    KindJunction = 7,
+    KindCircle = 8,
+};
+
+enum Direction : int16_t { DirNone = 0, East = 1, North = 2, West = 3, South = 4 };
+
+// Name of a kind as written in model files ("In ", "G(s)  ", ...); "" for others.
+const char* kindName(int kind);
+// Number of pins of a kind (In 1, Out 1, corner 1, block 2, summer 4, others 0).
+int pinCount(int kind);
+
+inline constexpr float FreeContactX = 30000.0f;
+
+struct Element {
+    int16_t itemt = 0;
+    int16_t itemx = 0;
+    int16_t itemy = 0;
+    int16_t itemw = 0;
+    int16_t itemh = 0;
+    int16_t itemd = 0;
+    int16_t itemcon = 0;
+    std::string itemtxt;
+    std::string itemset;
+    std::string itemnum;
+    std::string itemden;
+};
+
+struct Link {
+    int16_t linkfrom = 0;     // negative: sign-inverted wire from element -linkfrom
+    int16_t linkfrompin = 0;
+    int16_t linkto = 0;
+    int16_t linktopin = 0;
+    int16_t linkfromcon = 0;  // resolved contact rows, 0 until resolved
+    int16_t linktocon = 0;
+};
+
+struct Contact {
+    float x = FreeContactX;
+    float y = 0.0f;
+    float owner = 0.0f;  // owning element number, 0 = free
+    float pin = 0.0f;    // pin number within the element, 1-based
+};
+
+class Model {
+public:
+    // Smallest capacity the tables accept.
+    static constexpr int MinModsize = 50;
+    // Largest capacity: contact rows (modsize + 4) must stay within 16 bits.
+    static constexpr int MaxModsize = 32000;
+
+    explicit Model(int modsize = 200);
+
+    int modsize() const { return modsize_; }
+    int contactRows() const { return modsize_ + 4; }
+
+    // Rows are 1-based; index 0 exists and is never used.
+    std::vector<Element> items;     // 0..modsize
+    std::vector<Link> links;        // 0..modsize
+    std::vector<Contact> contacts;  // 0..modsize+4
+
+    Element& item(int i) { return items.at(static_cast<size_t>(i)); }
+    const Element& item(int i) const { return items.at(static_cast<size_t>(i)); }
+    Link& link(int k) { return links.at(static_cast<size_t>(k)); }
+    const Link& link(int k) const { return links.at(static_cast<size_t>(k)); }
+    Contact& contact(int c) { return contacts.at(static_cast<size_t>(c)); }
+    const Contact& contact(int c) const { return contacts.at(static_cast<size_t>(c)); }
+
+    // Model-wide state.
+    bool sketch = false;          // sketch mode (file version -1.0)
+    bool typesetting = true;      // Set texts asked for and shown (off by -TT)
+    int textDisplay = 1;          // +1 texts shown, -1 bare blocks and label boxes
+    int defaultHalfWidth = 8;     // -X
+    int defaultHalfHeight = 5;    // -Y
+    std::string loadname;         // model file last loaded or saved
+
+    // Clear the model: kinds, positions and texts of elements, all link columns,
+    // all contact rows freed; a sketch returns to block-diagram mode.
+    // Returns true when the model was a sketch (callers show the mode message).
+    bool clear();
+
+    void freeAllContacts();
+
+    int highestElement() const;
+    int highestLink() const;
+    int highestContact() const;
+
+private:
+    int modsize_;
+};
+
+}  // namespace zeb

@@ -1,0 +1,65 @@
+// Files and devices. Ordinary files are plain files; "con" (any extension) is
+// the console; "prn" is the system's print spooler. Operating-system failures
+// are thrown as ZebError with the programs' error numbers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeb {
+
+class Console;
+
+// Sequential reading of a text file. Lines are returned without their line end
+// (CR LF or LF).
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // False at end of file.
+    virtual bool readLine(std::string& line) = 0;
+    virtual bool atEnd() = 0;
+    virtual void close() = 0;
+};
+
+// Sequential writing. For an ordinary file the text goes to a temporary file
+// beside it that replaces the old file only when close() has written it all,
+// so a failed write never loses the previous file.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual void write(std::string_view text) = 0;
+    // Writes the text and a CR LF line end.
+    void writeLine(std::string_view text) { write(text); write("\r\n"); }
+    virtual void close() = 0;
+    // True when this output is the console device.
+    virtual bool isConsole() const { return false; }
+};
+
+std::unique_ptr<InputFile> openInput(const std::string& name);
+// `console` receives the text for the "con" device.
+std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& console);
+bool fileExists(const std::string& name);
+// "con", "con.zem", "CON.txt": the console device.
+bool isConsoleName(std::string_view name);
+bool isPrinterName(std::string_view name);
+
+// Closes every file that is still open (the error trap's last step).
+void closeAllFiles();
+
+// Directory listing for a DOS-style specification ("*.*", "*.zem", "models/*.zem").
+std::vector<std::string> listDirectory(const std::string& spec);
+void changeDirectory(const std::string& path);
+// Runs a command line through /bin/sh; an empty line starts the user's shell.
+int runCommand(const std::string& commandLine);
+
+// Maps an errno value to the programs' error number.
+int errorNumberFor(int errnoValue, bool pathMissing = false);
+
+// File-name helpers: the rules that look for "." apply to the last path
+// component only (after the last "/").
+std::string lastComponent(std::string_view path);
+bool hasDotInName(std::string_view path);
+
+}  // namespace zeb

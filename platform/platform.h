@@ -1,0 +1,100 @@
+// The PC platform as the programs see it: display, keyboard, mouse, clock and
+// speaker behind one object, with a back end that is either a real window
+// (SDL) or headless (a script of keys, a virtual clock).
+//
+// Blocking style: every key poll and every wait pumps the back end's events
+// and presents the frame when it changed, so the command loops can poll and
+// wait as on the PC.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+
+namespace zeb {
+
+struct MouseState {
+    bool present = false;
+    int buttons = 0;
+    int presses[3] = {0, 0, 0};   // since the last query, button 0 left, 1 right, 2 middle
+    int motionX = 0, motionY = 0; // mickeys since the last read
+};
+
+class Platform;
+
+// What a back end must offer its host.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Take pending input events into the keyboard buffer and mouse state; show
+    // the display if it changed since the last present. When `waitSeconds` > 0
+    // and nothing arrives, sleep up to that long.
+    virtual void pump(Platform& platform, double waitSeconds) = 0;
+    // Seconds since midnight (real clock in a window, virtual headless).
+    virtual double now() = 0;
+    // A timed wait (virtual headless: advances the clock at once).
+    virtual void sleep(Platform& platform, double seconds) = 0;
+    virtual void tone(int hz, double ticks) = 0;
+    virtual bool hasMouse() const = 0;
+    virtual int mouseButtons() const = 0;
+};
+
+// A tone that was played (recorded by every back end for tests).
+struct ToneRecord {
+    int hz;
+    double ticks;
+    double at;  // clock reading when it started
+};
+
+class Platform : public Console {
+public:
+    explicit Platform(std::unique_ptr<Backend> backend);
+    ~Platform() override;
+
+    Display display;
+    Keyboard keyboard;
+    MouseState mouse;
+    std::vector<ToneRecord> tones;
+
+    Backend& backend() { return *backend_; }
+
+    // Keyboard: key without waiting ("" when none).
+    std::string inkey();
+
+    // Mouse driver functions: reset (presence, buttons), press count of one
+    // button since the last query, motion counts since the last read.
+    bool mouseReset(int& buttons);
+    int mousePresses(int button);
+    void mouseMotion(int& dx, int& dy);
+
+    // Console on the display's text cells.
+    void print(std::string_view text) override;
+    void newline() override;
+    void zone() override;
+    void locate(int row, int col) override;
+    int column() const override;
+    void clearScreen() override;
+    std::string input(std::string_view prompt) override;
+    std::string waitKey(bool leave) override;
+    void discardKeys(int n) override;
+    void wait(double seconds) override;
+    void tone(int hz, double ticks) override;
+    double timer() override;
+
+private:
+    std::unique_ptr<Backend> backend_;
+};
+
+// Back ends.
+// Headless: keys and mouse events from a script (see platform/headless/script.h).
+std::unique_ptr<Backend> makeHeadlessBackend(const std::string& scriptText = {});
+// A real window; throws ZebError when no display can be opened.
+std::unique_ptr<Backend> makeSdlBackend(const std::string& title);
+// True when a window can be opened (DISPLAY or WAYLAND_DISPLAY set, not forced headless).
+bool displayAvailable();
+
+}  // namespace zeb
