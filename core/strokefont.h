@@ -1,6 +1,8 @@
 // The stroke font: one vector font for all drawn text, on screen and on plots.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zeb {
@@ -15,28 +17,49 @@ public:
     virtual void stroke(double x1, double y1, double x2, double y2) = 0;
 };
 
+// The font table built into every program: check value 12345, then per
+// character code 32..122 its (dx, dy) pairs closed by (999, 0), then (998, 0).
+std::span<const int16_t> builtInFontTable();
+
 class StrokeFont {
 public:
+    static constexpr int16_t CheckValue = 12345;
+    static constexpr int16_t PenUp = -999;
+    static constexpr int16_t EndOfCharacter = 999;
+    static constexpr int16_t EndOfTable = 998;
+    static constexpr int Entries = 1001;  // stroke entries 0..1000
+
     // Fills the stroke tables from the built-in font table; false (after the
     // "Font data out of sink" message) when the check value is wrong.
     bool loadfont(Console& console);
+    // The same from another table (a damaged or a test table). A table that
+    // overruns the stroke entries or ends without its end pair leaves the
+    // font not loaded.
+    bool loadfont(std::span<const int16_t> table, Console& console);
     bool loaded() const { return loaded_; }
 
-    // Draws one text anchored at (x, y), honouring its label codes.
+    // Draws one text anchored at (x, y), honouring its label codes. `kind` is
+    // the kind of the element the text belongs to.
     void plottext(std::string_view text, double x, double y, int kind, StrokeSink& sink,
                   Console& console);
 
-    int first(int code) const { return first_[code]; }
-    int count(int code) const { return count_[code]; }
-    int dx(int entry) const { return dx_[entry]; }
-    int dy(int entry) const { return dy_[entry]; }
+    // Stroke tables: per character code its first entry and number of entries
+    // (pen-up markers included); per entry its dx and dy. Codes outside 0..127
+    // and entries outside 0..1000 read as 0.
+    int first(int code) const { return validCode(code) ? first_[code] : 0; }
+    int count(int code) const { return validCode(code) ? count_[code] : 0; }
+    int dx(int entry) const { return validEntry(entry) ? dx_[entry] : 0; }
+    int dy(int entry) const { return validEntry(entry) ? dy_[entry] : 0; }
 
 private:
+    static bool validCode(int code) { return code >= 0 && code < 128; }
+    static bool validEntry(int entry) { return entry >= 0 && entry < Entries; }
+
     bool loaded_ = false;
     short first_[128] = {};
     short count_[128] = {};
-    short dx_[1001] = {};
-    short dy_[1001] = {};
+    short dx_[Entries] = {};
+    short dy_[Entries] = {};
 };
 
 // The font every program uses.

@@ -1,0 +1,186 @@
+// Contacts: the pin positions derived from the element table, and the match of
+// each wire (element and pin numbers) to its two contact rows.
+//
+// Contacts are handed out consecutively from row 1 in element order; each
+// element records its first row in itemcon. A wire is resolved by searching
+// up the table from the element's itemcon, so the search normally ends inside
+// the element's own rows. Model files can name any element or pin, so every
+// index is checked before it is used.
+#include "core/contacts.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/model.h"
+#include "core/numfmt.h"
+#include "platform/console.h"
+
+namespace zeb {
+namespace {
+
+struct Side {
+    int sx, sy;
+};
+
+// Side selectors by direction (1 East .. 4 South) and pin slot (1..4): the
+// side of the centre a pin lies on, in half-widths and half-heights. Slot 1
+// is the side the direction names; the others follow counter-clockwise.
+constexpr Side kSides[4][4] = {
+    {{1, 0}, {0, 1}, {-1, 0}, {0, -1}},   // East
+    {{0, 1}, {-1, 0}, {0, -1}, {1, 0}},   // North
+    {{-1, 0}, {0, -1}, {1, 0}, {0, 1}},   // West
+    {{0, -1}, {1, 0}, {0, 1}, {-1, 0}},   // South
+};
+
+Side sideOf(int direction, int slot) {
+    // A direction outside 1..4 (a damaged file) is taken as East, so the
+    // element keeps distinct pins.
+    if (direction < East || direction > South) direction = East;
+    return kSides[direction - 1][slot - 1];
+}
+
+bool validElement(const Model& model, int e) { return e >= 1 && e <= model.modsize(); }
+
+void setContact(Model& model, int row, float x, float y, int owner, int pin) {
+    if (row < 1 || static_cast<size_t>(row) >= model.contacts.size()) return;  // past the reserve
+    Contact& c = model.contacts[static_cast<size_t>(row)];
+    c.x = x;
+    c.y = y;
+    c.owner = static_cast<float>(owner);
+    c.pin = static_cast<float>(pin);
+}
+
+// Searches up the contact table from element e's first row for its pin;
+// returns the row, or 0 when the search reached row N.
+int findContact(const Model& model, int e, int pin) {
+    const int n = model.modsize();
+    if (!validElement(model, e)) return 0;
+    int row = model.items[static_cast<size_t>(e)].itemcon;
+    if (row < 1) row = 1;
+    for (; row < n; ++row) {
+        const Contact& c = model.contacts[static_cast<size_t>(row)];
+        if (std::fabs(c.pin - static_cast<float>(pin)) + std::fabs(c.owner - static_cast<float>(e)) <=
+            0.01f)
+            return row;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int placePins(Model& model, int e, int next) {
+    if (!validElement(model, e)) return next;
+    Element& item = model.items[static_cast<size_t>(e)];
+    item.itemcon = static_cast<int16_t>(next);
+
+    const float x = item.itemx;
+    const float y = item.itemy;
+    const float w = item.itemw;
+    const float h = item.itemh;
+    auto pinAt = [&](int pin, int slot) {
+        const Side side = sideOf(item.itemd, slot);
+        setContact(model, next, x + static_cast<float>(side.sx) * w, y + static_cast<float>(side.sy) * h,
+                   e, pin);
+        ++next;
+    };
+
+    switch (item.itemt) {
+    case KindInput:
+    case KindOutput:
+    case KindCorner:
+    case KindJunction:
+        setContact(model, next, x, y, e, 1);
+        ++next;
+        break;
+    case KindBlock:
+        pinAt(1, 1);  // output on the side the direction names
+        pinAt(2, 3);  // input opposite
+        break;
+    case KindSummer:
+        for (int pin = 1; pin <= 4; ++pin) pinAt(pin, pin);
+        break;
+    default:  // labels and circles have no pins
+        break;
+    }
+    return next;
+}
+
+bool deriveContacts(Model& model, Console& console) {
+    const int n = model.modsize();
+    // Every row is freed, the reserve rows too, so that nothing an earlier
+    // incremental addition left there survives a derivation.
+    for (int row = 1; row <= model.contactRows(); ++row) {
+        model.contacts[static_cast<size_t>(row)] = Contact{};
+    }
+    for (int k = 1; k <= n; ++k) {
+        Link& link = model.links[static_cast<size_t>(k)];
+        link.linkfromcon = 0;
+        link.linktocon = 0;
+    }
+
+    int next = 1;
+    for (int e = 1; e <= n; ++e) {
+        if (model.items[static_cast<size_t>(e)].itemt == KindFree) continue;
+        if (next > n - 5) {
+            console.print("CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file");
+            console.newline();
+            return false;
+        }
+        next = placePins(model, e, next);
+    }
+    return true;
+}
+
+Resolve resolveWire(Model& model, int k, Console& console) {
+    const int n = model.modsize();
+    if (k < 1 || k > n) return Resolve::Missing;
+    Link& link = model.links[static_cast<size_t>(k)];
+
+    // The sign of linkfrom is the wire's polarity, not part of the element number.
+    const int from = std::abs(static_cast<int>(link.linkfrom));
+    const int fromRow = findContact(model, from, link.linkfrompin);
+    const int toRow = fromRow == 0 ? 0 : findContact(model, link.linkto, link.linktopin);
+    if (fromRow == 0 || toRow == 0) {
+        console.print("Insufficient contacts. Use `u' to check");
+        console.newline();
+        return Resolve::Missing;
+    }
+
+    link.linkfromcon = static_cast<int16_t>(fromRow);
+    link.linktocon = static_cast<int16_t>(toRow);
+    if (toRow > n - 5) {
+        console.print("WARNING: Only " + printForm(static_cast<double>(n - toRow)) +
+                      " contacts left. Use `u' to check");
+        console.newline();
+        return Resolve::Warning;
+    }
+    return Resolve::Ok;
+}
+
+bool resolveAllWires(Model& model, Console& console) {
+    for (int k = 1; k <= model.modsize(); ++k) {
+        const Link& link = model.links[static_cast<size_t>(k)];
+        if (link.linkfrom == 0 || link.linkfromcon != 0) continue;
+        if (resolveWire(model, k, console) == Resolve::Missing) return false;
+    }
+    return true;
+}
+
+bool contactsOverlap(const Model& model, int e) {
+    if (!validElement(model, e)) return false;
+    const int n = model.modsize();
+    const float owner = static_cast<float>(e);
+    for (int a = 1; a <= n; ++a) {
+        const Contact& mine = model.contacts[static_cast<size_t>(a)];
+        if (mine.owner != owner) continue;
+        // Free rows take part too; their x of 30000 keeps them away.
+        for (int b = 1; b <= n; ++b) {
+            const Contact& other = model.contacts[static_cast<size_t>(b)];
+            if (other.owner == owner) continue;
+            if (std::fabs(mine.x - other.x) + std::fabs(mine.y - other.y) < 3.0f) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zeb

@@ -1,0 +1,210 @@
+// Diagram drawing: the view (model units onto the screen), the full redraw
+// and the shape of every element kind.
+//
+// The picture has no state of its own: a full redraw rebuilds it from the
+// model tables, and resolves on the way every wire whose contacts are not
+// known yet (the converters rely on that to get their wire ends).
+#include "core/drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/contacts.h"
+#include "core/model.h"
+#include "core/strokefont.h"
+#include "platform/display.h"
+
+namespace zeb {
+namespace {
+
+// The view's half-height in grid steps is capped so that the half-width
+// (about 4/3 of it) still fits a 16-bit coordinate: magnifications below
+// about 0.0039 all show this largest view.
+constexpr float kMaxHalfHeightSteps = 3070.0f;
+
+int ink(const Display& display, int colour) { return colour < 0 ? display.foreground() : colour; }
+
+// Strokes of the stroke font as solid lines on the screen.
+class ScreenStrokes : public StrokeSink {
+public:
+    ScreenStrokes(Display& display, int colour) : display_(display), colour_(colour) {}
+    void stroke(double x1, double y1, double x2, double y2) override {
+        display_.line(x1, y1, x2, y2, colour_);
+    }
+
+private:
+    Display& display_;
+    int colour_;
+};
+
+bool validContactRow(const Model& model, int row) {
+    return row >= 1 && static_cast<size_t>(row) < model.contacts.size();
+}
+
+bool validElement(const Model& model, int e) { return e >= 1 && e <= model.modsize(); }
+
+}  // namespace
+
+void setView(View& view, Display& display) {
+    if (!(view.m > 0.0f) || !std::isfinite(view.m)) view.m = 1.0f;  // no inverted views
+    if (view.g <= 0) view.g = 8;
+    const float g = static_cast<float>(view.g);
+
+    // Half-height: 96 units at magnification 1, raised to the next multiple of
+    // the grid above the nearest one (halves go to the even neighbour).
+    const float steps = std::min(std::nearbyint(96.0f / view.m / g), kMaxHalfHeightSteps);
+    view.hh = (static_cast<int>(steps) + 1) * view.g;
+    view.hw = static_cast<int>(std::floor(1.3333f * static_cast<float>(view.hh) / g + 1.0f)) * view.g;
+
+    view.left = view.cx - view.hw;
+    view.right = view.cx + view.hw;
+    view.bottom = view.cy - view.hh;
+    view.top = view.cy + view.hh;
+
+    // A margin of 1/20 around the view, wider (1/7) at the top where the
+    // message line is.
+    const double hw = view.hw;
+    const double hh = view.hh;
+    display.window(view.left - hw / 20.0, view.bottom - hh / 20.0, view.right + hw / 20.0,
+                   view.top + hh / 7.0);
+}
+
+bool fullRedraw(Model& model, const View& view, Display& display, Console& console,
+                RedrawHooks* hooks, RedrawOptions options) {
+    RedrawHooks none;
+    RedrawHooks& hook = hooks ? *hooks : none;
+    const int fg = display.foreground();
+    const int n = model.modsize();
+
+    hook.beforeRedraw();
+    display.clear();
+
+    if (options.frame) {
+        const double hw = view.hw;
+        const double hh = view.hh;
+        display.box(view.left - hw / 20.0, view.bottom - hh / 20.0, view.right + hw / 20.0,
+                    view.top + hh / 20.0, fg);
+    }
+
+    for (int i = 1; i <= n; ++i) {
+        if (model.items[static_cast<size_t>(i)].itemt == KindFree) continue;
+        drawElement(model, i, display, console, options.blockTexts, fg);
+    }
+
+    for (int k = 1; k <= n; ++k) {
+        Link& link = model.links[static_cast<size_t>(k)];
+        if (link.linkfrom == 0) continue;
+        // Resolved once and cached; a cache that points outside the table
+        // (a damaged file) is resolved again.
+        if (link.linkfromcon == 0 || !validContactRow(model, link.linkfromcon) ||
+            !validContactRow(model, link.linktocon)) {
+            if (resolveWire(model, k, console) == Resolve::Missing) {
+                // The redraw stops here: the rest of the wires and the grid
+                // stay undrawn and the message stays on the message line.
+                hook.afterRedraw();
+                return false;
+            }
+        }
+        const Contact& from = model.contacts[static_cast<size_t>(link.linkfromcon)];
+        const Contact& to = model.contacts[static_cast<size_t>(link.linktocon)];
+        display.line(from.x, from.y, to.x, to.y, fg);
+
+        const int target = validElement(model, link.linkto)
+                               ? static_cast<int>(model.items[static_cast<size_t>(link.linkto)].itemt)
+                               : static_cast<int>(KindFree);
+        if (target != KindCorner && target != KindJunction) {
+            drawArrowhead(display, from.x, from.y, to.x, to.y, link.linkfrom < 0, fg);
+        }
+    }
+
+    hook.afterRedraw();
+    if (options.grid && view.gridShown) drawGrid(view, display);
+    hook.clearTopRow();
+    return true;
+}
+
+void drawElement(const Model& model, int i, Display& display, Console& console, bool blockTexts,
+                 int colour) {
+    if (!validElement(model, i)) return;
+    const Element& item = model.items[static_cast<size_t>(i)];
+    const int c = ink(display, colour);
+    const double x = item.itemx;
+    const double y = item.itemy;
+    const double w = item.itemw;
+    const double h = item.itemh;
+
+    switch (item.itemt) {
+    case KindInput:
+        display.box(x - 2, y - 2, x + 2, y + 2, c);
+        break;
+    case KindOutput:
+        // An arrowhead pointing East with its tip at the centre, whatever the
+        // output's direction.
+        display.line(x - 1.72, y - 1, x, y, c);
+        display.line(x - 1.72, y + 1, x, y, c);
+        break;
+    case KindCorner:
+        break;
+    case KindBlock:
+        display.box(x - w, y - h, x + w, y + h, c);
+        if (blockTexts && model.textDisplay == 1) {
+            drawText(display, console, item.itemtxt.c_str(), x, y, item.itemt, c);
+        }
+        break;
+    case KindSummer:
+        display.circle(x, y, 4, c);
+        break;
+    case KindLabel:
+        if (model.textDisplay == -1) {
+            display.box(x - 4, y + 1.25, x + 4, y - 1.25, c);
+        } else {
+            drawText(display, console, item.itemtxt.c_str(), x, y, item.itemt, c);
+        }
+        break;
+    case KindJunction:
+        display.circle(x, y, 1, c);
+        display.paint(x, y, c, c);
+        break;
+    case KindCircle:
+        display.circle(x, y, h, c);
+        break;
+    default:  // an unknown kind from a damaged file draws nothing
+        break;
+    }
+}
+
+void drawArrowhead(Display& display, double fx, double fy, double tx, double ty, bool negative,
+                   int colour) {
+    const int c = ink(display, colour);
+    // u points from the tip back along the wire; the barbs sit 1.72 units
+    // back and 1 unit to either side.
+    const double len = 1e-20 + std::hypot(fx - tx, fy - ty);
+    const double ux = (fx - tx) / len;
+    const double uy = (fy - ty) / len;
+    display.line(tx + 1.72 * ux + uy, ty + 1.72 * uy - ux, tx, ty, c);
+    display.line(tx + 1.72 * ux - uy, ty + 1.72 * uy + ux, tx, ty, c);
+    if (negative) {
+        // The polarity bar: a short horizontal minus beside the barbs.
+        const double px = tx + 1.72 * ux - 4 * uy - 1;
+        const double py = ty + uy + 3 * ux;
+        display.line(px, py, px + 2, py, c);
+    }
+}
+
+void drawGrid(const View& view, Display& display) {
+    if (view.g <= 0) return;
+    const int c = display.foreground();
+    for (int y = view.bottom; y <= view.top; y += view.g) {
+        for (int x = view.left; x <= view.right; x += view.g) display.pset(x, y, c);
+    }
+}
+
+void drawText(Display& display, Console& console, const char* text, double x, double y, int kind,
+              int colour) {
+    if (text == nullptr) return;
+    ScreenStrokes sink(display, ink(display, colour));
+    strokeFont().plottext(text, x, y, kind, sink, console);
+}
+
+}  // namespace zeb

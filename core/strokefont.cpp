@@ -1,0 +1,117 @@
+// The stroke font: loading the built-in table into the stroke tables, and
+// drawing a text as strokes into a sink (the screen or the plotter).
+//
+// The pen arithmetic is done in single precision, as the model's reals are:
+// the plotter chains a stroke onto the previous one only when its start equals
+// the previous end exactly, so every program must compute the same values.
+#include "core/strokefont.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/labels.h"
+#include "core/numfmt.h"
+#include "platform/console.h"
+
+namespace zeb {
+
+bool StrokeFont::loadfont(Console& console) { return loadfont(builtInFontTable(), console); }
+
+bool StrokeFont::loadfont(std::span<const int16_t> table, Console& console) {
+    const int check = table.empty() ? 0 : table[0];
+    if (check != CheckValue) {
+        console.print("Font data out of sink");
+        console.zone();
+        console.print(printForm(static_cast<double>(check)));
+        console.newline();
+        return false;
+    }
+
+    // Fill fresh tables and take them only when the whole table was read, so
+    // a damaged table never leaves a half-loaded font behind.
+    short first[128] = {};
+    short count[128] = {};
+    short dx[Entries] = {};
+    short dy[Entries] = {};
+    size_t pos = 1;  // next value of the table
+    int k = 1;       // next stroke entry
+    bool complete = false;
+    for (int c = 32; c < 128 && !complete; ++c) {
+        first[c] = static_cast<short>(k);
+        for (;;) {
+            if (pos + 1 >= table.size() || k >= Entries) {
+                console.print("Font data out of sink");
+                console.newline();
+                return false;
+            }
+            dx[k] = table[pos];
+            dy[k] = table[pos + 1];
+            pos += 2;
+            if (dx[k] >= EndOfTable) break;  // an end pair, not a stroke
+            ++k;
+        }
+        count[c] = static_cast<short>(k - first[c]);
+        // The next character reuses entry k for its first pair.
+        if (dx[k] != EndOfCharacter) complete = true;
+    }
+    if (!complete) {
+        console.print("Font data out of sink");
+        console.newline();
+        return false;
+    }
+
+    std::copy(std::begin(first), std::end(first), first_);
+    std::copy(std::begin(count), std::end(count), count_);
+    std::copy(std::begin(dx), std::end(dx), dx_);
+    std::copy(std::begin(dy), std::end(dy), dy_);
+    loaded_ = true;
+    return true;
+}
+
+void StrokeFont::plottext(std::string_view text, double x, double y, int kind, StrokeSink& sink,
+                          Console& console) {
+    (void)kind;  // the strokes of a text do not depend on the element it belongs to
+    if (!loaded_) loadfont(console);
+
+    const LabelCodes codes = splitLabel(text);
+    const float s = static_cast<float>(sizeScale(codes.size));
+    const float j = static_cast<float>(codes.justify);
+    const float n = static_cast<float>(codes.text.size());
+
+    // Centred by default: the text is 6*s*n wide and its 6-unit cell is
+    // centred vertically on the anchor.
+    float px = static_cast<float>(x) + s * j * n;
+    float py = static_cast<float>(y) - 3.0f * s;
+
+    for (unsigned char ch : codes.text) {
+        const int c = checkCharacter(ch, console);
+        const float x0 = px;
+        const float y0 = py;
+        if (loaded_) {
+            const int end = first_[c] + count_[c];
+            for (int k = first_[c]; k < end; ++k) {
+                if (dx_[k] == PenUp) {
+                    // The pair after the marker is a move without drawing.
+                    if (++k >= end) break;
+                    px += s * static_cast<float>(dx_[k]);
+                    py += s * static_cast<float>(dy_[k]);
+                    if (++k >= end) break;
+                }
+                const float nx = px + s * static_cast<float>(dx_[k]);
+                const float ny = py + s * static_cast<float>(dy_[k]);
+                sink.stroke(px, py, nx, ny);
+                px = nx;
+                py = ny;
+            }
+        }
+        px = x0 + 6.0f * s;
+        py = y0;
+    }
+}
+
+StrokeFont& strokeFont() {
+    static StrokeFont font;
+    return font;
+}
+
+}  // namespace zeb
