@@ -1,0 +1,71 @@
+// The model tables and the built-in tables of element kinds.
+#include "core/model.h"
+
+#include <algorithm>
+
+namespace zeb {
+
+namespace {
+
+// Indexed by kind code; the names are written into model files as they stand,
+// trailing blanks included.
+constexpr const char* KindNames[] = {"", "In ", "Out", "Cor", "G(s)  ", "Sum", "Lab ", "Jun", "Cir"};
+constexpr int PinCounts[] = {0, 1, 1, 1, 2, 4, 0, 1, 0};
+constexpr int KindCount = static_cast<int>(std::size(KindNames));
+
+}  // namespace
+
+const char* kindName(int kind) {
+    return (kind >= 0 && kind < KindCount) ? KindNames[kind] : "";
+}
+
+int pinCount(int kind) {
+    return (kind >= 0 && kind < KindCount) ? PinCounts[kind] : 0;
+}
+
+Model::Model(int modsize) : modsize_(std::clamp(modsize, MinModsize, MaxModsize)) {
+    items.resize(static_cast<size_t>(modsize_) + 1);
+    links.resize(static_cast<size_t>(modsize_) + 1);
+    contacts.resize(static_cast<size_t>(contactRows()) + 1);
+}
+
+bool Model::clear() {
+    // Half-sizes and direction stay as they are: they mean nothing while the
+    // row is free, and placement overwrites them.
+    for (Element& e : items) {
+        e.itemt = 0;
+        e.itemx = 0;
+        e.itemy = 0;
+        e.itemtxt.clear();
+        e.itemset.clear();
+        e.itemnum.clear();
+        e.itemden.clear();
+    }
+    std::fill(links.begin(), links.end(), Link{});
+    freeAllContacts();
+    bool wasSketch = sketch;
+    sketch = false;
+    return wasSketch;
+}
+
+void Model::freeAllContacts() { std::fill(contacts.begin(), contacts.end(), Contact{}); }
+
+int Model::highestElement() const {
+    for (int i = modsize_; i >= 1; --i)
+        if (items[static_cast<size_t>(i)].itemt != 0) return i;
+    return 0;
+}
+
+int Model::highestLink() const {
+    for (int k = modsize_; k >= 1; --k)
+        if (links[static_cast<size_t>(k)].linkfrom != 0) return k;
+    return 0;
+}
+
+int Model::highestContact() const {
+    for (int c = contactRows(); c >= 1; --c)
+        if (contacts[static_cast<size_t>(c)].owner != 0) return c;
+    return 0;
+}
+
+}  // namespace zeb
