@@ -1,0 +1,331 @@
+// Contacts: pin positions, the derivation of the contact table with its
+// capacity limit, wire resolution and the overlap test.
+#include "core/contacts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/model.h"
+#include "platform/console.h"
+
+namespace zeb {
+namespace {
+
+class TextConsole : public Console {
+public:
+    std::string out;
+    void print(std::string_view text) override { out += text; }
+    void newline() override { out += '\n'; }
+    void zone() override { out += '\t'; }
+    void locate(int, int) override {}
+    int column() const override { return 1; }
+    void clearScreen() override {}
+    std::string input(std::string_view) override { throw EndOfInput(); }
+    std::string waitKey(bool) override { throw EndOfInput(); }
+    void discardKeys(int) override {}
+    void wait(double) override {}
+    void tone(int, double) override {}
+    double timer() override { return 0; }
+};
+
+const std::string kInsufficient = "Insufficient contacts. Use `u' to check\n";
+const std::string kExceeded = "CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file\n";
+
+void put(Model& model, int e, int kind, int x, int y, int w = 0, int h = 0, int d = 0) {
+    Element& item = model.item(e);
+    item.itemt = static_cast<int16_t>(kind);
+    item.itemx = static_cast<int16_t>(x);
+    item.itemy = static_cast<int16_t>(y);
+    item.itemw = static_cast<int16_t>(w);
+    item.itemh = static_cast<int16_t>(h);
+    item.itemd = static_cast<int16_t>(d);
+}
+
+void wire(Model& model, int k, int from, int fromPin, int to, int toPin) {
+    Link& link = model.link(k);
+    link.linkfrom = static_cast<int16_t>(from);
+    link.linkfrompin = static_cast<int16_t>(fromPin);
+    link.linkto = static_cast<int16_t>(to);
+    link.linktopin = static_cast<int16_t>(toPin);
+}
+
+struct Pin {
+    float x, y;
+};
+
+std::vector<Pin> pinsOf(const Model& model, int e, int first, int next) {
+    std::vector<Pin> pins;
+    for (int row = first; row < next; ++row) {
+        const Contact& c = model.contact(row);
+        EXPECT_EQ(c.owner, static_cast<float>(e)) << "row " << row;
+        EXPECT_EQ(c.pin, static_cast<float>(row - first + 1)) << "row " << row;
+        pins.push_back({c.x, c.y});
+    }
+    return pins;
+}
+
+TEST(PlacePins, PositionsFollowTheSideSelectors) {
+    const struct {
+        const char* name;
+        int kind, x, y, w, h, d;
+        std::vector<Pin> pins;
+    } cases[] = {
+        {"block East", KindBlock, 0, 0, 8, 5, East, {{8, 0}, {-8, 0}}},
+        {"block North", KindBlock, 0, 0, 8, 5, North, {{0, 5}, {0, -5}}},
+        {"block West", KindBlock, 0, 0, 8, 5, West, {{-8, 0}, {8, 0}}},
+        {"block South", KindBlock, 3, 4, 8, 5, South, {{3, -1}, {3, 9}}},
+        {"summer East", KindSummer, 0, 0, 4, 4, East, {{4, 0}, {0, 4}, {-4, 0}, {0, -4}}},
+        {"summer South", KindSummer, 10, 10, 4, 4, South, {{10, 6}, {14, 10}, {10, 14}, {6, 10}}},
+        {"summer North", KindSummer, 0, 0, 4, 4, North, {{0, 4}, {-4, 0}, {0, -4}, {4, 0}}},
+        {"input", KindInput, -7, 2, 0, 0, 0, {{-7, 2}}},
+        {"output", KindOutput, 5, 5, 0, 3, West, {{5, 5}}},
+        {"corner", KindCorner, 1, -1, 0, 0, 0, {{1, -1}}},
+        {"junction", KindJunction, 2, 2, 0, 0, 0, {{2, 2}}},
+        {"label", KindLabel, 0, 0, 0, 0, 0, {}},
+        {"circle", KindCircle, 0, 0, 0, 9, 0, {}},
+        // A direction a damaged file may carry: the pins still lie apart.
+        {"block without direction", KindBlock, 0, 0, 8, 5, 0, {{8, 0}, {-8, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model(50);
+        put(model, 3, c.kind, c.x, c.y, c.w, c.h, c.d);
+        const int next = placePins(model, 3, 7);
+        EXPECT_EQ(model.item(3).itemcon, 7);
+        ASSERT_EQ(next, 7 + static_cast<int>(c.pins.size()));
+        const std::vector<Pin> pins = pinsOf(model, 3, 7, next);
+        for (size_t p = 0; p < pins.size(); ++p) {
+            EXPECT_EQ(pins[p].x, c.pins[p].x) << "pin " << p + 1;
+            EXPECT_EQ(pins[p].y, c.pins[p].y) << "pin " << p + 1;
+        }
+    }
+}
+
+TEST(PlacePins, NeverWritesOutsideTheTables) {
+    Model model(50);
+    put(model, 1, KindSummer, 0, 0, 4, 4, East);
+    // The last reserve row is 54; pins that would go beyond it are dropped.
+    const int next = placePins(model, 1, 53);
+    EXPECT_EQ(next, 57);
+    EXPECT_EQ(model.contact(54).pin, 2.0f);
+    EXPECT_EQ(placePins(model, 0, 5), 5);
+    EXPECT_EQ(placePins(model, 51, 5), 5);
+}
+
+TEST(DeriveContacts, FillsRowsInElementOrderAndClearsResolvedWires) {
+    Model model(50);
+    put(model, 1, KindInput, -40, 0);
+    put(model, 3, KindBlock, 0, 0, 8, 5, East);  // element 2 is a hole
+    put(model, 4, KindLabel, 0, 20);
+    put(model, 5, KindSummer, 30, 0, 4, 4, East);
+    put(model, 6, KindOutput, 60, 0);
+    wire(model, 1, 1, 1, 3, 2);
+    model.link(1).linkfromcon = 9;
+    model.link(1).linktocon = 9;
+    model.contact(40).owner = 2;  // stale row from some earlier state
+    model.contact(40).x = 1;
+
+    TextConsole console;
+    ASSERT_TRUE(deriveContacts(model, console));
+    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(model.item(1).itemcon, 1);
+    EXPECT_EQ(model.item(3).itemcon, 2);
+    EXPECT_EQ(model.item(4).itemcon, 4);  // a label takes no row
+    EXPECT_EQ(model.item(5).itemcon, 4);
+    EXPECT_EQ(model.item(6).itemcon, 8);
+    EXPECT_EQ(model.contact(3).x, -8.0f);  // the block's input
+    EXPECT_EQ(model.contact(9).x, FreeContactX);
+    EXPECT_EQ(model.contact(40).owner, 0.0f);
+    EXPECT_EQ(model.contact(40).x, FreeContactX);
+    EXPECT_EQ(model.link(1).linkfromcon, 0);
+    EXPECT_EQ(model.link(1).linktocon, 0);
+
+    // The derivation depends on the element table alone.
+    const std::vector<Contact> once = model.contacts;
+    ASSERT_TRUE(deriveContacts(model, console));
+    ASSERT_EQ(model.contacts.size(), once.size());
+    for (size_t row = 0; row < once.size(); ++row) {
+        EXPECT_EQ(model.contacts[row].x, once[row].x) << row;
+        EXPECT_EQ(model.contacts[row].y, once[row].y) << row;
+        EXPECT_EQ(model.contacts[row].owner, once[row].owner) << row;
+        EXPECT_EQ(model.contacts[row].pin, once[row].pin) << row;
+    }
+}
+
+// Summers take four rows each: with modsize 50 the twelfth starts at row 45
+// (the last allowed first row) and the thirteenth would start at 49.
+Model summers(int count) {
+    Model model(50);
+    for (int e = 1; e <= count; ++e) put(model, e, KindSummer, 16 * e, 0, 4, 4, East);
+    return model;
+}
+
+TEST(DeriveContacts, StopsWhenTheNextRowIsPastTheLimit) {
+    Model model = summers(14);
+    model.item(13).itemcon = 33;
+    TextConsole console;
+    EXPECT_FALSE(deriveContacts(model, console));
+    EXPECT_EQ(console.out, kExceeded);
+    EXPECT_EQ(model.item(12).itemcon, 45);
+    EXPECT_EQ(model.contact(48).owner, 12.0f);
+    EXPECT_EQ(model.contact(48).pin, 4.0f);
+    EXPECT_EQ(model.contact(49).owner, 0.0f);
+    for (int row = 1; row <= model.contactRows(); ++row) {
+        EXPECT_LT(model.contact(row).owner, 13.0f) << row;
+    }
+    // Elements before the failing one keep correct contacts.
+    EXPECT_EQ(model.contact(1).x, 20.0f);
+    EXPECT_EQ(model.contact(45).x, 16.0f * 12 + 4);
+
+    // A wire into an element without contacts cannot be resolved.
+    wire(model, 1, 1, 1, 13, 2);
+    console.out.clear();
+    EXPECT_EQ(resolveWire(model, 1, console), Resolve::Missing);
+    EXPECT_EQ(console.out, kInsufficient);
+
+    Model fits = summers(12);
+    console.out.clear();
+    EXPECT_TRUE(deriveContacts(fits, console));
+    EXPECT_EQ(console.out, "");
+}
+
+TEST(ResolveWire, FindsBothPinsAndUsesTheMagnitudeOfANegativeStart) {
+    Model model(50);
+    put(model, 1, KindInput, -40, 0);
+    put(model, 2, KindSummer, 0, 0, 4, 4, East);
+    put(model, 3, KindBlock, 30, 0, 8, 5, East);
+    wire(model, 1, 1, 1, 2, 3);
+    wire(model, 2, -3, 1, 2, 4);  // sign-inverted feedback
+    TextConsole console;
+    ASSERT_TRUE(deriveContacts(model, console));
+
+    EXPECT_EQ(resolveWire(model, 1, console), Resolve::Ok);
+    EXPECT_EQ(model.link(1).linkfromcon, 1);
+    EXPECT_EQ(model.link(1).linktocon, 4);  // summer pin 3
+    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Ok);
+    EXPECT_EQ(model.link(2).linkfromcon, 6);  // block output
+    EXPECT_EQ(model.link(2).linktocon, 5);
+    EXPECT_EQ(model.link(2).linkfrom, -3);
+    EXPECT_EQ(console.out, "");
+
+    // The match allows a small difference: the table holds reals.
+    model.contact(5).pin = 4.005f;
+    model.link(2).linktocon = 0;
+    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Ok);
+    EXPECT_EQ(model.link(2).linktocon, 5);
+    model.contact(5).pin = 4.02f;
+    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Missing);
+    EXPECT_EQ(console.out, kInsufficient);
+}
+
+TEST(ResolveWire, BadWiresFromDamagedFilesAreMissingNotOutOfBounds) {
+    const struct {
+        const char* name;
+        int from, fromPin, to, toPin;
+    } cases[] = {
+        {"pin 3 of a block", 1, 1, 2, 3},
+        {"negative pin", 1, 1, 2, -1},
+        {"element 0", 0, 1, 2, 2},
+        {"destination 0", 1, 1, 0, 1},
+        {"element beyond the table", 1, 1, 51, 1},
+        {"negative destination", 1, 1, -2, 2},
+        {"start of -32768", -32768, 1, 2, 2},
+        {"free element", 7, 1, 2, 2},
+        {"label has no pins", 1, 1, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model(50);
+        put(model, 1, KindInput, -40, 0);
+        put(model, 2, KindBlock, 0, 0, 8, 5, East);
+        put(model, 3, KindLabel, 0, 20);
+        wire(model, 1, c.from, c.fromPin, c.to, c.toPin);
+        TextConsole console;
+        ASSERT_TRUE(deriveContacts(model, console));
+        EXPECT_EQ(resolveWire(model, 1, console), Resolve::Missing);
+        EXPECT_EQ(console.out, kInsufficient);
+        EXPECT_EQ(model.link(1).linkfromcon, 0);
+        EXPECT_EQ(model.link(1).linktocon, 0);
+    }
+    Model model(50);
+    TextConsole console;
+    EXPECT_EQ(resolveWire(model, 0, console), Resolve::Missing);
+    EXPECT_EQ(resolveWire(model, 51, console), Resolve::Missing);
+}
+
+TEST(ResolveWire, WarnsWhenTheEndLiesInTheLastFiveRows) {
+    Model model = summers(12);
+    wire(model, 1, 1, 1, 12, 2);  // summer 12's pin 2 is row 46
+    wire(model, 2, 1, 1, 11, 2);  // row 42: no warning
+    TextConsole console;
+    ASSERT_TRUE(deriveContacts(model, console));
+    EXPECT_EQ(resolveWire(model, 1, console), Resolve::Warning);
+    EXPECT_EQ(console.out, "WARNING: Only  4  contacts left. Use `u' to check\n");
+    EXPECT_EQ(model.link(1).linktocon, 46);
+    console.out.clear();
+    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Ok);
+    EXPECT_EQ(console.out, "");
+}
+
+TEST(ResolveAllWires, StopsAtTheFirstMissingWireAndSkipsResolvedOnes) {
+    Model model(50);
+    put(model, 1, KindInput, -40, 0);
+    put(model, 2, KindBlock, 0, 0, 8, 5, East);
+    put(model, 3, KindOutput, 40, 0);
+    wire(model, 1, 1, 1, 2, 2);
+    wire(model, 3, 2, 1, 2, 3);  // bad pin; link 2 is a hole
+    wire(model, 4, 2, 1, 3, 1);
+    TextConsole console;
+    ASSERT_TRUE(deriveContacts(model, console));
+    EXPECT_FALSE(resolveAllWires(model, console));
+    EXPECT_EQ(console.out, kInsufficient);
+    EXPECT_EQ(model.link(1).linktocon, 3);
+    EXPECT_EQ(model.link(4).linkfromcon, 0);  // never reached
+
+    model.link(3).linktopin = 2;
+    console.out.clear();
+    EXPECT_TRUE(resolveAllWires(model, console));
+    EXPECT_EQ(model.link(4).linkfromcon, 2);
+    EXPECT_EQ(model.link(4).linktocon, 4);
+    EXPECT_EQ(console.out, "");
+}
+
+TEST(ContactsOverlap, ManhattanDistanceBelowThree) {
+    const struct {
+        int dx, dy;
+        bool overlap;
+    } cases[] = {{2, 0, true}, {3, 0, false}, {1, 1, true}, {2, 1, false}, {0, 0, true}, {0, -2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        Model model(50);
+        put(model, 1, KindCorner, 0, 0);
+        put(model, 2, KindCorner, c.dx, c.dy);
+        TextConsole console;
+        ASSERT_TRUE(deriveContacts(model, console));
+        EXPECT_EQ(contactsOverlap(model, 2), c.overlap);
+        EXPECT_EQ(contactsOverlap(model, 1), c.overlap);
+    }
+}
+
+TEST(ContactsOverlap, OwnPinsAndElementsWithoutPinsNeverOverlap) {
+    Model model(50);
+    put(model, 1, KindSummer, 0, 0, 1, 1, East);  // its own pins lie 1 apart
+    put(model, 2, KindLabel, 0, 0);
+    put(model, 3, KindCorner, 0, -20);
+    TextConsole console;
+    ASSERT_TRUE(deriveContacts(model, console));
+    EXPECT_FALSE(contactsOverlap(model, 1));
+    EXPECT_FALSE(contactsOverlap(model, 2));
+    EXPECT_FALSE(contactsOverlap(model, 0));
+    EXPECT_FALSE(contactsOverlap(model, 99));
+    // A pin on another element's pin does.
+    put(model, 3, KindCorner, 1, 0);
+    ASSERT_TRUE(deriveContacts(model, console));
+    EXPECT_TRUE(contactsOverlap(model, 3));
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,118 @@
+// Label codes: the split of justification and size codes, and the check of
+// drawable characters.
+#include "core/labels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/error.h"
+#include "platform/console.h"
+
+namespace zeb {
+namespace {
+
+// Collects what is printed; lines end with '\n'.
+class TextConsole : public Console {
+public:
+    std::string out;
+    int col = 1;
+    void print(std::string_view text) override {
+        out += text;
+        col += static_cast<int>(text.size());
+    }
+    void newline() override {
+        out += '\n';
+        col = 1;
+    }
+    void zone() override { out += '\t'; }
+    void locate(int, int c) override { col = c; }
+    int column() const override { return col; }
+    void clearScreen() override {}
+    std::string input(std::string_view) override { throw EndOfInput(); }
+    std::string waitKey(bool) override { throw EndOfInput(); }
+    void discardKeys(int) override {}
+    void wait(double) override {}
+    void tone(int, double) override {}
+    double timer() override { return 0; }
+};
+
+struct SplitCase {
+    const char* text;
+    int justify;
+    char size;
+    const char* rest;
+};
+
+TEST(LabelCodes, JustificationThenSizeOnlyInThatOrder) {
+    const SplitCase cases[] = {
+        {"\\>\\LOut", -6, 'L', "Out"},
+        {"\\<\\tx", 0, 't', "x"},
+        {"\\L\\>x", -3, 'L', "\\>x"},      // a justification code after a size code is text
+        {"\\q abc", -3, 0, "\\q abc"},     // not a code at all
+        {"plain", -3, 0, "plain"},
+        {"", -3, 0, ""},
+        {"\\<\\S", 0, 'S', ""},            // codes only
+        {"\\>", -6, 0, ""},
+        {"\\", -3, 0, "\\"},               // a lone backslash
+        {"\\<\\<x", 0, 0, "\\<x"},         // only one justification code
+        {"\\H\\tx", -3, 'H', "\\tx"},      // only one size code
+        {"a\\<b", -3, 0, "a\\<b"},         // codes count only at the start
+        {"\\s", -3, 's', ""},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LabelCodes codes = splitLabel(c.text);
+        EXPECT_EQ(codes.justify, c.justify);
+        EXPECT_EQ(codes.size, c.size);
+        EXPECT_EQ(codes.text, c.rest);
+    }
+}
+
+TEST(LabelCodes, EachSizeCodeHasItsScaleAndName) {
+    struct SizeCase {
+        const char* text;
+        double scale;
+        const char* name;
+    };
+    const SizeCase cases[] = {
+        {"\\tx", 0.474, "tiny"},        {"\\sx", 0.561, "scriptsize"}, {"\\fx", 0.592, "footnotesize"},
+        {"\\Sx", 0.649, "small"},       {"\\nx", 0.691, "normalsize"}, {"\\lx", 0.76, "large"},
+        {"\\Lx", 0.862, "Large"},       {"\\hx", 1.296, "huge"},       {"\\Hx", 1.833, "Huge"},
+        {"x", 0.561, "scriptsize"},  // no code: the default
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LabelCodes codes = splitLabel(c.text);
+        EXPECT_EQ(codes.text, "x");
+        EXPECT_DOUBLE_EQ(sizeScale(codes.size), c.scale);
+        EXPECT_STREQ(sizeName(codes.size), c.name);
+    }
+}
+
+TEST(CharacterCheck, PrintableRangePassesSilently) {
+    TextConsole console;
+    for (int code : {32, 65, 48, 122}) EXPECT_EQ(checkCharacter(code, console), code);
+    EXPECT_EQ(console.out, "");
+}
+
+TEST(CharacterCheck, OthersAreReplacedByQuestionMarkWithAWarningLine) {
+    const struct {
+        int code;
+        const char* warning;
+    } cases[] = {
+        {123, "ASCII character #  123  being replaced by  ? \n"},
+        {31, "ASCII character #  31  being replaced by  ? \n"},
+        {0, "ASCII character #  0  being replaced by  ? \n"},
+        {233, "ASCII character #  233  being replaced by  ? \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TextConsole console;
+        EXPECT_EQ(checkCharacter(c.code, console), '?');
+        EXPECT_EQ(console.out, c.warning);
+    }
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,239 @@
+// The stroke font: the built-in table as loaded into the stroke tables, and
+// the strokes plottext draws for a text.
+#include "core/strokefont.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "platform/console.h"
+
+namespace zeb {
+namespace {
+
+class TextConsole : public Console {
+public:
+    std::string out;
+    void print(std::string_view text) override { out += text; }
+    void newline() override { out += '\n'; }
+    void zone() override { out += "<zone>"; }
+    void locate(int, int) override {}
+    int column() const override { return 1; }
+    void clearScreen() override {}
+    std::string input(std::string_view) override { throw EndOfInput(); }
+    std::string waitKey(bool) override { throw EndOfInput(); }
+    void discardKeys(int) override {}
+    void wait(double) override {}
+    void tone(int, double) override {}
+    double timer() override { return 0; }
+};
+
+struct Stroke {
+    double x1, y1, x2, y2;
+};
+
+class RecordingSink : public StrokeSink {
+public:
+    std::vector<Stroke> strokes;
+    void stroke(double x1, double y1, double x2, double y2) override {
+        strokes.push_back({x1, y1, x2, y2});
+    }
+    // Strokes that do not start where the previous one ended: the pen was
+    // lifted (or a new character began) before them.
+    int penLifts() const {
+        int lifts = 0;
+        for (size_t i = 1; i < strokes.size(); ++i) {
+            if (strokes[i].x1 != strokes[i - 1].x2 || strokes[i].y1 != strokes[i - 1].y2) ++lifts;
+        }
+        return lifts;
+    }
+};
+
+constexpr double kEps = 1e-5;
+
+RecordingSink draw(const std::string& text, double x = 0, double y = 0) {
+    TextConsole console;
+    RecordingSink sink;
+    strokeFont().plottext(text, x, y, 6, sink, console);
+    EXPECT_EQ(console.out, "") << "unexpected message for " << text;
+    return sink;
+}
+
+int penUpMarkers(const StrokeFont& font, char c) {
+    int markers = 0;
+    for (int k = font.first(c); k < font.first(c) + font.count(c); ++k) {
+        if (font.dx(k) == StrokeFont::PenUp) ++markers;
+    }
+    return markers;
+}
+
+TEST(StrokeFontTable, StrokeAndPenUpCountsOfCharacters) {
+    TextConsole console;
+    StrokeFont font;
+    ASSERT_TRUE(font.loadfont(console));
+    ASSERT_TRUE(font.loaded());
+    EXPECT_EQ(console.out, "");
+
+    // Counted by hand from the font's drawing of each character.
+    const struct {
+        char c;
+        int strokes;
+        int penUps;
+    } cases[] = {
+        {'8', 15, 2}, {'!', 2, 2}, {'A', 6, 0}, {'x', 2, 1}, {' ', 0, 0},
+        {'`', 0, 0},  {'#', 4, 4}, {'Q', 9, 2}, {'z', 4, 0}, {'i', 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.c));
+        EXPECT_EQ(penUpMarkers(font, c.c), c.penUps);
+        // Each pen-up is a marker entry and a move entry; the rest are strokes.
+        EXPECT_EQ(font.count(c.c), c.strokes + 2 * c.penUps);
+        EXPECT_EQ(static_cast<int>(draw(std::string(1, c.c)).strokes.size()), c.strokes);
+    }
+}
+
+TEST(StrokeFontTable, CharactersFollowEachOtherAndFillEntriesOneTo665) {
+    TextConsole console;
+    StrokeFont font;
+    ASSERT_TRUE(font.loadfont(console));
+    EXPECT_EQ(font.first(' '), 1);
+    for (int c = 33; c <= 122; ++c) {
+        EXPECT_EQ(font.first(c), font.first(c - 1) + font.count(c - 1)) << "code " << c;
+    }
+    EXPECT_EQ(font.first('z') + font.count('z') - 1, 665);
+    EXPECT_EQ(font.dx(666), StrokeFont::EndOfTable);
+    // Codes outside the font have no entries.
+    EXPECT_EQ(font.count('{'), 0);
+    EXPECT_EQ(font.count(31), 0);
+}
+
+TEST(StrokeFontTable, WrongCheckValueLeavesTheFontUnloaded) {
+    TextConsole console;
+    StrokeFont font;
+    const int16_t table[] = {1234, 999, 0, 998, 0};
+    EXPECT_FALSE(font.loadfont(table, console));
+    EXPECT_FALSE(font.loaded());
+    EXPECT_EQ(console.out, "Font data out of sink<zone> 1234 \n");
+    // A later load with the right table succeeds.
+    console.out.clear();
+    EXPECT_TRUE(font.loadfont(console));
+    EXPECT_EQ(console.out, "");
+}
+
+TEST(StrokeFontTable, DamagedTablesNeverOverrunTheStrokeEntries) {
+    TextConsole console;
+    StrokeFont font;
+    const int16_t noEnd[] = {12345, 1, 1, 2, 2};
+    EXPECT_FALSE(font.loadfont(noEnd, console));
+    EXPECT_FALSE(font.loaded());
+    EXPECT_NE(console.out.find("Font data out of sink"), std::string::npos);
+
+    std::vector<int16_t> tooLong(1 + 2 * 1200, 1);  // 1200 strokes for one character
+    tooLong[0] = StrokeFont::CheckValue;
+    EXPECT_FALSE(font.loadfont(tooLong, console));
+    EXPECT_FALSE(font.loaded());
+
+    EXPECT_FALSE(font.loadfont(std::span<const int16_t>(), console));
+}
+
+TEST(PlotText, ExclamationMarkMovesAndDrawsAsTheTableSays) {
+    // Left-justified at normal size: the origin is at the anchor's x, the
+    // base line 3 font units below it.
+    const double s = 0.691;
+    const RecordingSink sink = draw("\\<\\n!");
+    ASSERT_EQ(sink.strokes.size(), 2u);
+    const double base = -3 * s;
+    EXPECT_NEAR(sink.strokes[0].x1, 2 * s, kEps);
+    EXPECT_NEAR(sink.strokes[0].y1, base, kEps);
+    EXPECT_NEAR(sink.strokes[0].x2, 2 * s, kEps);
+    EXPECT_NEAR(sink.strokes[0].y2, base + 1 * s, kEps);
+    EXPECT_NEAR(sink.strokes[1].x1, 2 * s, kEps);
+    EXPECT_NEAR(sink.strokes[1].y1, base + 3 * s, kEps);
+    EXPECT_NEAR(sink.strokes[1].y2, base + 6 * s, kEps);
+}
+
+TEST(PlotText, JustificationPlacesTheFirstCharacter) {
+    // "A" starts drawing at its origin, so its first stroke shows where each
+    // character begins.
+    const struct {
+        const char* text;
+        double x;          // anchor
+        double firstX;     // origin of the first "A"
+        double scale;
+    } cases[] = {
+        {"AAA", 0, -5.049, 0.561},             // centred, default size
+        {"\\<AAA", 0, 0, 0.561},
+        {"\\>AA", 10, 10 - 6 * 0.561 * 2, 0.561},
+        {"\\>\\HA", 0, -6 * 1.833, 1.833},
+        {"\\tAA", 3, 3 - 3 * 0.474 * 2, 0.474},  // a size code alone: centred
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RecordingSink sink = draw(c.text, c.x, 0);
+        ASSERT_FALSE(sink.strokes.empty());
+        EXPECT_NEAR(sink.strokes[0].x1, c.firstX, kEps);
+        EXPECT_NEAR(sink.strokes[0].y1, -3 * c.scale, kEps);
+        // Every "A" is 6 strokes, each character 6 font units after the last.
+        const size_t chars = sink.strokes.size() / 6;
+        for (size_t i = 1; i < chars; ++i) {
+            EXPECT_NEAR(sink.strokes[6 * i].x1, c.firstX + 6 * c.scale * static_cast<double>(i), kEps);
+        }
+    }
+    const RecordingSink centred = draw("AAA");
+    EXPECT_NEAR(centred.strokes[0].y1, -1.683, kEps);
+}
+
+TEST(PlotText, JustificationAfterSizeCodeIsDrawnAsCharacters) {
+    const RecordingSink coded = draw("\\L\\>A");
+    const RecordingSink plain = draw("\\L");  // codes only
+    EXPECT_TRUE(plain.strokes.empty());
+    // "\", ">" and "A" at Large size, centred on the anchor.
+    const double s = 0.862;
+    ASSERT_EQ(coded.strokes.size(), 1u + 2u + 6u);
+    const Stroke& firstOfA = coded.strokes[3];
+    EXPECT_NEAR(firstOfA.x1, -3 * s * 3 + 2 * 6 * s, kEps);
+    EXPECT_NEAR(firstOfA.y1, -3 * s, kEps);
+}
+
+TEST(PlotText, EmptyAndCodeOnlyTextsDrawNothing) {
+    for (const char* text : {"", "\\<", "\\>\\H", "\\s", "   "}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(draw(text).strokes.empty());
+    }
+}
+
+TEST(PlotText, StrokesChainWithinACharacterExceptAfterAPenUp) {
+    // "8": one move at the start and one in the middle; the first stroke is
+    // not counted as a lift, so one lift shows between strokes.
+    const RecordingSink eight = draw("8");
+    ASSERT_EQ(eight.strokes.size(), 15u);
+    EXPECT_EQ(eight.penLifts(), 1);
+    // "A" is one unbroken polyline.
+    EXPECT_EQ(draw("A").penLifts(), 0);
+}
+
+TEST(PlotText, UnprintableCharactersAreDrawnAsQuestionMarksWithOneWarningEach) {
+    TextConsole console;
+    RecordingSink sink;
+    strokeFont().plottext("a{|}~b", 0, 0, 4, sink, console);
+    const std::string expected = "ASCII character #  123  being replaced by  ? \n"
+                                 "ASCII character #  124  being replaced by  ? \n"
+                                 "ASCII character #  125  being replaced by  ? \n"
+                                 "ASCII character #  126  being replaced by  ? \n";
+    EXPECT_EQ(console.out, expected);
+    const size_t question = draw("?").strokes.size();
+    EXPECT_EQ(sink.strokes.size(), draw("a").strokes.size() + 4 * question + draw("b").strokes.size());
+
+    // Bytes above 127 (for example UTF-8) are checked byte by byte.
+    console.out.clear();
+    RecordingSink wide;
+    strokeFont().plottext("\xC3\xA9", 0, 0, 4, wide, console);
+    EXPECT_EQ(console.out, "ASCII character #  195  being replaced by  ? \n"
+                           "ASCII character #  169  being replaced by  ? \n");
+    EXPECT_EQ(wide.strokes.size(), 2 * question);
+}
+
+}  // namespace
+}  // namespace zeb
