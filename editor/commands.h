@@ -1,5 +1,8 @@
 // Entry points of the editor's command families, one file each:
+//   editor.cpp      Editor's shared operations, removeOrphans
 //   loop.cpp        command loop, dispatch, small commands (f F space x y k ! Q C T A O r 5)
+//   trap.cpp        the editor's error trap and crash save
+//   runner.cpp      the program: options, platform, key scripts, signals
 //   lineedit.cpp    editline and the save dialog
 //   placement.cpp   i I o b s l @ z j
 //   wires.cpp       w . - c A, Esc, autocorner
@@ -18,19 +21,87 @@ namespace zeb {
 
 class Editor;
 class Model;
+class Console;
 
-// Command loop (never returns normally; ProgramExit ends it).
+class ZebError;
+
+// Command loop (never returns normally; ProgramExit ends it, EndOfInput ends
+// a headless run whose keys are used up).
 void runEditor(Editor& ed);
+// The start sequence alone (banner, redraw, prompt) and one loop pass; the
+// loop is these two, with the error trap around each pass.
+void startEditor(Editor& ed);
+void loopPass(Editor& ed);
+// Dispatches one command key (the loop's last step).
+void dispatch(Editor& ed, const std::string& key);
 
-// Line editor: edits `text` in place on the given text row (Part of the
-// attribute entry and the save dialog). Returns the key that ended the edit:
-// "\r" (RETURN), "\x1b" (Esc), or the extended Page Up / Page Down keys.
+// The program: options, model, platform and the loop (apps/zebedit.cpp).
+int zebeditMain(int argc, char** argv);
+
+// The editor's error trap: message, numbers, "Error.  Press any key.", the
+// five-second rule with the crash save to "zebsalve.zem", back to graphics.
+void editorTrap(Editor& ed, const ZebError& error);
+// Saves the model to "zebsalve.zem" with the ordinary save; true when it was
+// written. An error inside it is reported, never trapped again.
+bool crashSave(Model& model, Console& console);
+
+// Line editor: edits `line` in place from the current text position.
+// Returns the key that ended the edit, "\r" (RETURN) or "\x1b" (Esc); on Esc
+// the line is the restore value. Page Up copies `below` in, Page Down `above`.
+std::string editline(Editor& ed, std::string& line, const std::string& restore,
+                     const std::string& below, const std::string& above);
+// Short form: edits `text` at the given text row and column; Esc restores the
+// text as it was, Page Down brings it back too, Page Up empties the line.
 std::string editline(Editor& ed, std::string& text, int row, int col);
 // The save dialog; returns false when the user cancelled.
 bool saveDialog(Editor& ed);
+// The name rules of the save dialog: empty -> "con.zem"; no "." in the last
+// path component -> ".zem" appended; otherwise the extension is cut to three
+// characters after the first "." of the last component.
+std::string saveFileName(const std::string& answer);
 
-// Corners and junctions left without links are removed (contacts freed).
+// Corners and junctions left without links are removed (itemt 0, contacts
+// x = 30000 so no search finds them until contacts are derived again).
 void removeOrphans(Model& model);
+
+// Placement: connectors, block and its attribute entry, summer, label,
+// circle, zoom, junction back to corner.
+void cmdInput(Editor& ed, bool startWire);   // "i" (true), "I" (false)
+void cmdOutput(Editor& ed);                  // "o"
+void cmdBlock(Editor& ed);                   // "b"
+void blockAttributeEntry(Editor& ed);        // RETURN right after "b"
+void cmdSummer(Editor& ed);                  // "s"
+void cmdLabel(Editor& ed);                   // "l"
+void cmdCircle(Editor& ed);                  // "@" (sketch mode)
+void cmdZoom(Editor& ed);                    // "z"
+void cmdJunctionToCorner(Editor& ed);        // "j"
+// Places an input connector at the (snapped) cursor; its element number, or
+// 0 when it was refused (message shown).
+int placeConnector(Editor& ed, int kind);
+
+// Wires.
+void wireStartOrEnd(Editor& ed);             // "w" "0" "+" Ins
+void startWire(Editor& ed);
+void endWire(Editor& ed);
+// Corner while routing; false when it was refused.
+bool cmdCorner(Editor& ed);                  // "c" "*" RETURN
+void cmdCancel(Editor& ed);                  // Esc, Backspace
+void cmdReversePolarity(Editor& ed);         // "-"
+void cmdToggleAutocorner(Editor& ed);        // "A"
+void cmdFreeCorner(Editor& ed);              // "."
+// After a keyboard move while a wire is in progress and autocorner is on.
+void autocorner(Editor& ed);
+
+// Model files and clearing.
+void cmdSave(Editor& ed);                    // "S", F2
+void cmdLoad(Editor& ed, bool join);         // "L", F3 (false); "J" (true)
+void cmdKill(Editor& ed);                    // "K"
+
+// Help, listings and the memory report.
+void cmdHelp(Editor& ed);                    // "h", F1
+void cmdHelpCopy(Editor& ed);                // "H"
+void cmdListAttributes(Editor& ed);          // "P"
+void cmdMemoryReport(Editor& ed);            // "u"; also when a table is full
 
 // Move, translate, delete, economize.
 void cmdMove(Editor& ed);

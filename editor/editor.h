@@ -1,7 +1,9 @@
 // ZEBEDIT's one global state record and the operations every command family
-// shares (message line, prompt, text screen and back, redraw, waits, beeps).
+// shares (message line, prompt, text screen and back, redraw, waits, beeps,
+// nearest-item searches, grid snap, free-slot searches, the loop's input step).
 //
 // Sections:
+//   Keys             the key strings the commands compare with
 //   EditorState      the fields of the command loop
 //   Editor           model + platform + view + state, and the shared operations
 // Command families live in their own files (see editor/commands.h).
@@ -16,8 +18,23 @@
 
 namespace zeb {
 
+// --- Keys -----------------------------------------------------------------
+inline const std::string KeyEnter = "\r";
+inline const std::string KeyEsc = "\x1b";
+inline const std::string KeyBackspace = "\b";
+inline const std::string KeyCtrlC = "\x03";
+
 enum class Feedback { Normal, ElasticWire, ElasticBox };
 enum class PromptShown { Normal, Wire };
+
+// The two prompt lines of the command loop.
+inline constexpr const char* NormalPrompt =
+    "i=input, s=summer, b=block, o=output, w=wire, h=help, Q=quit";
+inline constexpr const char* WirePrompt =
+    "RET=Corner, b=Block, s=Summer, + (or - on summer) to connect, or ESC.";
+
+// Distance returned by the nearest-item searches when there is no candidate.
+inline constexpr float NoneNear = 1.0e6f;
 
 struct EditorState {
     float cursorX = 0, cursorY = 0;
@@ -41,6 +58,11 @@ struct EditorState {
     // Time of the last error the editor survived (seconds since midnight).
     double lastErrorTime = 0;
     Image cursorImage;
+    // The current source contact of the wire being drawn (contact row).
+    int wireSource = 0;
+    // Where the output contact of the block whose attributes are pending lies
+    // (the wire is re-anchored there after the attribute entry).
+    float pendingOutX = 0, pendingOutY = 0;
 };
 
 class Editor : public RedrawHooks {
@@ -61,6 +83,12 @@ public:
     void showPromptAgain();
     void printCoordinates();      // cursor x, y with "######" at row 1, column 69
     void message(const std::string& text);  // clear message line, print text
+    // Clear the message line, print text, wait, clear the message line.
+    void flash(const std::string& text, double seconds);
+    // The same with the whole top row (the wire-end refusals use it).
+    void flashTopRow(const std::string& text, double seconds);
+    // Prints the prompt line that fits the wire state (no line feed).
+    void printPrompt();
 
     // --- screens ---------------------------------------------------------
     void textScreen();
@@ -75,10 +103,47 @@ public:
     void beep() { platform.tone(2000, 0.2); }
     void nearMissBeep() { platform.tone(4000, 0.2); }
 
+    // --- the loop's input step (also used by the commands' own loops) -----
+    // Draws the cursor image by exclusive-or at the cursor (twice erases it).
+    void drawCursor();
+    // Cursor feedback and movement for one pass: animates the cursor (or the
+    // elastic wire or box), moves it by mouse or by `key`, sets st.moved.
+    void feedbackAndMovement(const std::string& key);
+    // Mouse buttons: a click (or double click) replaces the key.
+    std::string mouseButtonKey(const std::string& key);
+    // Reads a key without waiting, runs feedback and movement and the mouse
+    // buttons; returns the key (a click's key replaces it).
+    std::string pollInput();
+    // The space-bar rule: each coordinate to the nearest multiple of half the
+    // grid spacing, halfway going down; then the coordinates are shown.
+    void snapToHalfGrid();
+
+    // --- searches and placement helpers -----------------------------------
+    // Contact in use nearest (x, y) by Manhattan distance (lowest row wins
+    // ties); 0 and NoneNear when there is none.
+    int nearestContact(float x, float y, float& distance) const;
+    // Element nearest (x, y) by its centre (lowest number wins ties).
+    int nearestElement(float x, float y, float& distance) const;
+    // Nearest grid point when the grid is shown, halfway going to the lower.
+    void gridSnap(float& x, float& y) const;
+    void gridSnapCursor() { gridSnap(st.cursorX, st.cursorY); }
+    // Free-slot searches: the lowest free row, 0 when there is none. When the
+    // search reaches the last row of its table the memory report is shown.
+    int freeElement();
+    // First of `count` consecutive free contact rows.
+    int freeContacts(int count);
+    // The last link row is never used.
+    int freeLink();
+    // Releases contact rows c..c+count-1 (x = 30000, the rest 0).
+    void releaseContacts(int c, int count);
+
     // RedrawHooks: the cursor and anchor survive a redraw.
     void beforeRedraw() override;
     void afterRedraw() override;
     void clearTopRow() override;  // 80 blanks at row 1, text position row 1 col 1
+
+private:
+    float savedCursorX_ = 0, savedCursorY_ = 0, savedAnchorX_ = 0, savedAnchorY_ = 0;
 };
 
 }  // namespace zeb
