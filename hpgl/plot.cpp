@@ -1,0 +1,167 @@
+#include "hpgl/plot.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/model.h"
+#include "core/numfmt.h"
+#include "core/strokefont.h"
+#include "hpgl/plotter.h"
+#include "platform/console.h"
+
+namespace zeb {
+
+namespace {
+
+// Sizes of the plotted shapes, model units.
+constexpr double ChevronSize = 2.0;    // depth and half-height of the In/Out ">"
+constexpr double SummerRadius = 4.0;
+constexpr double JunctionRadius = 1.0;
+constexpr double LabelBoxHalf = 4.0;   // a label drawn as a square when texts are hidden
+constexpr double ArrowLength = 1.72;
+constexpr double MinusLength = 2.0;
+constexpr double PinTolerance = 0.01;
+constexpr double LengthGuard = 1e-20;  // keeps a zero-length wire from dividing by zero
+
+// The stroke font draws into the plotter: each stroke is one vector.
+class PlotterSink : public StrokeSink {
+public:
+    explicit PlotterSink(HpglPlotter& plotter) : plotter_(plotter) {}
+    void stroke(double x1, double y1, double x2, double y2) override {
+        plotter_.plotvector(x1, y1, x2, y2);
+    }
+
+private:
+    HpglPlotter& plotter_;
+};
+
+void plotOutline(HpglPlotter& plotter, double x, double y, double w, double h) {
+    plotter.plotvector(x - w, y + h, x + w, y + h);
+    plotter.plotvector(x - w, y - h, x + w, y - h);
+    plotter.plotvector(x - w, y - h, x - w, y + h);
+    plotter.plotvector(x + w, y - h, x + w, y + h);
+}
+
+void plotElementText(const Element& e, HpglPlotter& plotter, Console& console) {
+    PlotterSink sink(plotter);
+    strokeFont().plottext(e.itemtxt, e.itemx, e.itemy, e.itemt, sink, console);
+}
+
+// First contact row (searching the whole table from row 1) owned by `element`
+// with pin `pin`; 0 when there is none.
+int findContact(const Model& model, int element, int pin) {
+    for (int c = 1; c <= model.contactRows(); ++c) {
+        const Contact& k = model.contact(c);
+        if (std::fabs(k.pin - pin) + std::fabs(k.owner - element) <= PinTolerance) return c;
+    }
+    return 0;
+}
+
+void reportUnplottedWire(int k, int element, int pin, Console& console) {
+    console.printLine("Wire" + stringForm(double(k)) + " not plotted: element" +
+                      stringForm(double(element)) + " has no contact for pin" +
+                      stringForm(double(pin)));
+}
+
+}  // namespace
+
+void plotelement(const Model& model, int i, HpglPlotter& plotter, Console& console) {
+    const Element& e = model.item(i);
+    const double x = e.itemx, y = e.itemy, w = e.itemw, h = e.itemh;
+    switch (e.itemt) {
+    case KindInput:
+    case KindOutput:
+        // The same ">" for both, its point on the element, whatever the direction.
+        plotter.plotvector(x - ChevronSize, y - ChevronSize, x, y);
+        plotter.plotvector(x - ChevronSize, y + ChevronSize, x, y);
+        break;
+    case KindBlock:
+        plotOutline(plotter, x, y, w, h);
+        if (model.textDisplay == 1) plotElementText(e, plotter, console);
+        break;
+    case KindSummer:
+        plotter.plotcircle(x, y, SummerRadius);
+        break;
+    case KindLabel:
+        if (model.textDisplay == -1) {
+            plotOutline(plotter, x, y, LabelBoxHalf, LabelBoxHalf);
+        } else {
+            plotElementText(e, plotter, console);
+        }
+        break;
+    case KindJunction:
+        plotter.plotcircle(x, y, JunctionRadius);
+        break;
+    case KindCircle:
+        // Drawn as the editor shows it, so sketches plot completely.
+        plotter.plotcircle(x, y, h);
+        break;
+    default:  // corners and unknown kinds draw nothing
+        break;
+    }
+}
+
+void plotarrow(HpglPlotter& plotter, double fromx, double fromy, double tox, double toy,
+               bool negative) {
+    const double dx = fromx - tox, dy = fromy - toy;
+    const double length = LengthGuard + std::sqrt(dx * dx + dy * dy);
+    const double ux = dx / length, uy = dy / length;  // from the tip back along the wire
+    plotter.plotvector(tox + ArrowLength * ux + uy, toy + ArrowLength * uy - ux, tox, toy);
+    plotter.plotvector(tox + ArrowLength * ux - uy, toy + ArrowLength * uy + ux, tox, toy);
+    if (negative) {
+        const double mx = tox + ArrowLength * ux - 4 * uy - 1;
+        const double my = toy + uy + 3 * ux;
+        plotter.plotvector(mx, my, mx + MinusLength, my);
+    }
+}
+
+int plotwires(Model& model, HpglPlotter& plotter, Console& console) {
+    const int n = model.modsize();
+    int leftOut = 0;
+    for (int k = 1; k <= n; ++k) {
+        Link& link = model.link(k);
+        if (link.linkfrom == 0) continue;
+        const int fromElement = std::abs(int{link.linkfrom});
+        if (link.linkfromcon == 0) {
+            const int from = findContact(model, fromElement, link.linkfrompin);
+            const int to = findContact(model, link.linkto, link.linktopin);
+            if (from == 0 || to == 0) {
+                if (from == 0) {
+                    reportUnplottedWire(k, fromElement, link.linkfrompin, console);
+                } else {
+                    reportUnplottedWire(k, link.linkto, link.linktopin, console);
+                }
+                ++leftOut;
+                continue;
+            }
+            link.linkfromcon = static_cast<int16_t>(from);
+            link.linktocon = static_cast<int16_t>(to);
+        }
+        const int toContact = link.linktocon;
+        if (toContact > n - 5) {
+            console.printLine("WARNING: Only " + printForm(double(n - toContact)) +
+                              " contacts left. Use `u' to check");
+        }
+        const Contact& from = model.contact(link.linkfromcon);
+        const Contact& to = model.contact(toContact);
+        plotter.plotvector(from.x, from.y, to.x, to.y);
+        const int owner = static_cast<int>(to.owner);
+        const int ownerKind =
+            owner >= 1 && owner <= n ? int{model.item(owner).itemt} : int{KindFree};
+        if (ownerKind != KindCorner && ownerKind != KindJunction) {
+            plotarrow(plotter, from.x, from.y, to.x, to.y, link.linkfrom < 0);
+        }
+    }
+    return leftOut;
+}
+
+void plotModel(Model& model, HpglPlotter& plotter, Console& console) {
+    plotter.writeprologue();
+    for (int i = 1; i <= model.modsize(); ++i) {
+        if (model.item(i).itemt != KindFree) plotelement(model, i, plotter, console);
+    }
+    plotwires(model, plotter, console);
+    plotter.writeepilogue();
+}
+
+}  // namespace zeb

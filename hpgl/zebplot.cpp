@@ -1,0 +1,221 @@
+// ZEBPLOT's run, in the order the user sees it: options, banner, the model
+// name (the file is opened at once, so a wrong name ends the run before
+// anything is written), the HPGL name, the preview (drawing it resolves the
+// wires to their contacts), the plot, the report.
+//
+// There is no error trap: any file error ends the run with its message and
+// number and a non-zero status. The output goes through a temporary file that
+// replaces the old one only when it is complete, so a failed run never leaves
+// a half-written plot behind or loses the previous one.
+#include "hpgl/zebplot.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "core/contacts.h"
+#include "core/drawing.h"
+#include "core/error.h"
+#include "core/errortrap.h"
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "core/numfmt.h"
+#include "core/options.h"
+#include "hpgl/plot.h"
+#include "hpgl/plotter.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#if __has_include("platform/png.h")
+#include "platform/png.h"
+#define ZEB_HAVE_PNG 1
+#endif
+
+namespace zeb {
+
+std::string completeLoadName(const std::string& answer) { return completeModelName(answer); }
+
+std::string baseName(const std::string& loadname) {
+    const size_t nameStart = loadname.size() - lastComponent(loadname).size();
+    const size_t dot = loadname.find('.', nameStart);
+    return dot == std::string::npos ? loadname : loadname.substr(0, dot + 1);
+}
+
+std::string completeHpglName(const std::string& answer, const std::string& basename) {
+    if (answer.empty()) return basename + "hpg";
+    if (!hasDotInName(answer)) return answer + ".hpg";
+    return answer;
+}
+
+namespace {
+
+constexpr double BeepHz = 800;
+constexpr double BeepTicks = 4.5;
+
+void showBanner(Console& console) {
+    const std::string rule(73, '-');
+    console.clearScreen();
+    console.printLine(rule);
+    console.printLine("                        Welcome1 to ZEBPLOT version 1.0");
+    console.printLine(rule);
+    console.newline();
+    console.newline();
+    console.printLine("CTRL-BREAK exits");
+    console.newline();
+    console.newline();
+}
+
+// The graphics screen of the start-up settings, in the plot window.
+void openGraphics(Display& display, const DisplaySettings& settings) {
+    display.setMode(settings.graphicsMode);
+    if (settings.paletteFlag) {
+        display.palette(0, settings.graphicsBack);
+        display.palette(15, settings.graphicsFore);
+    }
+    if (settings.colourFlag) display.color(settings.graphicsFore, settings.graphicsBack);
+    display.clear();
+    display.window(PlotWindow::left, PlotWindow::bottom, PlotWindow::right, PlotWindow::top);
+}
+
+View plotWindowView() {
+    View view;
+    view.left = PlotWindow::left;
+    view.right = PlotWindow::right;
+    view.bottom = PlotWindow::bottom;
+    view.top = PlotWindow::top;
+    view.hw = (PlotWindow::right - PlotWindow::left) / 2;
+    view.hh = (PlotWindow::top - PlotWindow::bottom) / 2;
+    view.gridShown = false;
+    return view;
+}
+
+void savePreview(const Display& display, const std::string& path, Console& console) {
+    try {
+#ifdef ZEB_HAVE_PNG
+        savePng(display, path);
+#else
+        (void)display;
+        throw ZebError(err::IllegalFunctionCall, 0);
+#endif
+    } catch (const ZebError& e) {
+        // The preview picture is a by-product: the plot goes on without it.
+        console.printLine("Preview not saved to " + path + ": " + errorMessage(e.number()) +
+                          printForm(double(e.number())));
+    }
+}
+
+// Loads the model and shows it, which resolves every wire. A window only for
+// a user at a terminal with a display; otherwise the preview is drawn off-screen.
+void loadAndPreview(Model& model, const Options& options, InputFile& file, Console& console) {
+    std::unique_ptr<Platform> window;
+    if (displayAvailable() && isatty(STDIN_FILENO)) {
+        try {
+            window = std::make_unique<Platform>(makeSdlBackend("ZEBPLOT"));
+        } catch (const ZebError&) {
+            window.reset();  // no window after all: draw off-screen
+        }
+    }
+    Display offscreen;
+    Display& display = window ? window->display : offscreen;
+    openGraphics(display, options.display);
+
+    readModel(model, file, LoadMode::Load, console);
+    deriveContacts(model, console);
+    RedrawOptions redraw;
+    redraw.frame = false;
+    redraw.grid = false;
+    fullRedraw(model, plotWindowView(), display, console, nullptr, redraw);
+
+    if (const char* png = std::getenv("ZEB_PREVIEW_PNG"); png != nullptr && *png != '\0') {
+        savePreview(display, png, console);
+    }
+    if (window) {
+        window->wait(1.0);
+    } else {
+        console.wait(1.0);
+    }
+}
+
+int convert(const std::vector<std::string>& args, Console& console) {
+    std::string tail;
+    for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
+    const Options options = readOptions(tail, console);
+
+    Model model(options.modsize);
+    model.typesetting = options.typesetting;
+    model.textDisplay = options.textDisplay;
+    model.defaultHalfWidth = options.defaultHalfWidth;
+    model.defaultHalfHeight = options.defaultHalfHeight;
+
+    showBanner(console);
+    const std::string loadname = completeLoadName(console.input("Loadfilename   ====> "));
+    std::unique_ptr<InputFile> modelFile = openInput(loadname);
+    model.loadname = loadname;
+
+    const std::string hpglname =
+        completeHpglName(console.input("HPGL filename ====> "), baseName(loadname));
+    console.newline();
+    console.newline();
+    console.printLine("HPGL file will be named ====> " + hpglname);
+    console.newline();
+    console.newline();
+    console.newline();
+
+    loadAndPreview(model, options, *modelFile, console);
+    modelFile.reset();
+    console.printLine("Running");
+
+    std::unique_ptr<OutputFile> out = createOutput(hpglname, console);
+    // A plot sent to the console must not have progress dots mixed into it.
+    HpglPlotter plotter(*out, out->isConsole() ? nullptr : &console);
+    console.clearScreen();
+    plotModel(model, plotter, console);
+    out->close();
+
+    console.clearScreen();
+    if (console.column() != 1) console.newline();  // after the dots when nothing was cleared
+    console.tone(BeepHz, BeepTicks);
+    console.printLine("HPGL FILE WRITTEN. Vectors = " + printForm(double(plotter.vectors())));
+    console.printLine("Bye from ZEBPLOT");
+    return ExitWritten;
+}
+
+void endLine(Console& console) {
+    if (console.column() != 1) console.newline();
+}
+
+}  // namespace
+
+int runZebplot(const std::vector<std::string>& args, Console& console) {
+    try {
+        return convert(args, console);
+    } catch (const EndOfInput&) {
+        closeAllFiles();
+        endLine(console);
+        console.printLine("End of input: ZEBPLOT stopped, no HPGL file written.");
+        return ExitEndOfInput;
+    } catch (const ZebError& e) {
+        endLine(console);
+        reportError(e, console);
+        console.printLine("ZEBPLOT stopped, no HPGL file written.");
+        return ExitError;
+    } catch (const ProgramExit& e) {
+        closeAllFiles();
+        return e.status();
+    } catch (const std::bad_alloc&) {
+        endLine(console);
+        reportError(ZebError(err::OutOfMemory, 0), console);
+        console.printLine("ZEBPLOT stopped, no HPGL file written.");
+        return ExitError;
+    } catch (const std::exception& e) {
+        closeAllFiles();
+        endLine(console);
+        console.printLine(std::string("ZEBPLOT stopped, no HPGL file written: ") + e.what());
+        return ExitError;
+    }
+}
+
+}  // namespace zeb

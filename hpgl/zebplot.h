@@ -1,0 +1,32 @@
+// ZEBPLOT: converts one model file into an HPGL plotter file (.hpg).
+//
+// One run: the start-up options, the two file-name questions, the preview
+// (which resolves the wires), the plot, the report. ZEBPLOT traps no errors:
+// a file error ends the run with the error's message and number.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zeb {
+
+class Console;
+
+// The file names the dialog settles on.
+// Model name: empty -> "zebedit.zem"; no "." in the last path component -> ".zem" added.
+std::string completeLoadName(const std::string& answer);
+// `loadname` up to and including the first "." of its last path component.
+std::string baseName(const std::string& loadname);
+// HPGL name: empty -> basename + "hpg"; no "." in the last path component -> ".hpg" added.
+std::string completeHpglName(const std::string& answer, const std::string& basename);
+
+// Exit statuses of a run.
+inline constexpr int ExitWritten = 0;       // the HPGL file was completely written
+inline constexpr int ExitError = 1;         // a file or other error ended the run
+inline constexpr int ExitEndOfInput = 2;    // the answers ran out
+
+// Runs the whole program. `args` are the command-line arguments (without the
+// program name); questions and messages go through `console`.
+int runZebplot(const std::vector<std::string>& args, Console& console);
+
+}  // namespace zeb

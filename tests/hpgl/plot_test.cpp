@@ -1,0 +1,247 @@
+// What each element kind and each kind of wire puts on the plot.
+#include "hpgl/plot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "hpgl/plotter.h"
+#include "recording.h"
+
+namespace zeb {
+namespace {
+
+using test::RecordingConsole;
+using test::StringOutput;
+using Lines = std::vector<std::string>;
+
+void setElement(Model& model, int i, int kind, int x, int y, int w = 0, int h = 0,
+                const std::string& txt = {}) {
+    Element& e = model.item(i);
+    e.itemt = static_cast<int16_t>(kind);
+    e.itemx = static_cast<int16_t>(x);
+    e.itemy = static_cast<int16_t>(y);
+    e.itemw = static_cast<int16_t>(w);
+    e.itemh = static_cast<int16_t>(h);
+    e.itemd = East;
+    e.itemtxt = txt;
+}
+
+void setContact(Model& model, int c, float x, float y, int owner, int pin) {
+    model.contact(c) = Contact{x, y, float(owner), float(pin)};
+}
+
+void setLink(Model& model, int k, int from, int frompin, int to, int topin, int fromcon = 0,
+             int tocon = 0) {
+    model.link(k) = Link{int16_t(from), int16_t(frompin), int16_t(to), int16_t(topin),
+                         int16_t(fromcon), int16_t(tocon)};
+}
+
+struct ElementCase {
+    const char* name;
+    int kind, x, y, w, h;
+    int textDisplay;
+    Lines lines;
+    int vectors;
+};
+
+class ElementPlot : public ::testing::TestWithParam<ElementCase> {};
+
+TEST_P(ElementPlot, DrawsTheKindsShape) {
+    const ElementCase& c = GetParam();
+    Model model(50);
+    model.textDisplay = c.textDisplay;
+    setElement(model, 1, c.kind, c.x, c.y, c.w, c.h);
+    StringOutput out;
+    RecordingConsole console;
+    HpglPlotter plotter(out, nullptr);
+    plotelement(model, 1, plotter, console);
+    EXPECT_EQ(out.lines(), c.lines);
+    EXPECT_EQ(plotter.vectors(), c.vectors);
+}
+
+const ElementCase elementCases[] = {
+    {"InputChevron", KindInput, -2, 0, 2, 2, 1,
+     {"PU; PA  1555, 975;", "PD; PA  1575, 995;", "PU; PA  1555, 1015;", "PD; PA  1575, 995;"},
+     2},
+    {"OutputChevronIgnoresDirection", KindOutput, 10, 5, 2, 2, 1,
+     {"PU; PA  1675, 1025;", "PD; PA  1695, 1045;", "PU; PA  1675, 1065;",
+      "PD; PA  1695, 1045;"},
+     2},
+    {"CornerDrawsNothing", KindCorner, 3, 3, 0, 0, 1, {}, 0},
+    {"SummerCircle", KindSummer, 0, 0, 4, 4, 1, {"PU; PA  1595, 995;", "PU; CI  40"}, 0},
+    {"JunctionCircle", KindJunction, -5, 2, 0, 0, 1, {"PU; PA  1545, 1015;", "PU; CI  10"}, 0},
+    {"CircleOfItsHalfHeight", KindCircle, 20, -10, 0, 7, 1, {"PU; PA  1795, 895;", "PU; CI  70"},
+     0},
+    {"BlockOutlineWithoutTexts", KindBlock, 0, 10, 8, 5, -1,
+     {"PU; PA  1515, 1145;", "PD; PA  1675, 1145;", "PU; PA  1515, 1045;",
+      "PD; PA  1675, 1045;", "PU; PA  1515, 1045;", "PD; PA  1515, 1145;",
+      "PU; PA  1675, 1045;", "PD; PA  1675, 1145;"},
+     4},
+    {"HiddenLabelIsASquare", KindLabel, 10, 0, 0, 0, -1,
+     {"PU; PA  1655, 1035;", "PD; PA  1735, 1035;", "PU; PA  1655, 955;",
+      "PD; PA  1735, 955;", "PU; PA  1655, 955;", "PD; PA  1655, 1035;",
+      "PU; PA  1735, 955;", "PD; PA  1735, 1035;"},
+     4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Plot, ElementPlot, ::testing::ValuesIn(elementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlotText, BlockTextIsPlottedStrokeByStroke) {
+    // "8" is 15 strokes with two pen-up moves inside the character. (Off the
+    // origin: centred there, one of its strokes ends on (0, 0) and forces a move.)
+    Model model(50);
+    setElement(model, 1, KindBlock, 20, 10, 8, 5, "8");
+    StringOutput out;
+    RecordingConsole console;
+    HpglPlotter plotter(out, nullptr);
+    plotelement(model, 1, plotter, console);
+    EXPECT_EQ(plotter.vectors(), 4 + 15);
+
+    // The text's strokes: each move starts a new "PU" line, all others chain.
+    const Lines lines = out.lines();
+    ASSERT_EQ(lines.size(), 8u + 15u + 2u);
+    int textMoves = 0;
+    for (size_t k = 8; k < lines.size(); ++k) textMoves += lines[k].rfind("PU", 0) == 0;
+    EXPECT_EQ(textMoves, 2);  // one per pen-up marker; every other stroke chains
+}
+
+TEST(PlotText, LabelTextOnlyWhenTextsShown) {
+    Model model(50);
+    setElement(model, 1, KindLabel, 0, 0, 0, 0, "A");
+    for (int shown : {1, -1}) {
+        model.textDisplay = shown;
+        StringOutput out;
+        RecordingConsole console;
+        HpglPlotter plotter(out, nullptr);
+        plotelement(model, 1, plotter, console);
+        // "A" is six chained strokes; the hidden label is the four-sided square.
+        EXPECT_EQ(plotter.vectors(), shown == 1 ? 6 : 4) << "text display " << shown;
+    }
+}
+
+// A wire from (-10, 20) to a block input at (10, 20): the wire comes from the
+// West, so the barbs sit 1.72 back and one unit to each side, and the minus
+// sign of a negated wire lies three units below it, just short of the tip.
+class WirePlot : public ::testing::Test {
+protected:
+    WirePlot() : model(50) {
+        setElement(model, 1, KindInput, -10, 20, 2, 2);
+        setElement(model, 2, KindBlock, 18, 20, 8, 5);
+        setContact(model, 1, -10, 20, 1, 1);
+        setContact(model, 2, 26, 20, 2, 1);
+        setContact(model, 3, 10, 20, 2, 2);
+    }
+    Lines plot() {
+        StringOutput out;
+        HpglPlotter plotter(out, nullptr);
+        plotwires(model, plotter, console);
+        vectors = plotter.vectors();
+        return out.lines();
+    }
+    Model model;
+    RecordingConsole console;
+    int64_t vectors = 0;
+};
+
+const Lines wireAndArrow = {
+    "PU; PA  1495, 1195;", "PD; PA  1695, 1195;",  // the wire
+    "PU; PA  1677, 1205;", "PD; PA  1695, 1195;",  // upper barb
+    "PU; PA  1677, 1185;", "PD; PA  1695, 1195;",  // lower barb
+};
+
+TEST_F(WirePlot, WireIntoBlockGetsAnArrowhead) {
+    setLink(model, 1, 1, 1, 2, 2, 1, 3);
+    EXPECT_EQ(plot(), wireAndArrow);
+    EXPECT_EQ(vectors, 3);
+}
+
+TEST_F(WirePlot, NegatedWireGetsAMinusSign) {
+    setLink(model, 1, -1, 1, 2, 2, 1, 3);
+    Lines expected = wireAndArrow;
+    expected.push_back("PU; PA  1667, 1165;");
+    expected.push_back("PD; PA  1687, 1165;");
+    EXPECT_EQ(plot(), expected);
+    EXPECT_EQ(vectors, 4);
+}
+
+TEST_F(WirePlot, WireIntoCornerOrJunctionHasNoArrowhead) {
+    for (int kind : {KindCorner, KindJunction}) {
+        setElement(model, 3, kind, 30, 20);
+        setContact(model, 4, 30, 20, 3, 1);
+        setLink(model, 1, -2, 1, 3, 1, 2, 4);
+        EXPECT_EQ(plot(), (Lines{"PU; PA  1855, 1195;", "PD; PA  1895, 1195;"})) << kind;
+    }
+}
+
+TEST_F(WirePlot, UnresolvedWireIsResolvedBySearchingTheContacts) {
+    setLink(model, 1, 1, 1, 2, 2);  // the preview left it unresolved
+    EXPECT_EQ(plot(), wireAndArrow);
+    EXPECT_EQ(model.link(1).linkfromcon, 1);
+    EXPECT_EQ(model.link(1).linktocon, 3);
+}
+
+TEST_F(WirePlot, WireToAMissingPinIsLeftOutWithAMessage) {
+    setLink(model, 1, 1, 1, 2, 3);  // a block has no pin 3
+    setLink(model, 2, 1, 1, 2, 2);
+    StringOutput out;
+    HpglPlotter plotter(out, nullptr);
+    EXPECT_EQ(plotwires(model, plotter, console), 1);
+    EXPECT_EQ(out.lines(), wireAndArrow);  // the good wire is still plotted
+    EXPECT_NE(console.output().find("Wire 1 not plotted: element 2 has no contact for pin 3"),
+              std::string::npos)
+        << console.output();
+}
+
+TEST_F(WirePlot, DestinationNearTheCapacityWarns) {
+    // Contact rows beyond modsize - 5 are the reserve; 48 leaves 2.
+    setContact(model, 48, 10, 20, 2, 2);
+    setContact(model, 3, 0, 0, 0, 0);
+    setLink(model, 1, 1, 1, 2, 2, 1, 48);
+    EXPECT_EQ(plot(), wireAndArrow);
+    EXPECT_NE(console.output().find("WARNING: Only  2  contacts left. Use `u' to check"),
+              std::string::npos)
+        << console.output();
+}
+
+TEST(PlotModel, EmptyModelIsPrologueAndEpilogue) {
+    Model model(50);
+    StringOutput out;
+    RecordingConsole console;
+    HpglPlotter plotter(out, &console);
+    plotModel(model, plotter, console);
+    EXPECT_EQ(out.lines(), (Lines{"Y;I200;;17:N50;19:;DF;SP1;PU;", "SC 0, 3190,0, 1990", "LT",
+                                  "PU; PA  0, 0;"}));
+    EXPECT_EQ(plotter.vectors(), 0);
+}
+
+TEST(PlotModel, ElementsInTableOrderThenWires) {
+    Model model(50);
+    setElement(model, 4, KindSummer, 0, 0, 4, 4);
+    setElement(model, 2, KindInput, -2, 0, 2, 2);  // a hole at 1 and 3
+    setContact(model, 1, -2, 0, 2, 1);
+    setContact(model, 2, 4, 0, 4, 1);
+    setContact(model, 3, 0, 4, 4, 2);
+    setContact(model, 4, -4, 0, 4, 3);
+    setContact(model, 5, 0, -4, 4, 4);
+    setLink(model, 1, 2, 1, 4, 3, 1, 4);
+    StringOutput out;
+    RecordingConsole console;
+    HpglPlotter plotter(out, nullptr);
+    plotModel(model, plotter, console);
+    const Lines lines = out.lines();
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_EQ(lines[3], "PU; PA  1555, 975;");  // the input, element 2, first
+    EXPECT_EQ(lines[7], "PU; PA  1595, 995;");  // then the summer, element 4
+    EXPECT_EQ(lines[8], "PU; CI  40");
+    // The summer's circle left the pen at its centre, so the wire starts with a move.
+    EXPECT_EQ(lines[9], "PU; PA  1575, 995;");
+    EXPECT_EQ(lines[10], "PD; PA  1555, 995;");
+    EXPECT_EQ(lines.back(), "PU; PA  0, 0;");
+}
+
+}  // namespace
+}  // namespace zeb
