@@ -1,12 +1,422 @@
-// Move, move to grid, translate, delete, economize (not built yet: do nothing).
+// Move, move to grid, translate, delete, economize ("m" "G" "t" "d" "D" "E").
+//
+// Sections:
+//   picks and snaps      nearest element / contact, the space-bar and grid snaps
+//   m and G              moving one element, with the overlap refusal
+//   t                    sizing and moving a rectangle of items
+//   d and D              deleting wires at a contact, deleting an element
+//   E                    economize: closing the gaps in the element and link tables
+//
+// Every command ends with the picture rebuilt from the tables. A refused move
+// puts the element and its contact rows back exactly as they were.
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/contacts.h"
+#include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
 
 namespace zeb {
-void cmdMove(Editor&) {}
-void cmdMoveToGrid(Editor&) {}
-void cmdTranslate(Editor&) {}
-void cmdDeleteLinks(Editor&) {}
-void cmdDeleteElement(Editor&) {}
-void cmdEconomize(Editor&) {}
+
+namespace {
+
+constexpr float kMissDistance = 5.0f;
+
+struct Pick {
+    int index = 0;  // 0: nothing in use
+    float distance = NoneNear;
+};
+
+Pick nearestElement(const Editor& ed) {
+    Pick p;
+    p.index = ed.nearestElement(ed.st.cursorX, ed.st.cursorY, p.distance);
+    return p;
+}
+
+Pick nearestContact(const Editor& ed) {
+    Pick p;
+    p.index = ed.nearestContact(ed.st.cursorX, ed.st.cursorY, p.distance);
+    return p;
+}
+
+// A model coordinate, or nothing when the value does not fit a table column.
+std::optional<int16_t> modelCoordinate(double v) {
+    const double r = std::nearbyint(v);
+    if (!std::isfinite(r) || r < -32767.0 || r > 32767.0) return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+void releaseContact(Contact& c) { c = Contact{}; }
+
+bool isKey(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+// ---- m and G ---------------------------------------------------------------
+
+// Steps common to "m" and "G": pick the element and put the elastic line on
+// it. Returns 0 when there is nothing to move.
+int beginMove(Editor& ed) {
+    if (ed.st.feedback == Feedback::ElasticWire) return 0;
+    const Pick pick = nearestElement(ed);
+    if (pick.index == 0 || pick.distance > kMissDistance) {
+        ed.message("Missed center!");
+        ed.wait(0.5);
+        ed.clearMessageLine();
+        return 0;
+    }
+    const Element& e = ed.model.item(pick.index);
+    ed.st.anchorX = e.itemx;
+    ed.st.anchorY = e.itemy;
+    ed.st.feedback = Feedback::ElasticWire;
+    ed.st.cursorX = e.itemx;
+    ed.st.cursorY = e.itemy;
+    return pick.index;
+}
+
+// Puts element e's centre at the cursor and its pins in its own contact rows;
+// keeps the move unless contacts would overlap in block-diagram mode.
+void commitMove(Editor& ed, int e) {
+    Model& model = ed.model;
+    Element& item = model.item(e);
+    const int16_t oldX = item.itemx, oldY = item.itemy;
+    ed.st.feedback = Feedback::Normal;
+    ed.showPromptAgain();
+
+    const auto x = modelCoordinate(ed.st.cursorX);
+    const auto y = modelCoordinate(ed.st.cursorY);
+    if (!x || !y) {
+        ed.st.cursorX = oldX;
+        ed.st.cursorY = oldY;
+        ed.message("Cancelled. Position out of range");
+        ed.wait(1.0);
+        ed.clearMessageLine();
+        return;
+    }
+
+    // The element's own rows, kept so a refused move can be undone exactly.
+    const int first = item.itemcon;
+    const int pins = pinCount(item.itemt);
+    const bool ownRows = pins > 0 && first >= 1 && first + pins - 1 < model.contactRows();
+    std::vector<Contact> saved;
+    if (ownRows)
+        for (int k = 0; k < pins; ++k) saved.push_back(model.contact(first + k));
+
+    item.itemx = *x;
+    item.itemy = *y;
+    if (ownRows) placePins(model, e, first);
+
+    if (ownRows && ed.blockDiagramMode() && contactsOverlap(model, e)) {
+        item.itemx = oldX;
+        item.itemy = oldY;
+        item.itemcon = static_cast<int16_t>(first);
+        for (int k = 0; k < pins; ++k) model.contact(first + k) = saved[static_cast<size_t>(k)];
+        ed.st.cursorX = oldX;
+        ed.st.cursorY = oldY;
+        ed.message("Cancelled. Contacts will overlap");
+        ed.wait(1.0);
+        ed.clearMessageLine();
+        return;
+    }
+    deriveContacts(model, ed.platform);
+    ed.redraw();
+}
+
+// ---- t ---------------------------------------------------------------------
+
+void setBox(Editor& ed, float ax, float ay, float bx, float by) {
+    ed.st.boxX1 = ax;
+    ed.st.boxY1 = ay;
+    ed.st.boxX2 = bx;
+    ed.st.boxY2 = by;
+}
+
+// Moves every element whose centre lies strictly inside the rectangle, and
+// every contact in use inside it, by (dx, dy). Elements move by whole units.
+// Returns false (nothing moved) when an element would leave the model plane.
+bool translateInside(Model& model, double x1, double y1, double x2, double y2, double dx,
+                     double dy) {
+    auto inside = [&](double x, double y) { return x1 < x && x < x2 && y1 < y && y < y2; };
+    const double ix = std::nearbyint(dx), iy = std::nearbyint(dy);
+    std::vector<int> moving;
+    for (int i = 1; i <= model.modsize(); ++i) {
+        const Element& e = model.item(i);
+        if (e.itemt == KindFree || !inside(e.itemx, e.itemy)) continue;
+        if (!modelCoordinate(e.itemx + ix) || !modelCoordinate(e.itemy + iy)) return false;
+        moving.push_back(i);
+    }
+    for (int i : moving) {
+        Element& e = model.item(i);
+        e.itemx = static_cast<int16_t>(e.itemx + ix);
+        e.itemy = static_cast<int16_t>(e.itemy + iy);
+    }
+    for (int c = 1; c < model.contactRows(); ++c) {
+        Contact& k = model.contact(c);
+        if (k.owner == 0.0f || k.x == FreeContactX || !inside(k.x, k.y)) continue;
+        k.x = static_cast<float>(k.x + dx);
+        k.y = static_cast<float>(k.y + dy);
+    }
+    return true;
+}
+
+// ---- d, D, E ---------------------------------------------------------------
+
+void endWireInProgress(Editor& ed) {
+    ed.st.wireInProgress = false;
+    ed.st.feedback = Feedback::Normal;
+}
+
+void clearLink(Link& l) { l = Link{}; }
+
+}  // namespace
+
+void cmdMove(Editor& ed) {
+    const int e = beginMove(ed);
+    if (e == 0) return;
+    ed.message("Move cursor to desired location, then  m, G, or RETURN, else ESC");
+    std::string key;
+    for (;;) {
+        key = ed.pollInput();
+        ed.printCoordinates();
+        if (key == " ") ed.snapToHalfGrid();
+        if (isKey(key, {"\r", "m", "c", "\x1b", "G"})) break;
+    }
+    if (key == KeyEsc) {
+        ed.st.feedback = Feedback::Normal;
+        ed.clearMessageLine();
+        ed.showPromptAgain();
+        return;
+    }
+    // "G" promises the grid: the element lands on the half-grid point nearest
+    // the cursor, as the "G" command would put it.
+    if (key == "G") ed.snapToHalfGrid();
+    ed.clearMessageLine();
+    commitMove(ed, e);
+}
+
+void cmdMoveToGrid(Editor& ed) {
+    const int e = beginMove(ed);
+    if (e == 0) return;
+    ed.snapToHalfGrid();
+    commitMove(ed, e);
+}
+
+void cmdTranslate(Editor& ed) {
+    EditorState& st = ed.st;
+    const float g = static_cast<float>(ed.view.g);
+    ed.message("Adjust window size then RETURN");
+    ed.gridSnapCursor();
+    const float ax = st.cursorX, ay = st.cursorY;
+    st.cursorX += 4 * g;
+    st.cursorY -= 3 * g;
+    setBox(ed, ax, ay, st.cursorX, st.cursorY);
+    st.feedback = Feedback::ElasticBox;
+
+    // Sizing: corner A stays, corner B follows the cursor.
+    std::string key;
+    for (;;) {
+        setBox(ed, ax, ay, st.cursorX, st.cursorY);
+        key = ed.pollInput();
+        ed.printCoordinates();
+        if (isKey(key, {"\x1b", "\b", "w"})) {
+            st.feedback = Feedback::Normal;
+            ed.redraw();
+            ed.showPromptAgain();
+            return;
+        }
+        if (key == " ") ed.snapToHalfGrid();
+        if (isKey(key, {"\r", "c", "m"})) break;
+    }
+    ed.gridSnapCursor();
+    double x1 = ax, y1 = ay, x2 = st.cursorX, y2 = st.cursorY;
+
+    // Moving: the box keeps its size and follows the cursor at its corner B;
+    // each RETURN moves what lies inside, and the same area can be moved again.
+    for (;;) {
+        ed.message("Move window, then RETURN, else ESC or BSP");
+        ed.display.box(x1, y1, x2, y2, ed.display.foreground());
+        for (;;) {
+            setBox(ed, static_cast<float>(st.cursorX + (x1 - x2)),
+                   static_cast<float>(st.cursorY + (y1 - y2)), st.cursorX, st.cursorY);
+            key = ed.pollInput();
+            ed.printCoordinates();
+            if (isKey(key, {"\x1b", "\b", "w"})) {
+                st.feedback = Feedback::Normal;
+                ed.clearMessageLine();
+                deriveContacts(ed.model, ed.platform);
+                ed.redraw();
+                ed.showPromptAgain();
+                return;
+            }
+            if (key == " ") ed.snapToHalfGrid();
+            if (isKey(key, {"\r", "c", "m"})) break;
+        }
+        if (ed.blockDiagramMode()) ed.gridSnapCursor();
+        const double newX1 = st.cursorX + (x1 - x2), newY1 = st.cursorY + (y1 - y2);
+        const double dx = newX1 - x1, dy = newY1 - y1;
+
+        // The test rectangle is widened a little so that items on its border
+        // count as inside (more at the top, where label texts sit). The kept
+        // rectangle itself is not widened, so repeated moves do not let it creep.
+        double lx = std::min(x1, x2), hx = std::max(x1, x2);
+        double ly = std::min(y1, y2), hy = std::max(y1, y2);
+        if (!translateInside(ed.model, lx - 0.1, ly - 0.1, hx + 0.1, hy + 0.2, dx, dy)) {
+            ed.beep();
+            continue;
+        }
+        x1 = lx + dx;
+        x2 = hx + dx;
+        y1 = ly + dy;
+        y2 = hy + dy;
+        st.cursorX = static_cast<float>(x2);
+        st.cursorY = static_cast<float>(y2);
+        setBox(ed, static_cast<float>(x1), static_cast<float>(y1), st.cursorX, st.cursorY);
+        ed.redraw();
+    }
+}
+
+void cmdDeleteLinks(Editor& ed) {
+    endWireInProgress(ed);
+    Model& model = ed.model;
+    const Pick pick = nearestContact(ed);
+    if (pick.index == 0 || pick.distance > kMissDistance) {
+        ed.beep();
+        return;
+    }
+    Contact& c = model.contact(pick.index);
+    ed.st.cursorX = c.x;
+    ed.st.cursorY = c.y;
+    const int owner = static_cast<int>(std::lround(c.owner));
+    const int pin = static_cast<int>(std::lround(c.pin));
+
+    if (owner >= 1 && owner <= model.modsize() && model.item(owner).itemt == KindCorner) {
+        Element& corner = model.item(owner);
+        corner.itemt = KindFree;
+        corner.itemx = 0;
+        corner.itemy = 0;
+        releaseContact(c);
+    }
+    // A wire touches the contact when one of its ends names this element and
+    // pin; the resolved rows say the same once the picture has been drawn.
+    for (int k = 1; k <= model.modsize(); ++k) {
+        Link& l = model.link(k);
+        if (l.linkfrom == 0) continue;
+        const bool atStart = l.linkfromcon == pick.index ||
+                             (std::abs(l.linkfrom) == owner && l.linkfrompin == pin);
+        const bool atEnd =
+            l.linktocon == pick.index || (l.linkto == owner && l.linktopin == pin);
+        if (atStart || atEnd) clearLink(l);
+    }
+    removeOrphans(model);
+    ed.redraw();
+    ed.showPromptAgain();
+}
+
+void cmdDeleteElement(Editor& ed) {
+    endWireInProgress(ed);
+    Model& model = ed.model;
+    const Pick pick = nearestElement(ed);
+    if (pick.index == 0 || pick.distance > kMissDistance) {
+        ed.beep();
+        return;
+    }
+    const int e = pick.index;
+    Element& item = model.item(e);
+    item.itemt = KindFree;
+    item.itemx = 0;
+    item.itemy = 0;
+    item.itemcon = 1;
+    item.itemd = 1;
+    item.itemtxt.clear();
+    item.itemset.clear();
+    item.itemnum.clear();
+    item.itemden.clear();
+    for (int c = 1; c < model.contactRows(); ++c)
+        if (std::lround(model.contact(c).owner) == e) releaseContact(model.contact(c));
+    for (int k = 1; k <= model.modsize(); ++k) {
+        Link& l = model.link(k);
+        if (l.linkfrom != 0 && (std::abs(l.linkfrom) == e || l.linkto == e)) clearLink(l);
+    }
+    removeOrphans(model);
+    ed.redraw();
+    ed.showPromptAgain();
+}
+
+namespace {
+
+// Closes the gaps in the element and link tables; wires follow their elements.
+void economizeTables(Model& model) {
+    const int n = model.modsize();
+    auto sourceKind = [&](int k) {
+        const int from = std::abs(model.link(k).linkfrom);
+        return from <= n ? static_cast<int>(model.item(from).itemt) : 0;
+    };
+    // Links above the last one with a living source name no element in use,
+    // so their element numbers need no renumbering.
+    int lastLink = n;
+    while (sourceKind(lastLink) == 0 && lastLink > 2) --lastLink;
+
+    // Elements: fill each gap from the top of the table.
+    int lo = 1, hi = n;
+    for (;;) {
+        while (model.item(lo).itemt != KindFree && lo < hi) ++lo;
+        while (model.item(hi).itemt == KindFree && hi > lo) --hi;
+        if (hi <= lo) break;
+        Element& to = model.item(lo);
+        Element& from = model.item(hi);
+        to.itemt = from.itemt;
+        to.itemx = from.itemx;
+        to.itemy = from.itemy;
+        to.itemw = from.itemw;
+        to.itemh = from.itemh;
+        to.itemd = from.itemd;
+        to.itemnum = std::move(from.itemnum);
+        to.itemden = std::move(from.itemden);
+        to.itemtxt = std::move(from.itemtxt);
+        to.itemset = std::move(from.itemset);
+        from.itemt = KindFree;
+        from.itemx = 0;
+        from.itemy = 0;
+        from.itemnum.clear();
+        from.itemden.clear();
+        from.itemtxt.clear();
+        from.itemset.clear();
+        from.itemd = 10;
+        for (int k = 1; k <= lastLink; ++k) {
+            Link& l = model.link(k);
+            if (std::abs(l.linkfrom) == hi)
+                l.linkfrom = static_cast<int16_t>(l.linkfrom < 0 ? -lo : lo);
+            if (l.linkto == hi) l.linkto = static_cast<int16_t>(lo);
+        }
+    }
+
+    // Links: the same gap filling.
+    lo = 1;
+    hi = n;
+    for (;;) {
+        while (model.link(lo).linkfrom != 0 && lo < hi) ++lo;
+        while (model.link(hi).linkfrom == 0 && hi > lo) --hi;
+        if (hi <= lo) break;
+        model.link(lo) = model.link(hi);
+        clearLink(model.link(hi));
+    }
+}
+
+}  // namespace
+
+void cmdEconomize(Editor& ed) {
+    removeOrphans(ed.model);
+    economizeTables(ed.model);
+    deriveContacts(ed.model, ed.platform);
+    ed.redraw();
+    ed.showPromptAgain();
+}
+
 }  // namespace zeb
