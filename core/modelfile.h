@@ -8,19 +8,32 @@ namespace zeb {
 class Model;
 class Console;
 class InputFile;
+class OutputFile;
 
 enum class LoadMode { Load, Join };
 
 // Writes the whole model under `name` (messages through the console).
 void saveModel(Model& model, const std::string& name, Console& console);
 
+// Writes the file's text (header to last wire line) to an opened output.
+// saveModel() is this plus its messages, the file creation and the console wait.
+void writeModel(const Model& model, OutputFile& out);
+
 // Completes a model file name typed by the user: empty -> "zebedit.zem";
 // no "." in the last path component -> ".zem" appended.
 std::string completeModelName(const std::string& answer);
 
+// Completes the name given to the save dialog: empty -> "con.zem" (the model is
+// shown on the console); no "." in the last path component -> ".zem" appended;
+// otherwise the extension is cut to at most three characters.
+std::string completeSaveName(const std::string& answer);
+
 // Reads an opened model file into the tables, from its header on (the caller
-// has opened it and cleared the model in Load mode if it wants to).
-// Returns false when the load stopped early (a message was shown).
+// has opened it and cleared the model in Load mode if it wants to), and closes
+// it. `complete` is false when anything in the file was not taken in (a
+// message was shown for it). Either way the tables are consistent and the
+// caller derives contacts afresh. A value beyond 16 bits throws
+// ZebError(err::Overflow) after the rows of this load have been freed.
 struct LoadResult {
     bool complete = true;
     int offset = 0;           // elements were stored at file number + offset

@@ -1,0 +1,544 @@
+// The model file (.zem): writer and reader.
+//
+// Implementation notes. The writer lays out each element line with the number
+// pictures, so columns line up in the file; wires are compact lists. The
+// reader is a small state machine over lines: header, version, comments,
+// element records (an "El" line and up to four attribute lines), the line that
+// ends them, the wire header, then wire lines to the end of the file.
+//
+// The reader trusts nothing in the file. Element numbers and every stored
+// value are checked before a row is touched: a number below 1 or one that
+// lands beyond modsize stops the load and frees the rows of this load again;
+// a value beyond 16 bits is an overflow error, raised after the rows of this
+// load have been freed; an element of an unknown kind is skipped; a wire that
+// names a free row or a pin the element does not have is dropped. So after any
+// file, the tables hold either what the file described or what they held
+// before (Join keeps the old model in every case).
+#include "core/modelfile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "core/error.h"
+#include "core/model.h"
+#include "core/numfmt.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zeb {
+
+namespace {
+
+constexpr std::string_view HeaderLine = "ZEBEDIT Model File. File version";
+constexpr std::string_view WireHeaderLine = "WIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.";
+constexpr std::string_view CommentLines[] = {
+    "% Add comment lines (with leading %) here.",
+    "% Element data are:",
+    "% El no     X      Y  W  H D T  ( Width/2, Height/2, Dir, Type   )",
+    "%                               ( Dir = 1,2,3,4 => East, N, W, S )",
+};
+
+// Location numbers reported with errors raised here.
+constexpr int LocElementValue = 1201;
+constexpr int LocWireValue = 1202;
+constexpr int LocJoinShift = 1203;
+
+// ---------------------------------------------------------------- writer
+
+// The block's running number as the last three characters of its string form.
+std::string lastThree(const std::string& s) { return s.size() > 3 ? s.substr(s.size() - 3) : s; }
+
+std::string elementLine(const Element& e, int number, int blockNumber) {
+    std::string line = "El";
+    line += pictureForm("####", static_cast<double>(number));
+    line += ' ';
+    line += pictureForm("######", static_cast<double>(e.itemx));
+    line += ' ';
+    line += pictureForm("######", static_cast<double>(e.itemy));
+    line += ' ';
+    line += pictureForm("##", static_cast<double>(e.itemw));
+    line += ' ';
+    line += pictureForm("##", static_cast<double>(e.itemh));
+    line += ' ';
+    line += pictureForm("#", static_cast<double>(e.itemd));
+    line += ' ';
+    line += pictureForm("#", static_cast<double>(e.itemt));
+    line += "  ";
+    line += kindName(e.itemt);
+    if (e.itemt == KindBlock) {
+        line += " - ZEB ";
+        line += lastThree(stringForm(static_cast<double>(blockNumber)));
+    }
+    return line;
+}
+
+// A text may not hold a line break, or it would end its attribute line early
+// and shift everything after it; such characters become blanks.
+void writeAttribute(OutputFile& out, std::string_view prefix, const std::string& text) {
+    if (text.empty()) return;
+    std::string line(prefix);
+    line += text;
+    for (size_t i = prefix.size(); i < line.size(); ++i)
+        if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';
+    out.writeLine(line);
+}
+
+bool isConsoleSaveName(const std::string& name, const OutputFile& out) {
+    return name == "con.zem" || out.isConsole();
+}
+
+// ---------------------------------------------------------------- reader
+
+// The numeric value of the start of a text, as a BASIC VAL gives it: leading
+// blanks skipped, then an optional sign, digits, a point, digits and an
+// exponent; anything that is not a number gives 0.
+double numericValue(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t mantStart = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i < s.size() && s[i] == '.') ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    bool anyDigit = false;
+    for (size_t j = mantStart; j < i; ++j) anyDigit = anyDigit || (s[j] >= '0' && s[j] <= '9');
+    if (!anyDigit) return 0.0;
+    size_t end = i;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        size_t expStart = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+        if (j > expStart) end = j;
+    }
+    std::string text(s.substr(start, end - start));
+    for (char& c : text)
+        if (c == 'D' || c == 'd') c = 'E';
+    if (text[0] == '+') text.erase(0, 1);
+    double v = 0.0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a double: huge magnitudes overflow, tiny ones are 0.
+        size_t e = text.find('E');
+        bool tiny = e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-';
+        return tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return v;
+}
+
+bool fitsInt16(double v) { return v >= -32768.0 && v <= 32767.0; }
+
+// One model file being read: the line source, its line number and the console.
+class Reader {
+public:
+    Reader(Model& model, InputFile& file, Console& console) : m_(model), file_(file), console_(console) {}
+
+    LoadResult run(LoadMode mode);
+
+private:
+    bool next(std::string& line) {
+        if (!file_.readLine(line)) return false;
+        ++lineNo_;
+        return true;
+    }
+    std::string lineRef() const { return lineName(lineNo_); }
+    static std::string lineName(int n) { return "line " + compactForm(static_cast<double>(n)); }
+
+    [[noreturn]] void overflow(int location, const char* what);
+    void freeRowsOfThisLoad();
+    void freeLinksOfThisLoad();
+    bool readElements(std::string& line, bool& haveLine);
+    bool readWires(std::string& line, bool pending);
+    void shiftJoinedElements();
+
+    Model& m_;
+    InputFile& file_;
+    Console& console_;
+    int lineNo_ = 0;
+    int offset_ = 0;
+    int firstLink_ = 1;
+    int nextLink_ = 1;
+    int lastElement_ = 0;
+    bool skippedElement_ = false;
+};
+
+void Reader::overflow(int location, const char* what) {
+    std::string msg = std::string("Number out of range in ") + what + " on " + lineRef() + " of the model file";
+    console_.printLine(msg);
+    freeRowsOfThisLoad();
+    freeLinksOfThisLoad();
+    throw ZebError(err::Overflow, location, msg);
+}
+
+void Reader::freeRowsOfThisLoad() {
+    for (int i = offset_ + 1; i <= m_.modsize(); ++i) {
+        Element& e = m_.item(i);
+        e.itemt = 0;
+        e.itemx = 0;
+        e.itemy = 0;
+        e.itemtxt.clear();
+        e.itemset.clear();
+        e.itemnum.clear();
+        e.itemden.clear();
+    }
+}
+
+void Reader::freeLinksOfThisLoad() {
+    for (int k = firstLink_; k < nextLink_ && k <= m_.modsize(); ++k) m_.link(k) = Link{};
+    nextLink_ = firstLink_;
+}
+
+// Element records. `line` holds the current line on entry (when haveLine);
+// on return it holds the line that ended the records. False when the load
+// stopped (message shown, rows of this load freed).
+bool Reader::readElements(std::string& line, bool& haveLine) {
+    while (haveLine && line.size() >= 2 && line[0] == 'E' && line[1] == 'l') {
+        const int elementLineNo = lineNo_;
+        // Seven blank-separated fields from the third character on.
+        double field[7] = {};
+        size_t pos = 2;
+        for (double& f : field) {
+            while (pos < line.size() && line[pos] == ' ') ++pos;
+            size_t end = line.find(' ', pos);
+            if (end == std::string::npos) end = line.size();
+            f = std::floor(numericValue(std::string_view(line).substr(pos, end - pos)));
+            pos = end;
+        }
+        for (double f : field)
+            if (!fitsInt16(f)) overflow(LocElementValue, "an element line");
+        const int number = static_cast<int>(field[0]);
+        const int kind = static_cast<int>(field[6]);
+
+        if (number < 1) {
+            console_.printLine("Terminating LOAD. Element number " + compactForm(field[0]) + " on " +
+                               lineName(elementLineNo) + " is below 1");
+            freeRowsOfThisLoad();
+            return false;
+        }
+        const int target = number + offset_;
+        if (target > m_.modsize()) {
+            console_.printLine("Terminating LOAD. No space to load El " + printForm(static_cast<double>(number)) +
+                               " into El " + printForm(static_cast<double>(target)));
+            freeRowsOfThisLoad();
+            return false;
+        }
+        const bool knownKind = kind >= KindFree && kind <= KindCircle;
+        if (!knownKind) {
+            skippedElement_ = true;
+            console_.printLine("El " + compactForm(field[0]) + " on " + lineName(elementLineNo) + " has unknown type " +
+                               compactForm(field[6]) + " and is not loaded");
+        }
+
+        Element parsed;
+        parsed.itemx = static_cast<int16_t>(field[1]);
+        parsed.itemy = static_cast<int16_t>(field[2]);
+        parsed.itemw = static_cast<int16_t>(field[3]);
+        parsed.itemh = static_cast<int16_t>(field[4]);
+        parsed.itemd = static_cast<int16_t>(field[5]);
+        parsed.itemt = static_cast<int16_t>(kind);
+        lastElement_ = number;
+
+        // Attribute lines, each optional, in the order s (or l), t, n, d.
+        haveLine = next(line);
+        auto take = [&](std::string_view prefix, std::string_view alt, std::string& text) {
+            if (!haveLine) return;
+            std::string_view l(line);
+            if (l.substr(0, 3) == prefix || (!alt.empty() && l.substr(0, 3) == alt)) {
+                text = line.substr(3);
+                haveLine = next(line);
+            }
+        };
+        take(" s ", " l ", parsed.itemset);
+        take(" t ", {}, parsed.itemtxt);
+        take(" n ", {}, parsed.itemnum);
+        take(" d ", {}, parsed.itemden);
+
+        if (knownKind) m_.item(target) = std::move(parsed);
+    }
+    return true;
+}
+
+// Splits a wire line into its fields (separated by commas or blanks) and
+// takes each one's value rounded to the nearest integer. False when the line
+// is not four numbers.
+bool parseWire(std::string_view line, double (&value)[4], bool& tooLarge) {
+    int count = 0;
+    size_t i = 0;
+    tooLarge = false;
+    auto skipBlanks = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    };
+    skipBlanks();
+    while (i < line.size()) {
+        size_t end = i;
+        while (end < line.size() && line[end] != ',' && line[end] != ' ' && line[end] != '\t') ++end;
+        std::string_view token = line.substr(i, end - i);
+        // The whole token must be a number (an empty one between two commas reads as 0).
+        double v = numericValue(token);
+        if (!token.empty()) {
+            size_t j = 0;
+            if (token[j] == '+' || token[j] == '-') ++j;
+            bool digits = false;
+            for (; j < token.size(); ++j) {
+                char c = token[j];
+                if (c >= '0' && c <= '9') {
+                    digits = true;
+                } else if (c == '.' || ((c == 'E' || c == 'e') && digits && j + 1 < token.size())) {
+                    if ((c == 'E' || c == 'e') && (token[j + 1] == '+' || token[j + 1] == '-')) ++j;
+                } else {
+                    return false;
+                }
+            }
+            if (!digits) return false;
+        }
+        if (count == 4) return false;
+        v = std::nearbyint(v);
+        if (!fitsInt16(v)) tooLarge = true;
+        value[count++] = v;
+        i = end;
+        skipBlanks();
+        if (i < line.size() && line[i] == ',') {
+            ++i;
+            skipBlanks();
+            if (i == line.size()) return false;  // a trailing comma
+        }
+    }
+    return count == 4;
+}
+
+// Wire lines to the end of the file; when `pending`, `line` is the first one.
+bool Reader::readWires(std::string& line, bool pending) {
+    int unreadable = 0, badPins = 0, firstBadLine = 0;
+    bool roomLeft = true;
+    for (;;) {
+        // Blank lines (a trailing line end, say) and a repeated wire header
+        // hold no wire.
+        bool haveLine = pending;
+        pending = false;
+        if (!haveLine) haveLine = next(line);
+        while (haveLine && (line.find_first_not_of(" \t") == std::string::npos || line.rfind("WIRES", 0) == 0))
+            haveLine = next(line);
+        if (!haveLine) break;
+        if (nextLink_ >= m_.modsize()) {
+            console_.printLine("LINK memory exceeded. See help file for COMMAND LINE OPTIONS");
+            roomLeft = false;
+            break;
+        }
+        double v[4] = {};
+        bool tooLarge = false;
+        if (!parseWire(line, v, tooLarge)) {
+            if (unreadable++ == 0 && firstBadLine == 0) firstBadLine = lineNo_;
+            continue;
+        }
+        if (tooLarge) overflow(LocWireValue, "a wire line");
+        int from = static_cast<int>(v[0]), fromPin = static_cast<int>(v[1]);
+        int to = static_cast<int>(v[2]), toPin = static_cast<int>(v[3]);
+        // Element 0 names no element; without this test it would become the
+        // old element `offset` after the shift below.
+        if (from == 0 || to <= 0) continue;
+        int fromElement = std::abs(from) + offset_;
+        int toElement = to + offset_;
+        auto inUse = [&](int e) { return e >= 1 && e <= m_.modsize() && m_.item(e).itemt != KindFree; };
+        if (!inUse(fromElement) || !inUse(toElement)) continue;
+        if (fromPin < 1 || fromPin > pinCount(m_.item(fromElement).itemt) || toPin < 1 ||
+            toPin > pinCount(m_.item(toElement).itemt)) {
+            if (badPins++ == 0 && firstBadLine == 0) firstBadLine = lineNo_;
+            continue;
+        }
+        Link& l = m_.link(nextLink_++);
+        l = Link{};
+        l.linkfrom = static_cast<int16_t>(from < 0 ? -fromElement : fromElement);
+        l.linkfrompin = static_cast<int16_t>(fromPin);
+        l.linkto = static_cast<int16_t>(toElement);
+        l.linktopin = static_cast<int16_t>(toPin);
+    }
+    if (unreadable + badPins > 0) {
+        std::string msg = "Wires not loaded:";
+        if (unreadable) msg += printForm(static_cast<double>(unreadable)) + "unreadable";
+        if (unreadable && badPins) msg += ",";
+        if (badPins) msg += printForm(static_cast<double>(badPins)) + "naming a pin the element lacks";
+        msg += " (first on " + lineName(firstBadLine) + ")";
+        console_.printLine(msg);
+    }
+    return roomLeft && unreadable + badPins == 0;
+}
+
+void Reader::shiftJoinedElements() {
+    int low = 30000, high = -30000;
+    for (int i = 1; i <= offset_; ++i) low = std::min(low, static_cast<int>(m_.item(i).itemy));
+    const int last = offset_ + lastElement_;
+    for (int i = offset_ + 1; i <= last; ++i) high = std::max(high, static_cast<int>(m_.item(i).itemy));
+    int shift = high - low + 50;
+    if (std::abs(shift) > 1000) {
+        console_.tone(2000, 0.2);
+        console_.print("shifty%");
+        console_.zone();
+        console_.print(printForm(static_cast<double>(shift)));
+        console_.newline();
+        console_.wait(5);
+        shift = 200;
+    }
+    for (int i = offset_ + 1; i <= last; ++i) {
+        int y = m_.item(i).itemy - shift;
+        if (!fitsInt16(y)) overflow(LocJoinShift, "the joined model's position");
+    }
+    for (int i = offset_ + 1; i <= last; ++i)
+        m_.item(i).itemy = static_cast<int16_t>(m_.item(i).itemy - shift);
+}
+
+LoadResult Reader::run(LoadMode mode) {
+    // The file is closed on every way out, errors included.
+    struct CloseOnExit {
+        InputFile& f;
+        ~CloseOnExit() { f.close(); }
+    } closer{file_};
+
+    LoadResult result;
+    offset_ = m_.highestElement();
+    if (offset_ == 0) mode = LoadMode::Load;
+    if (mode == LoadMode::Load) {
+        offset_ = 0;
+    } else {
+        firstLink_ = m_.highestLink() + 1;
+    }
+    nextLink_ = firstLink_;
+    result.offset = offset_;
+
+    std::string line;
+    if (!next(line) || line != HeaderLine) {
+        console_.printLine("ERROR in file. Top line should be");
+        console_.printLine(HeaderLine);
+        result.complete = false;
+        return result;
+    }
+    bool haveLine = next(line);
+    double version = haveLine ? std::nearbyint(numericValue(line)) : 0.0;
+    if (std::fabs(version) != 1.0) {
+        console_.printLine("Version on file line 2 should be 1 or -1");
+        result.complete = false;
+        return result;
+    }
+    if (version < 0) {
+        console_.printLine("File tagged as a SKETCH. ( line 2<0 )    Changing to SKETCH MODE.");
+        console_.newline();
+        m_.sketch = true;
+        console_.input("RETURN to continue.");
+    }
+
+    do {
+        haveLine = next(line);
+    } while (haveLine && !line.empty() && line[0] == '%');
+
+    const bool stored = readElements(line, haveLine);
+    result.lastElementRead = lastElement_;
+    if (!stored) {
+        result.complete = false;
+        return result;
+    }
+
+    // The line that ended the element records is dropped, and so is the wire
+    // header after it. When that line is not the header, it is taken as the
+    // first wire line: a file without its header loses no wire.
+    bool pending = false;
+    if (haveLine && line.rfind("WIRES", 0) != 0) {
+        haveLine = next(line);
+        pending = haveLine && line.rfind("WIRES", 0) != 0;
+    }
+    if (!haveLine) {
+        console_.printLine("File ends before the WIRES line (" + lineRef() + "): no wires loaded");
+        result.complete = false;
+    } else if (!readWires(line, pending)) {
+        result.complete = false;
+    }
+    if (skippedElement_) result.complete = false;
+
+    if (offset_ > 0) shiftJoinedElements();
+    return result;
+}
+
+bool dotInLastComponent(const std::string& name) {
+    size_t slash = name.find_last_of("/\\");
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return name.find('.', start) != std::string::npos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writer
+
+void writeModel(const Model& model, OutputFile& out) {
+    out.writeLine(HeaderLine);
+    out.writeLine(model.sketch ? "-1.0" : "1.0");
+    for (std::string_view c : CommentLines) out.writeLine(c);
+
+    const int elements = model.highestElement();
+    int blockNumber = 0;
+    for (int i = 1; i <= elements; ++i) {
+        const Element& e = model.item(i);
+        if (e.itemt == KindFree) continue;
+        if (e.itemt == KindBlock) ++blockNumber;
+        out.writeLine(elementLine(e, i, blockNumber));
+        if (e.itemt == KindBlock || e.itemt == KindLabel) {
+            writeAttribute(out, " s ", e.itemset);
+            writeAttribute(out, " t ", e.itemtxt);
+        }
+        if (e.itemt == KindBlock) {
+            writeAttribute(out, " n ", e.itemnum);
+            writeAttribute(out, " d ", e.itemden);
+        }
+    }
+
+    out.writeLine("");
+    out.writeLine(WireHeaderLine);
+    const int links = model.highestLink();
+    for (int k = 1; k <= links; ++k) {
+        const Link& l = model.link(k);
+        if (l.linkfrom == 0) continue;
+        out.writeLine(compactList({static_cast<double>(l.linkfrom), static_cast<double>(l.linkfrompin),
+                                   static_cast<double>(l.linkto), static_cast<double>(l.linktopin)}));
+    }
+}
+
+void saveModel(Model& model, const std::string& name, Console& console) {
+    console.printLine("Saving to " + name);
+    model.loadname = name;
+    console.wait(1);
+    console.clearScreen();
+    std::unique_ptr<OutputFile> out = createOutput(name, console);
+
+    console.printLine("Saving " + printForm(static_cast<double>(model.highestElement())) + " elements   +   " +
+                      printForm(static_cast<double>(model.highestLink())) + " links,   using   " +
+                      printForm(static_cast<double>(model.highestContact())) + "   contacts");
+    writeModel(model, *out);
+    if (isConsoleSaveName(name, *out)) {
+        out->writeLine(" ");
+        out->writeLine("Hit any key");
+        console.waitKey(false);
+    }
+    out->close();
+}
+
+std::string completeModelName(const std::string& answer) {
+    if (answer.empty()) return "zebedit.zem";
+    if (!dotInLastComponent(answer)) return answer + ".zem";
+    return answer;
+}
+
+std::string completeSaveName(const std::string& answer) {
+    if (answer.empty()) return "con.zem";
+    if (!dotInLastComponent(answer)) return answer + ".zem";
+    size_t slash = answer.find_last_of("/\\");
+    size_t dot = answer.find('.', slash == std::string::npos ? 0 : slash + 1);
+    return answer.substr(0, dot + 4);
+}
+
+LoadResult readModel(Model& model, InputFile& file, LoadMode mode, Console& console) {
+    Reader reader(model, file, console);
+    return reader.run(mode);
+}
+
+}  // namespace zeb
