@@ -1,0 +1,419 @@
+// The converter dialog, in the order the user meets it.
+//
+// Implementation notes. The dialog runs straight through: model name, output
+// name, preview (drawing it resolves every wire to its two contacts, which the
+// writers use), the OVERRIDE question and the picture layout, a second preview
+// of what is left after clipping, the block questions, the point size and the
+// text size, then one pass of the writer. A ZebError anywhere in between is
+// reported by the error trap and the dialog starts again at the model name;
+// the screen is not cleared and the banner is not shown again. End of input
+// at any question ends the run with a message.
+//
+// The output goes through a temporary file that replaces the old file only
+// when it is complete, so a failed run never leaves half a picture behind or
+// loses the previous one.
+#include "latex/converter.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "core/contacts.h"
+#include "core/drawing.h"
+#include "core/error.h"
+#include "core/errortrap.h"
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "core/numfmt.h"
+#include "core/options.h"
+#include "latex/answers.h"
+#include "latex/latexwriter.h"
+#include "latex/layout.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#if __has_include("platform/png.h")
+#include "platform/png.h"
+#define ZEB_HAVE_PNG 1
+#endif
+
+namespace zeb {
+namespace {
+
+struct SizeRow {
+    const char* command;
+    const char* shown;  // the row of the table as printed
+};
+constexpr SizeRow kSizes[] = {
+    {"\\tiny", " \\tiny            .687"},       {"\\scriptsize", " \\scriptsize      .811"},
+    {"\\footnotesize", " \\footnotesize    .856"}, {"\\small", " \\small           .938"},
+    {"\\normalsize", " \\normalsize     1"},      {"\\large", " \\large          1.1"},
+    {"\\Large", " \\Large          1.24"},        {"\\huge", " \\huge           1.87"},
+    {"\\Huge", " \\Huge           2.65"},
+};
+
+// The file name after the last "/": the part the rules about "." look at.
+std::string_view fileNamePart(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool fileNameHasDot(std::string_view path) {
+    return fileNamePart(path).find('.') != std::string_view::npos;
+}
+
+// The preview: a window for a user at a terminal with a display, otherwise an
+// off-screen display (the drawing still resolves the wires).
+class Preview {
+public:
+    explicit Preview(const std::string& title) : title_(title) {}
+
+    void show(Model& model, const DisplaySettings& settings, Console& console) {
+        Display& display = screen();
+        display.setMode(settings.graphicsMode);
+        if (settings.paletteFlag) {
+            display.palette(0, settings.graphicsBack);
+            display.palette(15, settings.graphicsFore);
+        }
+        if (settings.colourFlag) display.color(settings.graphicsFore, settings.graphicsBack);
+        display.clear();
+        display.window(-159, -99, 160, 100);
+
+        View view;
+        view.left = -159;
+        view.right = 160;
+        view.bottom = -99;
+        view.top = 100;
+        view.gridShown = false;
+        RedrawOptions options;
+        options.frame = false;
+        options.grid = false;
+        deriveContacts(model, console);
+        fullRedraw(model, view, display, console, nullptr, options);
+
+        if (const char* png = std::getenv("ZEB_PREVIEW_PNG"); png != nullptr && *png != '\0') {
+            savePreview(display, png, console);
+        }
+        if (window_) window_->backend().pump(*window_, 0);
+    }
+
+    // Keys typed into the window while the model was read are not answers.
+    void discardKeys() {
+        if (window_) window_->discardKeys(1000);
+    }
+
+private:
+    Display& screen() {
+        if (!tried_) {
+            tried_ = true;
+            if (displayAvailable() && isatty(STDIN_FILENO)) {
+                try {
+                    window_ = std::make_unique<Platform>(makeSdlBackend(title_));
+                } catch (const ZebError&) {
+                    window_.reset();  // no window after all: draw off-screen
+                }
+            }
+        }
+        return window_ ? window_->display : offscreen_;
+    }
+
+    static void savePreview(const Display& display, const std::string& path, Console& console) {
+        try {
+#ifdef ZEB_HAVE_PNG
+            savePng(display, path);
+#else
+            (void)display;
+            throw ZebError(err::IllegalFunctionCall, 3101);
+#endif
+        } catch (const ZebError& e) {
+            // The picture is a by-product: the conversion goes on without it.
+            console.printLine("Preview not saved to " + path + ": " + errorMessage(e.number()) +
+                              printForm(double(e.number())));
+        }
+    }
+
+    std::string title_;
+    bool tried_ = false;
+    std::unique_ptr<Platform> window_;
+    Display offscreen_;
+};
+
+class Dialog {
+public:
+    Dialog(const ConverterProfile& profile, const Options& options, Model& model, Console& console)
+        : profile_(profile), options_(options), model_(model), console_(console),
+          preview_(profile.program) {}
+
+    void banner() {
+        console_.clearScreen();
+        console_.printLine(profile_.banner);
+        console_.newline();
+        console_.printLine("CTRL-BREAK exits");
+        console_.newline();
+        console_.newline();
+    }
+
+    // One conversion from the model-name question on; returns the exit status.
+    int convert() {
+        ConverterSettings settings;
+        PictureLayout layout;
+
+        std::string answer = console_.input("Enter name of  *.ZEM model file.         *.ZEM   ==> ");
+        if (answer.empty()) {
+            if (profile_.quitOnEmptyName) {
+                console_.clearScreen();
+                console_.printLine("Null file. Quitting.");
+                console_.newline();
+                farewell();
+                return ExitNothing;
+            }
+            answer = "zebedit.zem";
+        }
+        settings.loadname = completeLoadname(answer);
+        std::unique_ptr<InputFile> file = openInput(settings.loadname);
+
+        console_.newline();
+        const std::string given = console_.input(profile_.outputQuestion);
+        settings.basename = basenameOf(settings.loadname);
+        settings.outname = completeOutname(given, settings.basename, profile_.extension);
+        if (given.empty()) {
+            console_.newline();
+            console_.printLine(profile_.defaultAnnouncement + settings.outname);
+            console_.wait(1.0);
+        }
+
+        // A fresh model for every conversion: a run that the trap ended may
+        // have left its tables half changed (clipped, renumbered).
+        model_.clear();
+        model_.loadname = settings.loadname;
+        const LoadResult loaded = readModel(model_, *file, LoadMode::Load, console_);
+        file->close();
+        file.reset();
+        settings.lastElementRead = loaded.lastElementRead;
+        preview_.show(model_, options_.display, console_);
+        preview_.discardKeys();
+        console_.input("Press RETURN to continue.");
+
+        console_.newline();
+        console_.printLine(profile_.styleFileLine);
+        console_.newline();
+        settings.override =
+            console_.input("Override these defaults ? (y/n)               Return = no  OVERRIDE ==> ") == "y";
+        resetLayout(layout);
+        if (settings.override) runLayout(model_, layout, console_);
+
+        preview_.show(model_, options_.display, console_);
+        console_.input("Press RETURN to continue");
+
+        console_.newline();
+        if (console_.input("Enter `y' for NUM/DEN in blocks.         Return = Titles  NUM/DEN ==> ") == "y") {
+            settings.blockmode = BlockMode::NumDen;
+        } else {
+            console_.newline();
+            if (console_.input("Enter `y' for ZEB numbers in blocks.     Return = Titles      ZEB ==> ") == "y") {
+                settings.blockmode = BlockMode::ZebNumbers;
+            }
+        }
+        console_.newline();
+        settings.supflag =
+            console_.input("Enter `n' for no ZEB no. superscripts    Return = yes         SUP ==> ") != "n";
+
+        pointSize(settings);
+        textSize(settings);
+
+        console_.newline();
+        prepareTables(settings);
+        if (profile_.announceRunning) console_.printLine("Running");
+        std::unique_ptr<OutputFile> out = createOutput(settings.outname, console_);
+        // Output to the console must not have progress dots mixed into it.
+        profile_.writer(model_, settings, layout, *out, out->isConsole() ? nullptr : &console_);
+        out->close();
+        if (console_.column() != 1) console_.newline();
+
+        farewell();
+        return ExitWritten;
+    }
+
+private:
+    void pointSize(ConverterSettings& settings) {
+        console_.clearScreen();
+        console_.newline();
+        console_.printLine(profile_.pointSizeLine);
+        console_.printLine("Enter 11 or 12 for 11pt or 12pt.");
+        const int pt = askNumber(console_, profile_.pointSizePrompt);
+        if (profile_.numericPointSize) {
+            settings.pointsize = pt > 0 ? pt : 10;
+        } else {
+            settings.ptoption = pt == 11 ? "11pt," : (pt == 12 ? "12pt," : "");
+        }
+    }
+
+    void textSize(ConverterSettings& settings) {
+        console_.newline();
+        console_.printLine(" Text size options are");
+        console_.newline();
+        console_.printLine(" Option       Fontsize times");
+        console_.newline();
+        for (const SizeRow& row : kSizes) console_.printLine(row.shown);
+        console_.newline();
+        for (;;) {
+            const std::string answer = console_.input("Enter new option, else return     =====>");
+            console_.newline();
+            if (answer.empty() || isSizeCommand(answer)) {
+                settings.sizeopt = answer;
+                break;
+            }
+            console_.printLine("Invalid option, try again");
+        }
+        if (profile_.sizeWithoutBackslash && !settings.sizeopt.empty()) {
+            settings.sizeopt.erase(0, 1);
+        }
+    }
+
+    void prepareTables(ConverterSettings& settings) {
+        if (profile_.latexBlockTexts) {
+            const int last = std::min(settings.lastElementRead, model_.modsize());
+            for (int i = 1; i <= last; ++i) {
+                Element& item = model_.item(i);
+                if (item.itemt != KindBlock) continue;
+                item.itemnum = latexBlockText(item.itemnum);
+                item.itemden = latexBlockText(item.itemden);
+            }
+        }
+        numberBlocks(model_, settings);
+    }
+
+    void farewell() {
+        console_.newline();
+        console_.printLine(profile_.farewell);
+        console_.wait(1.0);
+    }
+
+    const ConverterProfile& profile_;
+    const Options& options_;
+    Model& model_;
+    Console& console_;
+    Preview preview_;
+};
+
+void endLine(Console& console) {
+    if (console.column() != 1) console.newline();
+}
+
+}  // namespace
+
+std::string completeLoadname(const std::string& answer) {
+    return fileNameHasDot(answer) ? answer : answer + ".zem";
+}
+
+std::string basenameOf(const std::string& loadname) {
+    const size_t start = loadname.size() - fileNamePart(loadname).size();
+    const size_t dot = loadname.find('.', start);
+    return dot == std::string::npos ? loadname : loadname.substr(0, dot + 1);
+}
+
+std::string completeOutname(const std::string& answer, const std::string& basename,
+                            const std::string& extension) {
+    std::string name = answer.empty() ? basename + extension : answer;
+    if (!fileNameHasDot(name)) name += "." + extension;
+    return name;
+}
+
+bool isSizeCommand(const std::string& answer) {
+    for (const SizeRow& row : kSizes) {
+        if (answer == row.command) return true;
+    }
+    return false;
+}
+
+void numberBlocks(Model& model, ConverterSettings& settings) {
+    settings.zebno.assign(static_cast<size_t>(model.modsize()) + 1, 0);
+    const int last = std::min(settings.lastElementRead, model.modsize());
+    int16_t counter = 0;
+    for (int i = 1; i <= last; ++i) {
+        Element& item = model.item(i);
+        if (item.itemt != KindBlock) continue;
+        ++counter;
+        settings.zebno[static_cast<size_t>(i)] = counter;
+        if (settings.blockmode == BlockMode::ZebNumbers) {
+            item.itemnum = "\\normalsize " + stringForm(double(counter));
+            item.itemden = "1";
+        }
+    }
+}
+
+const ConverterProfile& zeblatProfile() {
+    static const ConverterProfile profile = [] {
+        ConverterProfile p;
+        p.program = "ZEBLAT";
+        p.banner = "Welcome to ZEBLAT  version 2.0";
+        p.quitOnEmptyName = true;
+        p.outputQuestion = "Enter TEX output filename if different.          ==> ";
+        p.defaultAnnouncement = "TEX output filename defaulting to  ==> ";
+        p.extension = "tex";
+        p.styleFileLine = "Default image sizes are defined in the style file ZEBLAT.STY";
+        p.pointSizeLine = "\\documentstyle sets overall document fontsize to 10pt";
+        p.pointSizePrompt = "                                         Enter  = 10pt         PT ==> ";
+        p.numericPointSize = false;
+        p.sizeWithoutBackslash = false;
+        p.latexBlockTexts = true;
+        p.announceRunning = false;
+        p.farewell = "Bye from ZEBLAT";
+        p.outputKind = "TEX";
+        p.writer = writeLatex;
+        return p;
+    }();
+    return profile;
+}
+
+int runConverter(const ConverterProfile& profile, const std::vector<std::string>& args,
+                 Console& console) {
+    try {
+        std::string tail;
+        for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
+        const Options options = readOptions(tail, console);
+        Model model(options.modsize);
+        model.typesetting = options.typesetting;
+        model.textDisplay = options.textDisplay;
+        model.defaultHalfWidth = options.defaultHalfWidth;
+        model.defaultHalfHeight = options.defaultHalfHeight;
+
+        Dialog dialog(profile, options, model, console);
+        dialog.banner();
+        for (;;) {
+            try {
+                return dialog.convert();
+            } catch (const ZebError& e) {
+                // The trap: message and numbers, files closed, back to the
+                // model-name question.
+                endLine(console);
+                reportError(e, console);
+            }
+        }
+    } catch (const EndOfInput&) {
+        closeAllFiles();
+        endLine(console);
+        console.printLine("End of input: " + profile.program + " stopped, no " + profile.outputKind +
+                          " file written.");
+        return ExitEndOfInput;
+    } catch (const ProgramExit& e) {
+        closeAllFiles();
+        return e.status();
+    } catch (const ZebError& e) {
+        // Only the start-up can get here (before the trap is installed).
+        endLine(console);
+        reportError(e, console);
+        return ExitError;
+    } catch (const std::bad_alloc&) {
+        closeAllFiles();
+        endLine(console);
+        console.printLine("Out of memory: " + profile.program + " stopped.");
+        return ExitError;
+    }
+}
+
+}  // namespace zeb

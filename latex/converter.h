@@ -1,0 +1,70 @@
+// The converter dialog that ZEBLAT and ZEBPAGE share: the questions, the
+// preview, the optional picture layout, the block questions, the preparation
+// of the tables, and one pass of the writer. A profile holds every point
+// where the two programs differ.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "latex/settings.h"
+
+namespace zeb {
+
+class Model;
+class Console;
+class OutputFile;
+
+using ConverterWriter = std::function<void(Model&, const ConverterSettings&, const PictureLayout&,
+                                           OutputFile&, Console*)>;
+
+struct ConverterProfile {
+    std::string program;           // "ZEBLAT": window title and messages
+    std::string banner;
+    bool quitOnEmptyName = true;   // ZEBLAT quits; ZEBPAGE uses "zebedit.zem"
+    std::string outputQuestion;
+    std::string defaultAnnouncement;
+    std::string extension;         // "tex" or "ps", without the dot
+    std::string styleFileLine;
+    std::string pointSizeLine;
+    std::string pointSizePrompt;
+    bool numericPointSize = false; // ZEBPAGE keeps the number; ZEBLAT makes "11pt," or "12pt,"
+    bool sizeWithoutBackslash = false;
+    bool latexBlockTexts = true;   // "^" and "_" rewritten for LaTeX
+    bool announceRunning = false;  // "Running" before the writer starts
+    std::string farewell;
+    std::string outputKind;        // "TEX", "PostScript": for the end-of-input message
+    ConverterWriter writer;
+};
+
+const ConverterProfile& zeblatProfile();
+
+// Exit statuses of a run.
+inline constexpr int ExitWritten = 0;     // the output file was completely written
+inline constexpr int ExitError = 1;       // an error ended the run
+inline constexpr int ExitEndOfInput = 2;  // the answers ran out
+inline constexpr int ExitNothing = 3;     // the user quit before converting
+
+// File names.
+// Model name: no "." in its file name (after the last "/") -> ".zem" appended.
+std::string completeLoadname(const std::string& answer);
+// loadname up to and including the first "." of its file name; without one, the whole name.
+std::string basenameOf(const std::string& loadname);
+// Output name: empty -> basename + extension; no "." in its file name -> "." + extension appended.
+std::string completeOutname(const std::string& answer, const std::string& basename,
+                            const std::string& extension);
+
+// The nine text-size commands and their shown factors.
+bool isSizeCommand(const std::string& answer);
+
+// Numbers the blocks 1, 2, 3, ... over elements 1 to lastElementRead; in ZEB-number
+// mode the block texts become the number at normal size.
+void numberBlocks(Model& model, ConverterSettings& settings);
+
+// Runs the whole program: `args` are the command-line arguments (without the
+// program name). Returns the exit status.
+int runConverter(const ConverterProfile& profile, const std::vector<std::string>& args,
+                 Console& console);
+
+}  // namespace zeb

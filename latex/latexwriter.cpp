@@ -1,0 +1,299 @@
+// LaTeX writer.
+//
+// Implementation notes. One pass in a fixed order: preamble, every element in
+// element order (one function per kind), every wire in link order, the input
+// and output numbers, the closing lines. Coordinates are model units (the
+// picture's \unitlength). Computed values (steps, lengths, the minus-sign
+// point) are single precision before they become text, so that the digits
+// cut into F6 texts are always the same.
+//
+// Wires: LaTeX lines have slopes of small integers only. A horizontal or
+// vertical wire is one \putline or \putvec; any other is a \slantline (a row
+// of dots, one every half unit) followed by a line of length 0 at its end
+// whose slope is the nearest of the 5 x 5 slope table, to carry the arrowhead.
+#include "latex/latexwriter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/labels.h"
+#include "core/model.h"
+#include "latex/numforms.h"
+#include "latex/wires.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zeb {
+namespace {
+
+// T(i, j) = i^2 / (i^2 + j^2) for horizontal step i and vertical step j;
+// T(0, 0) = 9 so that it never wins.
+struct SlopeTable {
+    float t[5][5];
+    SlopeTable() {
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                t[i][j] = (i == 0 && j == 0) ? 9.0f : float(i * i) / float(i * i + j * j);
+    }
+};
+
+std::string S(double v) { return formS(v); }
+
+int sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+struct Split {
+    std::string justification;  // "l", "r" or "c"
+    std::string size;           // "\tiny " ... or empty
+    std::string text;
+};
+
+Split splitForLatex(const std::string& t) {
+    const LabelCodes codes = splitLabel(t);
+    Split s;
+    s.justification = codes.justify == 0 ? "l" : (codes.justify == -6 ? "r" : "c");
+    s.text = codes.text;
+    switch (codes.size) {
+    case 't': s.size = "\\tiny "; break;
+    case 's': s.size = "\\scriptsize "; break;
+    case 'f': s.size = "\\footnotesize "; break;
+    case 'S': s.size = "\\small "; break;
+    case 'n': s.size = "\\normalsize "; break;
+    case 'l': s.size = "\\large "; break;
+    case 'L': s.size = "\\Large "; break;
+    case 'h': s.size = "\\huge "; break;
+    case 'H': s.size = "\\HUGE "; break;
+    default: break;
+    }
+    return s;
+}
+
+class LatexWriter {
+public:
+    LatexWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+                OutputFile& out, Console* progress)
+        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress) {}
+
+    void write() {
+        preamble();
+        for (int i = 1; i <= model_.modsize(); ++i) {
+            if (model_.item(i).itemt == 0) continue;
+            element(i);
+            dot();
+        }
+        for (int k = 1; k <= model_.modsize(); ++k) {
+            if (model_.link(k).linkfrom == 0) continue;
+            wire(k);
+            dot();
+        }
+        if (settings_.blockmode == BlockMode::ZebNumbers || settings_.supflag) connectorNumbers();
+        line("\\end{picture}");
+        line("\\afterpicture %  For user");
+        line("\\hspace*{\\fill}  \\\\");
+        line("\\end{document}");
+    }
+
+private:
+    void line(const std::string& text) { out_.writeLine(text); }
+    void dot() {
+        if (progress_) progress_->print(".");
+    }
+
+    void preamble() {
+        line("%");
+        line("\\documentstyle[" + settings_.ptoption + "zeblat,zeblocal]{report}");
+        line("\\typeout{.................... Version 2.0  Zeblat output}");
+        line("\\begin{document}");
+        if (!settings_.sizeopt.empty()) line(settings_.sizeopt);
+        if (settings_.override) {
+            line("\\setlength{\\unitlength}{" + layout_.unittext + "mm}");
+            if (layout_.topfree != 0) line("\\rule{0mm}{" + formF5(layout_.topfree) + "mm} \\\\");
+            if (layout_.leftfree != 0) {
+                line("\\rule{" + formF5(layout_.leftfree) + "mm}{0mm}");
+            } else {
+                line("\\hspace*{\\fill}");
+            }
+            line("\\beforepicture % For user to customize in ZEBLOCAL.STY");
+            line("\\begin{picture}(" + layout_.wtext + "," + layout_.htext + ")(" + layout_.x0text +
+                 "," + layout_.y0text + ")");
+            if (layout_.frameflag == "y") {
+                line("\\put(" + layout_.x0text + "," + layout_.y0text + "){\\framebox(" +
+                     layout_.wtext + "," + layout_.htext + "){}}");
+            }
+        } else {
+            line("\\defaultsize   % \\defaultsize defined in ZEBLAT.STY");
+            line("\\hspace*{\\fill}");
+            line("\\beforepicture % For user to customize in ZEBLOCAL.STY");
+            line("\\beginpicture");
+        }
+        line("\\picdefaults   % Set defaults defined  in ZEBLOCAL.STY");
+        line("\\inpicture      % For user to customize in ZEBLOCAL.STY");
+    }
+
+    void element(int i) {
+        const Element& item = model_.item(i);
+        const std::string x = S(item.itemx);
+        const std::string y = S(item.itemy);
+        switch (item.itemt) {
+        case KindInput: line("\\put(" + x + "," + y + "){\\diaginput}"); break;
+        case KindOutput: line("\\put(" + x + "," + y + "){\\diagoutput}"); break;
+        case KindBlock:
+            block(i);
+            if (settings_.supflag) superscript(i);
+            break;
+        case KindSummer: circle(x, y, 8); break;
+        case KindLabel: label(i); break;
+        case KindJunction: line("\\put(" + x + "," + y + "){\\circle*{2}}"); break;
+        case KindCircle: circle(x, y, 2 * int(item.itemh)); break;
+        default: break;  // corners and unknown kinds draw nothing
+        }
+    }
+
+    void circle(const std::string& x, const std::string& y, int diameter) {
+        line("\\putcirc{" + x + "}{" + y + "}{" + S(diameter) + "}");
+        line("\\putlab{" + x + "}{" + y + "}{\\tiny $\\Sigma$}{c}");
+    }
+
+    struct Corners {
+        int x1, y1, x2, y2;
+    };
+    Corners corners(int i) const {
+        const Element& item = model_.item(i);
+        int xa = item.itemx - item.itemw, xb = item.itemx + item.itemw;
+        int ya = item.itemy - item.itemh, yb = item.itemy + item.itemh;
+        if (xa > xb) std::swap(xa, xb);
+        if (ya > yb) std::swap(ya, yb);
+        return {xa, ya, xb, yb};
+    }
+
+    void block(int i) {
+        const Element& item = model_.item(i);
+        const Corners c = corners(i);
+        const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+        if (settings_.blockmode == BlockMode::Titles) {
+            const std::string& t = item.itemset;
+            if (!t.empty() && t[0] == '!') {
+                line("\\put(" + S(c.x1) + "," + S(c.y1) + "){\\framebox(" + S(w) + "," + S(h) +
+                     "){" + t.substr(1) + "}}");
+                return;
+            }
+            const Split s = splitForLatex(t);
+            if (!s.size.empty()) line("{" + s.size);
+            line("\\putbox{" + S(c.x1) + "}{" + S(c.y1) + "}{" + S(w) + "}{" + S(h) + "}{" + s.text +
+                 "}{" + s.justification + "}" + (s.size.empty() ? "" : "}"));
+            return;
+        }
+        std::string text = "\\putbox{" + S(c.x1) + "}{" + S(c.y1) + "}{" + S(w) + "}{" + S(h) + "}{";
+        if (item.itemden == "1") {
+            text += "\\tiny " + item.itemnum + "}{c}";
+        } else {
+            text += "\\tiny $\\frac{\\mbox{" + item.itemnum + "}}{\\mbox{" + item.itemden + "}}$}{c}";
+        }
+        line(text);
+    }
+
+    void superscript(int i) {
+        const Corners c = corners(i);
+        const float py = static_cast<float>(c.y2) + 0.3f * static_cast<float>(c.y2 - c.y1);
+        const int16_t zebno = static_cast<size_t>(i) < settings_.zebno.size()
+                                  ? settings_.zebno[static_cast<size_t>(i)]
+                                  : int16_t(0);
+        line("\\putlab{" + S(c.x2) + "}{" + S(std::nearbyint(py)) + "}{\\tiny" + S(zebno) + "}{c}");
+    }
+
+    void label(int i) {
+        const Element& item = model_.item(i);
+        const std::string x = S(item.itemx), y = S(item.itemy);
+        const std::string& t = item.itemset;
+        if (!t.empty() && t[0] == '!') {
+            line("\\put(" + x + "," + y + "){\\makebox(0,0){" + t.substr(0, 2) + "}}");
+            return;
+        }
+        const Split s = splitForLatex(t);
+        if (!s.size.empty()) line("{" + s.size);
+        line("\\putlab{" + x + "}{" + y + "}{" + s.text + "}{" + s.justification + "}" +
+             (s.size.empty() ? "" : "}"));
+    }
+
+    void wire(int k) {
+        WireEnds ends;
+        if (!wireEnds(model_, k, ends)) return;
+        lineWriter(ends.x1, ends.y1, ends.x2, ends.y2, ends.arrowhead);
+        if (ends.negative && ends.arrowhead) {
+            float px, py;
+            minusPoint(ends, px, py);
+            line("\\putlab{" + formF6(px) + "}{" + formF6(py) + "}{\\tiny $-$}{c}");
+        }
+    }
+
+    void lineWriter(float x1, float y1, float x2, float y2, bool arrowhead) {
+        const float dx = x2 - x1, dy = y2 - y1;
+        const float c = dx * dx / (dx * dx + dy * dy + 1e-10f);
+        float best = 9;
+        int bi = 0, bj = 0;
+        for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 5; ++j) {
+                const float d = std::fabs(slopes_.t[i][j] - c);
+                if (d < best) {
+                    best = d;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        bi *= sign(dx);
+        bj *= sign(dy);
+        float length = bi == 0 ? std::fabs(dy) : std::fabs(dx);
+        if (dx == 0 && dy == 0) bi = 1;
+        if (std::fabs(dx) >= 0.1f && std::fabs(dy) > 0.1f) {
+            const float l = std::sqrt(dx * dx + dy * dy);
+            // At least one step, so that a very short slanted wire still ends
+            // at its end point.
+            const float n = std::max(1.0f, std::nearbyint(l / 0.5f));
+            const float stepx = dx / n, stepy = dy / n;
+            line("\\slantline{" + formF6(x1) + "}{" + formF6(y1) + "}{" + formF6(stepx) + "}{" +
+                 formF6(stepy) + "}{" + formF6(n + 1) + "}{" + formF6(x2) + "}{" + formF6(y2) + "}");
+            x1 = x2;
+            y1 = y2;
+            length = 0;
+        }
+        line(std::string(arrowhead ? "\\putvec{" : "\\putline{") + S(x1) + "}{" + S(y1) + "}{" +
+             S(bi) + "}{" + S(bj) + "}{" + S(length) + "}");
+    }
+
+    void connectorNumbers() {
+        for (int i = 1; i <= model_.modsize(); ++i) {
+            const Element& item = model_.item(i);
+            if (item.itemh <= 0) continue;
+            const std::string args =
+                "{" + S(item.itemx) + "}{" + S(item.itemy) + "}{" + S(item.itemh) + "}";
+            if (item.itemt == KindInput) line("\\putinno" + args);
+            if (item.itemt == KindOutput) line("\\putoutno" + args);
+        }
+    }
+
+    Model& model_;
+    const ConverterSettings& settings_;
+    const PictureLayout& layout_;
+    OutputFile& out_;
+    Console* progress_;
+    SlopeTable slopes_;
+};
+
+}  // namespace
+
+std::string latexBlockText(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '^') out += "\\pwr";
+        else if (ch == '_') out += "\\_";
+        else out += ch;
+    }
+    return out;
+}
+
+void writeLatex(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+                OutputFile& out, Console* progress) {
+    LatexWriter(model, settings, layout, out, progress).write();
+}
+
+}  // namespace zeb

@@ -1,0 +1,23 @@
+// The LaTeX picture writer: one document whose picture environment draws the
+// model with the macros of the style packages zeblat.sty and zeblocal.sty.
+#pragma once
+
+#include <string>
+
+#include "latex/settings.h"
+
+namespace zeb {
+
+class Model;
+class Console;
+class OutputFile;
+
+// Block texts for LaTeX: "^" becomes "\pwr", "_" becomes "\_".
+std::string latexBlockText(const std::string& text);
+
+// Writes the whole document into `out` (and closes nothing). One "." per
+// element and per wire goes to `progress` when it is not null.
+void writeLatex(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+                OutputFile& out, Console* progress);
+
+}  // namespace zeb

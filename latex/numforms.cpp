@@ -1,0 +1,35 @@
+#include "latex/numforms.h"
+
+#include <cstdlib>
+
+#include "core/numfmt.h"
+
+namespace zeb {
+
+std::string formS(double v) { return stringForm(v); }
+std::string formN(double v) { return printForm(v); }
+
+std::string formT(double v) {
+    const std::string s = stringForm(v);
+    return s.empty() ? s : s.substr(1);
+}
+
+std::string fixedStringForm(double v) {
+    const std::string s = stringForm(v);
+    const size_t e = s.find('E');
+    if (e == std::string::npos || e + 1 >= s.size() || s[e + 1] != '-') return s;
+    // s = sign, d1 [ "." d2...dn ], "E-", three exponent digits: the value is
+    // d1.d2...dn x 10^-k, i.e. "." followed by k-1 zeros and the digits.
+    const int k = std::atoi(s.c_str() + e + 2);
+    std::string digits;
+    for (size_t i = 1; i < e; ++i) {
+        if (s[i] != '.') digits += s[i];
+    }
+    return s.substr(0, 1) + "." + std::string(static_cast<size_t>(k > 0 ? k - 1 : 0), '0') +
+           digits;
+}
+
+std::string formF5(double v) { return fixedStringForm(v).substr(0, 5); }
+std::string formF6(double v) { return fixedStringForm(v).substr(0, 6); }
+
+}  // namespace zeb

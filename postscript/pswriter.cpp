@@ -1,0 +1,275 @@
+// PostScript writer.
+//
+// Implementation notes. The same order as the LaTeX writer: prolog, elements
+// in element order, wires in link order, input and output numbers, closing
+// line. Every element, wire and label line is operands, a fill of blanks to a
+// multiple of 14 characters and the procedure name, so the names line up in
+// columns. Every wire is one putline or putvec given by angle and length.
+//
+// Texts go into PostScript strings escaped: a label with an unbalanced
+// parenthesis or a backslash would otherwise end the string early and run the
+// rest of the text as PostScript. Titles and labels that begin with "!" are
+// PostScript by intent and are written as they stand.
+#include "postscript/pswriter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/labels.h"
+#include "core/model.h"
+#include "latex/numforms.h"
+#include "latex/wires.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zeb {
+namespace {
+
+std::string S(double v) { return formS(v); }
+
+struct Split {
+    std::string justification;
+    std::string size;  // "tiny " ... or empty
+    std::string text;  // ready for a string
+};
+
+Split splitForPostScript(const std::string& t) {
+    const LabelCodes codes = splitLabel(t);
+    Split s;
+    s.justification = codes.justify == 0 ? "l" : (codes.justify == -6 ? "r" : "c");
+    s.text = psString(codes.text);
+    switch (codes.size) {
+    case 't': s.size = "tiny "; break;
+    case 's': s.size = "scriptsize "; break;
+    case 'f': s.size = "footnotesize "; break;
+    case 'S': s.size = "small "; break;
+    case 'n': s.size = "normalsize "; break;
+    case 'l': s.size = "large "; break;
+    case 'L': s.size = "Large "; break;
+    case 'h': s.size = "huge "; break;
+    case 'H': s.size = "HUGE "; break;
+    default: break;
+    }
+    return s;
+}
+
+class PostScriptWriter {
+public:
+    PostScriptWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+                     OutputFile& out, Console* progress)
+        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress) {}
+
+    void write() {
+        prolog();
+        for (int i = 1; i <= model_.modsize(); ++i) {
+            if (model_.item(i).itemt == 0) continue;
+            element(i);
+            dot();
+        }
+        for (int k = 1; k <= model_.modsize(); ++k) {
+            if (model_.link(k).linkfrom == 0) continue;
+            wire(k);
+            dot();
+        }
+        if (settings_.blockmode == BlockMode::ZebNumbers || settings_.supflag) connectorNumbers();
+        line("afterpicture");
+    }
+
+private:
+    void line(const std::string& text) { out_.writeLine(text); }
+    // Operands, fill, then the procedure name as given (with its leading blank).
+    void call(const std::string& operands, const std::string& name) {
+        line(fillTo14(operands) + name);
+    }
+    void dot() {
+        if (progress_) progress_->print(".");
+    }
+
+    void prolog() {
+        line("(Zebpage output Ver 1.0         =>  ) print");
+        call(fillTo14("(zebdefns.ps)") + "run", "% Execute macro definitions");
+        call(formN(settings_.pointsize), " defpointsize");
+        if (settings_.override) {
+            call(layout_.unittext, " defunitlength");
+            if (!settings_.sizeopt.empty()) line("/todefsize{ " + settings_.sizeopt + " } def");
+            if (layout_.topfree != 0) call(formF5(layout_.topfree), " topmm");
+            if (layout_.leftfree != 0) call(formF5(layout_.leftfree), " leftmm");
+            call("beforescaling", "% For user to customize in zebdefns.ps");
+            call(layout_.wtext + " " + layout_.htext + " " + layout_.x0text + " " + layout_.y0text + " ",
+                 " beginpicture");
+            if (layout_.frameflag == "y") line("frame");
+            call("afterscaling", " % For user to customize in zebdefns.ps");
+        } else {
+            call("defaultoptions", "% Use defaults in zebdefns.ps");
+        }
+        if (layout_.clipflag) {
+            call(formF5(layout_.clipleft) + " " + formF5(layout_.clipright) + " " +
+                     formF5(layout_.clipbot) + " " + formF5(layout_.cliptop) + " ",
+                 " clipsize");
+        }
+    }
+
+    void element(int i) {
+        const Element& item = model_.item(i);
+        const std::string xy = S(item.itemx) + " " + S(item.itemy);
+        switch (item.itemt) {
+        case KindInput: call(xy, " putinput"); break;
+        case KindOutput: call(xy, " putoutput"); break;
+        case KindBlock:
+            block(i);
+            if (settings_.supflag) superscript(i);
+            break;
+        case KindSummer: call(xy + " " + S(4), " putsum"); break;
+        case KindLabel: label(i); break;
+        case KindJunction: call(xy, " putdot"); break;
+        case KindCircle: call(xy + " " + S(item.itemh), " putsum"); break;
+        default: break;
+        }
+    }
+
+    struct Corners {
+        int x1, y1, x2, y2;
+    };
+    Corners corners(int i) const {
+        const Element& item = model_.item(i);
+        int xa = item.itemx - item.itemw, xb = item.itemx + item.itemw;
+        int ya = item.itemy - item.itemh, yb = item.itemy + item.itemh;
+        if (xa > xb) std::swap(xa, xb);
+        if (ya > yb) std::swap(ya, yb);
+        return {xa, ya, xb, yb};
+    }
+
+    void block(int i) {
+        const Element& item = model_.item(i);
+        const Corners c = corners(i);
+        const std::string box =
+            S(c.x1) + " " + S(c.y1) + " " + S(c.x2 - c.x1) + " " + S(c.y2 - c.y1);
+        if (settings_.blockmode == BlockMode::Titles) {
+            const std::string& t = item.itemset;
+            if (!t.empty() && t[0] == '!') {
+                line(box + " " + t.substr(1));
+                return;
+            }
+            const Split s = splitForPostScript(t);
+            if (!s.size.empty()) line(s.size);
+            call(box + " (" + s.text + ")  (" + s.justification + ")", " putbox");
+            if (!s.size.empty()) line("todefsize");
+            return;
+        }
+        call(box + "  ( ) (c)", " putbox");
+        const std::string centre = S((c.x1 + c.x2) / 2.0) + " " + S((c.y1 + c.y2) / 2.0) + " ";
+        if (settings_.blockmode == BlockMode::ZebNumbers) {
+            line("normalsize ");
+            call(centre + "(" + formT(zebno(i)) + ")  (c) ", " putlab");
+            line("todefsize");
+        } else if (item.itemden == "1") {
+            line("tiny");
+            call(centre + "(" + psEscape(item.itemnum) + ")  (c) ", " putlab");
+            line("todefsize");
+        } else {
+            call(centre + "(" + psEscape(item.itemnum) + ") (" + psEscape(item.itemden) + ") ",
+                 " putnumden");
+        }
+    }
+
+    int16_t zebno(int i) const {
+        return static_cast<size_t>(i) < settings_.zebno.size() ? settings_.zebno[static_cast<size_t>(i)]
+                                                               : int16_t(0);
+    }
+
+    void superscript(int i) {
+        const Corners c = corners(i);
+        const float py = static_cast<float>(c.y2) + 0.3f * static_cast<float>(c.y2 - c.y1);
+        line("tiny");
+        call(S(c.x2) + " " + S(std::nearbyint(py)) + "  (" + S(zebno(i)) + ")  (c)", " putlab");
+        line("todefsize");
+    }
+
+    void label(int i) {
+        const Element& item = model_.item(i);
+        const std::string xy = S(item.itemx) + " " + S(item.itemy);
+        const std::string& t = item.itemset;
+        if (!t.empty() && t[0] == '!') {
+            call(xy, t.substr(0, 2));
+            return;
+        }
+        const Split s = splitForPostScript(t);
+        if (!s.size.empty()) line(s.size);
+        call(xy + " (" + s.text + ") (" + s.justification + ")", " putlab");
+        if (!s.size.empty()) line(" todefsize");
+    }
+
+    void wire(int k) {
+        WireEnds ends;
+        if (!wireEnds(model_, k, ends)) return;
+        const float dx = ends.x2 - ends.x1, dy = ends.y2 - ends.y1;
+        float angle = 90;
+        if (dx != 0) {
+            angle = static_cast<float>(std::atan(std::fabs(double(dy) / double(dx))) * 180.0 /
+                                       3.14159265358979323846);
+        }
+        if (dx < 0) angle = 180 - angle;
+        if (dy < 0) angle = 360 - angle;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        call(S(ends.x1) + " " + S(ends.y1) + " " + formF6(angle) + formF6(length),
+             ends.arrowhead ? " putvec" : " putline");
+        if (ends.negative && ends.arrowhead) {
+            float px, py;
+            minusPoint(ends, px, py);
+            call(formF6(px) + " " + formF6(py), " putminus");
+        }
+    }
+
+    void connectorNumbers() {
+        line("todefsize");
+        for (int i = 1; i <= model_.modsize(); ++i) {
+            const Element& item = model_.item(i);
+            if (item.itemh <= 0) continue;
+            const std::string operands =
+                S(item.itemx) + " " + S(item.itemy) + " (" + formT(item.itemh) + ")";
+            if (item.itemt == KindInput) call(operands, " putinno");
+            if (item.itemt == KindOutput) call(operands, " putoutno");
+        }
+    }
+
+    Model& model_;
+    const ConverterSettings& settings_;
+    const PictureLayout& layout_;
+    OutputFile& out_;
+    Console* progress_;
+};
+
+}  // namespace
+
+std::string fillTo14(const std::string& text) {
+    return text + std::string(14 - text.size() % 14, ' ');
+}
+
+std::string psEscape(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '(' || ch == ')' || ch == '\\') out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+std::string psString(const std::string& text) {
+    std::string broken;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            broken += "!!";
+            ++i;
+        } else {
+            broken += text[i];
+        }
+    }
+    return psEscape(broken);
+}
+
+void writePostScript(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+                     OutputFile& out, Console* progress) {
+    PostScriptWriter(model, settings, layout, out, progress).write();
+}
+
+}  // namespace zeb
