@@ -1,0 +1,166 @@
+// The option string and the display settings derived from it.
+//
+// Options are found by plain substring search in the command-line tail with a
+// blank added at each end, so their order does not matter and a name inside
+// another word counts as well. A value runs from just after the name to the
+// next blank.
+#include "core/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "core/model.h"
+#include "core/numfmt.h"
+#include "platform/console.h"
+
+namespace zeb {
+
+namespace {
+
+struct AdapterRow {
+    const char* option;  // nullptr: the default row
+    DisplaySettings settings;
+};
+
+// alpha mode/back/fore, graphics mode/back/fore, palette flag (colour flag from -CC)
+constexpr AdapterRow Adapters[] = {
+    {nullptr, {0, 0, 7, 2, 0, 7, 0, 0}},  // cg: CGA, or Hercules monochrome
+    {"-hc", {0, 0, 7, 3, 0, 7, 0, 0}},    // Hercules colour
+    {"-em", {0, 0, 7, 10, 0, 7, 0, 0}},   // EGA/VGA monochrome
+    {"-ec", {0, 1, 63, 9, 1, 63, 1, 0}},  // EGA colour
+};
+
+// The numeric value of the start of a text: optional blanks, sign, digits,
+// point, digits, exponent; 0 when it is not a number.
+double leadingNumber(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    std::string digits;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) digits += s[i++];
+    bool any = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') digits += s[i++], any = true;
+    if (i < s.size() && s[i] == '.') digits += s[i++];
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') digits += s[i++], any = true;
+    if (!any) return 0.0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        size_t j = i + 1;
+        std::string exp = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+        size_t start = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp += s[j++];
+        if (j > start) digits += exp;
+    }
+    return std::strtod(digits.c_str(), nullptr);
+}
+
+// Says so when the -# value asked for more than the tables can hold.
+void reportModsizeCap(const Options& o, Console& console) {
+    if (o.value("-#", 200) <= Model::MaxModsize) return;
+    const std::string cap = printForm(static_cast<double>(Model::MaxModsize));
+    console.printLine("Modsize above" + cap + "does not fit the tables. Using" + cap);
+}
+
+bool blankOnly(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+void settingsGroup(Console& console, const char* a, const char* b, const char* c, const std::string& va,
+                   const std::string& vb, const std::string& vc) {
+    console.print(a);
+    console.zone();
+    console.print(b);
+    console.zone();
+    console.print(c);
+    console.newline();
+    console.print(va);
+    console.zone();
+    console.print(vb);
+    console.zone();
+    console.print(vc);
+    console.newline();
+    console.newline();
+}
+
+std::string num(int v) { return printForm(static_cast<double>(v)); }
+
+}  // namespace
+
+bool Options::present(std::string_view name) const { return optionString.find(name) != std::string::npos; }
+
+int Options::value(std::string_view name, int defaultValue) const {
+    size_t at = optionString.find(name);
+    if (at == std::string::npos) return defaultValue;
+    size_t start = at + name.size();
+    size_t end = optionString.find(' ', start);
+    double v = std::nearbyint(leadingNumber(std::string_view(optionString).substr(start, end - start)));
+    // A number too large for an int is taken as the largest one; the settings
+    // that matter clamp it further.
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (!(v >= lo)) v = std::isnan(v) ? 0 : lo;
+    if (v > hi) v = hi;
+    return static_cast<int>(v);
+}
+
+Options parseOptions(std::string_view tail) {
+    Options o;
+    o.optionString = " " + std::string(tail) + " ";
+
+    const AdapterRow* row = &Adapters[0];
+    for (const AdapterRow& r : Adapters)
+        if (r.option && o.present(r.option)) row = &r;  // the last match wins
+
+    DisplaySettings& d = o.display;
+    d = row->settings;
+    d.alphaMode = o.value("-AM", d.alphaMode);
+    d.alphaFore = o.value("-AF", d.alphaFore);
+    d.alphaBack = o.value("-AB", d.alphaBack);
+    d.graphicsMode = o.value("-GM", d.graphicsMode);
+    d.graphicsFore = o.value("-GF", d.graphicsFore);
+    d.graphicsBack = o.value("-GB", d.graphicsBack);
+    d.colourFlag = o.present("-CC") ? 1 : 0;
+
+    o.defaultHalfWidth = o.value("-X", 8);
+    o.defaultHalfHeight = o.value("-Y", 5);
+    // Contact rows (modsize + 4) are numbered in 16-bit columns: larger tables
+    // are capped, which readOptions() reports.
+    int modsize = o.value("-#", 200);
+    if (modsize < Model::MinModsize) modsize = Model::MinModsize;
+    if (modsize > Model::MaxModsize) modsize = Model::MaxModsize;
+    o.modsize = modsize;
+    o.typesetting = !o.present("-TT");
+    o.textDisplay = o.present("-OO") ? -1 : 1;
+    return o;
+}
+
+Options readOptions(std::string_view tail, Console& console) {
+    if (!blankOnly(tail)) {
+        Options o = parseOptions(tail);
+        reportModsizeCap(o, console);
+        return o;
+    }
+
+    console.clearScreen();
+    console.printLine(" Command line was empty. Enter now, and in future on command line");
+    console.printLine(" -cg  For color graphics or Hercules monochrome");
+    console.printLine(" -hc  For Hercules color");
+    console.printLine(" -em  For EGA/VGA monochrome");
+    console.printLine(" -ec  For EGA color");
+    console.newline();
+    std::string answer = console.input("Command line ==>");
+    Options o = parseOptions(answer);
+    o.emptyCommandLine = true;
+    reportModsizeCap(o, console);
+
+    if (blankOnly(answer)) {
+        const DisplaySettings& d = o.display;
+        settingsGroup(console, "Alpha mode", "Backcolor", "Forecolor", num(d.alphaMode), num(d.alphaBack),
+                      num(d.alphaFore));
+        settingsGroup(console, "Graphics mode", "Backcolor", "Forecolor", num(d.graphicsMode), num(d.graphicsBack),
+                      num(d.graphicsFore));
+        settingsGroup(console, "Modsize", "Latex", "Text", num(o.modsize), o.typesetting ? "t" : "f",
+                      num(o.textDisplay));
+        console.input("Press Enter");
+    }
+    return o;
+}
+
+}  // namespace zeb

@@ -1,0 +1,615 @@
+// The model file: writer layout, round trip, Join, the failure table and
+// damaged files.
+#include "core/modelfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/model.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zeb {
+namespace {
+
+// Records what is printed; answers input() from a list; waits return at once.
+class FakeConsole : public Console {
+public:
+    std::string text;
+    std::vector<std::string> answers;
+    std::vector<double> waits;
+    std::vector<int> tones;
+    int keysWaited = 0;
+    int col = 1;
+
+    void print(std::string_view t) override {
+        text += t;
+        col += static_cast<int>(t.size());
+    }
+    void newline() override {
+        text += '\n';
+        col = 1;
+    }
+    void zone() override {
+        text += "<zone>";
+        col = ((col - 1) / 14 + 1) * 14 + 1;
+    }
+    void locate(int, int c) override { col = c; }
+    int column() const override { return col; }
+    void clearScreen() override { text += "<cls>"; }
+    std::string input(std::string_view prompt) override {
+        print(prompt);
+        newline();
+        if (answers.empty()) throw EndOfInput();
+        std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    std::string waitKey(bool) override {
+        ++keysWaited;
+        return " ";
+    }
+    void discardKeys(int) override {}
+    void wait(double s) override { waits.push_back(s); }
+    void tone(int hz, double) override { tones.push_back(hz); }
+    double timer() override { return 0; }
+};
+
+// A file's lines from a string; line ends (CR LF or LF) are cut off.
+class StringInput : public InputFile {
+public:
+    explicit StringInput(std::string content) : in_(std::move(content)) {}
+    bool readLine(std::string& line) override {
+        if (!std::getline(in_, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    }
+    bool atEnd() override { return in_.peek() == std::char_traits<char>::eof(); }
+    void close() override { closed = true; }
+    bool closed = false;
+
+private:
+    std::istringstream in_;
+};
+
+class StringOutput : public OutputFile {
+public:
+    std::string text;
+    void write(std::string_view t) override { text += t; }
+    void close() override {}
+};
+
+std::string written(const Model& m) {
+    StringOutput out;
+    writeModel(m, out);
+    return out.text;
+}
+
+LoadResult load(Model& m, const std::string& content, FakeConsole& con, LoadMode mode = LoadMode::Load) {
+    StringInput in(content);
+    LoadResult r = readModel(m, in, mode, con);
+    EXPECT_TRUE(in.closed);
+    return r;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+const std::string Header = "ZEBEDIT Model File. File version";
+const std::string WireHeader = "WIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.";
+const std::vector<std::string> Comments = {
+    "% Add comment lines (with leading %) here.",
+    "% Element data are:",
+    "% El no     X      Y  W  H D T  ( Width/2, Height/2, Dir, Type   )",
+    "%                               ( Dir = 1,2,3,4 => East, N, W, S )",
+};
+
+// A file with the given element and wire lines between the fixed parts.
+std::string modelFile(const std::vector<std::string>& elementLines, const std::vector<std::string>& wireLines,
+                      const std::string& version = "1.0") {
+    std::vector<std::string> lines = {Header, version};
+    lines.insert(lines.end(), Comments.begin(), Comments.end());
+    lines.insert(lines.end(), elementLines.begin(), elementLines.end());
+    lines.push_back("");
+    lines.push_back(WireHeader);
+    lines.insert(lines.end(), wireLines.begin(), wireLines.end());
+    return crlf(lines);
+}
+
+void place(Model& m, int i, Kind t, int x, int y, int w, int h, int d) {
+    Element& e = m.item(i);
+    e.itemt = t;
+    e.itemx = static_cast<int16_t>(x);
+    e.itemy = static_cast<int16_t>(y);
+    e.itemw = static_cast<int16_t>(w);
+    e.itemh = static_cast<int16_t>(h);
+    e.itemd = static_cast<int16_t>(d);
+}
+
+void wire(Model& m, int k, int from, int fp, int to, int tp) {
+    m.link(k) = Link{static_cast<int16_t>(from), static_cast<int16_t>(fp), static_cast<int16_t>(to),
+                     static_cast<int16_t>(tp), 0, 0};
+}
+
+Model workedExample() {
+    Model m(50);
+    place(m, 1, KindInput, -48, 0, 2, 2, 1);
+    place(m, 2, KindBlock, 0, 0, 8, 5, 1);
+    m.item(2).itemset = "G(s)";
+    m.item(2).itemtxt = "G";
+    m.item(2).itemnum = "1";
+    m.item(2).itemden = "1 2";
+    place(m, 3, KindOutput, 48, 0, 2, 2, 1);
+    wire(m, 1, 1, 1, 2, 2);
+    wire(m, 2, 2, 1, 3, 1);
+    return m;
+}
+
+// ---------------------------------------------------------------- writer
+
+TEST(ModelWriter, WorkedExampleByteForByte) {
+    const std::string expected = modelFile(
+        {"El   1    -48      0  2  2 1 1  In ", "El   2      0      0  8  5 1 4  G(s)   - ZEB  1", " s G(s)", " t G",
+         " n 1", " d 1 2", "El   3     48      0  2  2 1 2  Out"},
+        {"1,1,2,2", "2,1,3,1"});
+    EXPECT_EQ(written(workedExample()), expected);
+}
+
+TEST(ModelWriter, ElementLineLayout) {
+    struct Case {
+        int number;
+        Kind kind;
+        int x, y, w, h, d;
+        const char* line;
+    } cases[] = {
+        {7, KindSummer, 32767, -32768, 4, 4, 4, "El   7  32767 -32768  4  4 4 5  Sum"},
+        {12, KindLabel, 5, 5, 99, -9, 0, "El  12      5      5 99 -9 0 6  Lab "},
+        {13, KindJunction, 0, 0, 100, -10, 0, "El  13      0      0 %100  %-10  0 7  Jun"},  // overflow forms
+        {14, KindCircle, 1, 2, 0, 12, 0, "El  14      1      2  0 12 0 8  Cir"},
+        {15, KindCorner, 1, 2, 0, 0, 12, "El  15      1      2  0  0 %12  3  Cor"},
+    };
+    Model m(50);
+    for (const auto& c : cases) place(m, c.number, c.kind, c.x, c.y, c.w, c.h, c.d);
+    const std::string text = written(m);
+    for (const auto& c : cases) EXPECT_NE(text.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << c.line;
+}
+
+TEST(ModelWriter, BlockRunningNumberKeepsItsLastThreeCharacters) {
+    Model m(1300);
+    for (int i = 1; i <= 1234; ++i) place(m, i, KindBlock, 0, 0, 8, 5, 1);
+    place(m, 5, KindInput, 0, 0, 2, 2, 1);  // not counted: block numbers run over blocks only
+    const std::string text = written(m);
+    const struct {
+        int element;
+        const char* tail;
+    } cases[] = {{8, " - ZEB  7\r\n"}, {43, " - ZEB  42\r\n"}, {124, " - ZEB 123\r\n"}, {1234, " - ZEB 233\r\n"}};
+    for (const auto& c : cases) {
+        std::string head = "El" + std::string(c.element < 1000 ? (c.element < 100 ? (c.element < 10 ? "   " : "  ") : " ") : "") +
+                           std::to_string(c.element) + " ";
+        size_t at = text.find(head);
+        ASSERT_NE(at, std::string::npos) << head;
+        EXPECT_EQ(text.substr(text.find("  G(s)  ", at) + 8, std::string(c.tail).size()), c.tail) << c.element;
+    }
+}
+
+TEST(ModelWriter, SketchVersionAndLabelTextsOnly) {
+    Model m(50);
+    m.sketch = true;
+    place(m, 1, KindLabel, 0, 0, 3, 1, 0);
+    m.item(1).itemtxt = "x";
+    m.item(1).itemnum = "not written for labels";
+    place(m, 2, KindInput, 0, 0, 2, 2, 1);
+    m.item(2).itemtxt = "not written for inputs";
+    const std::string text = written(m);
+    EXPECT_EQ(text.substr(0, Header.size() + 8), Header + "\r\n-1.0\r\n");
+    EXPECT_NE(text.find("Lab \r\n t x\r\nEl   2"), std::string::npos);
+    EXPECT_EQ(text.find("not written"), std::string::npos);
+}
+
+TEST(ModelWriter, LineBreaksInsideATextCannotSplitItsLine) {
+    Model m(50);
+    place(m, 1, KindLabel, 0, 0, 3, 1, 0);
+    m.item(1).itemtxt = "a\r\nb";
+    EXPECT_NE(written(m).find(" t a  b\r\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- round trip
+
+TEST(ModelFileRoundTrip, SaveLoadSaveIsByteIdentical) {
+    Model m(80);
+    place(m, 2, KindInput, -60, 10, 2, 2, 1);
+    place(m, 3, KindSummer, -30, 10, 4, 4, 1);
+    place(m, 7, KindBlock, 0, 10, 8, 5, 1);  // holes at 1, 4..6
+    m.item(7).itemset = "  \\frac{1}{s}  ";   // leading and trailing blanks belong to the text
+    m.item(7).itemtxt = " G ";
+    m.item(7).itemnum = "1";
+    m.item(7).itemden = "1 0 ";
+    place(m, 9, KindLabel, 0, 30, 5, 1, 0);
+    m.item(9).itemtxt = "   ";
+    place(m, 10, KindCorner, 30, -20, 0, 0, 0);
+    place(m, 11, KindJunction, 30, 10, 0, 0, 0);
+    place(m, 12, KindOutput, 60, 10, 2, 2, 1);
+    place(m, 80, KindCircle, 0, -40, 0, 12, 0);
+    wire(m, 1, 2, 1, 3, 2);
+    wire(m, 3, 3, 1, 7, 2);  // holes in the link table are closed up on reading
+    wire(m, 4, 7, 1, 11, 1);
+    wire(m, 5, 11, 1, 12, 1);
+    wire(m, 6, 11, 1, 10, 1);
+    wire(m, 9, -10, 1, 3, 3);  // inverted feedback
+    const std::string first = written(m);
+
+    Model back(80);
+    FakeConsole con;
+    LoadResult r = load(back, first, con);
+    EXPECT_TRUE(r.complete) << con.text;
+    EXPECT_EQ(con.text, "");
+    EXPECT_EQ(written(back), first);
+
+    for (int i = 1; i <= 80; ++i) {
+        const Element &a = m.item(i), &b = back.item(i);
+        EXPECT_EQ(b.itemt, a.itemt) << i;
+        if (a.itemt == 0) continue;
+        EXPECT_EQ(b.itemx, a.itemx);
+        EXPECT_EQ(b.itemy, a.itemy);
+        EXPECT_EQ(b.itemw, a.itemw);
+        EXPECT_EQ(b.itemh, a.itemh);
+        EXPECT_EQ(b.itemd, a.itemd);
+        EXPECT_EQ(b.itemtxt, a.itemtxt);
+        EXPECT_EQ(b.itemset, a.itemset);
+        EXPECT_EQ(b.itemnum, a.itemnum);
+        EXPECT_EQ(b.itemden, a.itemden);
+    }
+    const int dense[][4] = {{2, 1, 3, 2}, {3, 1, 7, 2}, {7, 1, 11, 1}, {11, 1, 12, 1}, {11, 1, 10, 1}, {-10, 1, 3, 3}};
+    EXPECT_EQ(back.highestLink(), 6);
+    for (int k = 1; k <= 6; ++k) {
+        const Link& l = back.link(k);
+        EXPECT_EQ((std::vector<int>{l.linkfrom, l.linkfrompin, l.linkto, l.linktopin}),
+                  (std::vector<int>(dense[k - 1], dense[k - 1] + 4)))
+            << "link " << k;
+    }
+}
+
+TEST(ModelFileRoundTrip, SketchFileSwitchesToSketchMode) {
+    Model m(50);
+    m.sketch = true;
+    place(m, 1, KindCircle, 0, 0, 0, 12, 0);
+    Model back(50);
+    FakeConsole con;
+    con.answers = {""};
+    EXPECT_TRUE(load(back, written(m), con).complete);
+    EXPECT_TRUE(back.sketch);
+    EXPECT_EQ(con.text,
+              "File tagged as a SKETCH. ( line 2<0 )    Changing to SKETCH MODE.\n\nRETURN to continue.\n");
+    EXPECT_EQ(written(back), written(m));
+}
+
+TEST(ModelReader, AcceptsTheLooserFormsOfTheFormat) {
+    // No comment lines, extra "%" lines, several blanks between fields, "l" for
+    // Set, a field in overflow form, wires separated by blanks and rounded.
+    const std::string file = crlf({Header, "1", "%", "% more", "El 1   -48    0   2 2  1  1  In",
+                                   "El   2      0      0 %100  5 1 4  G(s)   - ZEB  1", " l set via l", " n 1",
+                                   "", WireHeader, "1 1 2 2", "2.4, 1.0 , 2, 1.6", ""});
+    Model m(50);
+    FakeConsole con;
+    EXPECT_TRUE(load(m, file, con).complete) << con.text;
+    EXPECT_EQ(m.item(1).itemx, -48);
+    EXPECT_EQ(m.item(1).itemt, KindInput);
+    EXPECT_EQ(m.item(2).itemw, 0);  // "%100" is not a number
+    EXPECT_EQ(m.item(2).itemset, "set via l");
+    EXPECT_EQ(m.item(2).itemnum, "1");
+    EXPECT_EQ(m.highestLink(), 2);
+    EXPECT_EQ(m.link(2).linkfrom, 2);
+    EXPECT_EQ(m.link(2).linktopin, 2);
+}
+
+TEST(ModelReader, AttributeLinesOutOfOrderEndTheElementRecords) {
+    const std::string file = modelFile({"El   1      0      0  8  5 1 4  G(s)   - ZEB  1", " t G", " s late",
+                                        "El   2     20      0  2  2 1 2  Out"},
+                                       {"1,1,2,1"});
+    Model m(50);
+    FakeConsole con;
+    load(m, file, con);
+    EXPECT_EQ(m.item(1).itemtxt, "G");
+    EXPECT_EQ(m.item(1).itemset, "");
+    EXPECT_EQ(m.item(2).itemt, KindFree);
+    EXPECT_EQ(m.highestLink(), 0);
+}
+
+TEST(ModelReader, EmptyModel) {
+    Model m(50);
+    FakeConsole con;
+    EXPECT_TRUE(load(m, written(Model(50)), con).complete);
+    EXPECT_EQ(m.highestElement(), 0);
+    EXPECT_EQ(m.highestLink(), 0);
+    EXPECT_EQ(con.text, "");
+}
+
+// ---------------------------------------------------------------- Join
+
+Model oldModel() {
+    Model m(50);
+    for (int i = 1; i <= 12; ++i) place(m, i, KindJunction, i * 10, 100 - i, 0, 0, 0);
+    place(m, 6, KindInput, -100, -20, 2, 2, 1);  // the lowest old y
+    wire(m, 1, 1, 1, 2, 1);
+    wire(m, 2, 2, 1, 3, 1);
+    return m;
+}
+
+TEST(ModelJoin, ShiftsNumbersAndMovesTheNewPartBelow) {
+    Model m = oldModel();
+    const std::string file = modelFile(
+        {"El   1    -48     30  2  2 1 1  In ", "El   2      0     40  8  5 1 4  G(s)   - ZEB  1", " t G",
+         "El   3     48     30  2  2 1 2  Out", "El   4      0      0  4  4 3 5  Sum", "El   5     48      0  0  0 0 3  Cor"},
+        {"1,1,4,2", "4,1,2,2", "2,1,3,1", "-5,1,4,3", "5,1,9,1"});
+    FakeConsole con;
+    LoadResult r = load(m, file, con, LoadMode::Join);
+    EXPECT_TRUE(r.complete) << con.text;
+    EXPECT_EQ(r.offset, 12);
+    EXPECT_EQ(r.lastElementRead, 5);
+    EXPECT_EQ(m.highestElement(), 17);
+    EXPECT_EQ(m.item(14).itemtxt, "G");
+    EXPECT_EQ(m.item(13).itemx, -48);
+    // Highest new y (40) lands 50 below the lowest old one (-20).
+    int high = -30000;
+    for (int i = 13; i <= 17; ++i) high = std::max(high, static_cast<int>(m.item(i).itemy));
+    EXPECT_EQ(high, -70);
+    EXPECT_EQ(m.item(16).itemy, -70 - 40);
+    EXPECT_EQ(m.item(6).itemy, -20);  // old elements stay where they were
+    // Wires appended after the old ones, renumbered, the sign kept; the wire to
+    // the file's element 9 (a free row) is dropped.
+    const int expected[][4] = {{1, 1, 2, 1}, {2, 1, 3, 1}, {13, 1, 16, 2}, {16, 1, 14, 2}, {14, 1, 15, 1}, {-17, 1, 16, 3}};
+    ASSERT_EQ(m.highestLink(), 6);
+    for (int k = 1; k <= 6; ++k) {
+        const Link& l = m.link(k);
+        EXPECT_EQ((std::vector<int>{l.linkfrom, l.linkfrompin, l.linkto, l.linktopin}),
+                  (std::vector<int>(expected[k - 1], expected[k - 1] + 4)))
+            << "link " << k;
+    }
+}
+
+TEST(ModelJoin, ShiftBeyondThousandUses200) {
+    Model m = oldModel();
+    const std::string file = modelFile({"El   1      0   5000  2  2 1 1  In ", "El   2      0   4000  2  2 1 2  Out"}, {});
+    FakeConsole con;
+    load(m, file, con, LoadMode::Join);
+    EXPECT_EQ(con.text, "shifty%<zone> 5070 \n");  // 5000 - (-20) + 50
+    EXPECT_EQ(con.tones.size(), 1u);
+    EXPECT_EQ(con.waits, std::vector<double>{5});
+    EXPECT_EQ(m.item(13).itemy, 4800);
+    EXPECT_EQ(m.item(14).itemy, 3800);
+}
+
+TEST(ModelJoin, IntoAnEmptyModelIsALoad) {
+    Model m(50);
+    FakeConsole con;
+    LoadResult r = load(m, written(workedExample()), con, LoadMode::Join);
+    EXPECT_EQ(r.offset, 0);
+    EXPECT_EQ(written(m), written(workedExample()));  // no shift either
+}
+
+// ---------------------------------------------------------------- failures
+
+struct FailureCase {
+    const char* name;
+    std::string file;
+    std::string loadMessage;
+    std::string joinMessage;  // into oldModel() (12 elements, 2 links)
+    int elementsAfterLoad, linksAfterLoad;
+    int elementsAfterJoin, linksAfterJoin;
+};
+
+TEST(ModelReaderFailures, MessageAndWhatSurvives) {
+    std::vector<std::string> manyWires;
+    for (int i = 0; i < 60; ++i) manyWires.push_back("1,1,2,1");
+    const std::string topLine = "ERROR in file. Top line should be\nZEBEDIT Model File. File version\n";
+    const std::string version = "Version on file line 2 should be 1 or -1\n";
+    const std::string links = "LINK memory exceeded. See help file for COMMAND LINE OPTIONS\n";
+    const FailureCase cases[] = {
+        {"wrong first line", crlf({"ZEBEDIT Model File", "1.0"}), topLine, topLine, 0, 0, 12, 2},
+        {"version 2", modelFile({"El   1      0      0  2  2 1 1  In "}, {}, "2.0"), version, version, 0, 0, 12, 2},
+        {"version 0.4", modelFile({}, {}, "0.4"), version, version, 0, 0, 12, 2},
+        {"no room", modelFile({"El   1      0      0  2  2 1 1  In ", "El  51      0      0  2  2 1 2  Out"}, {"1,1,51,1"}),
+         "Terminating LOAD. No space to load El  51  into El  51 \n",
+         "Terminating LOAD. No space to load El  51  into El  63 \n", 0, 0, 12, 2},
+        // Link rows are filled up to modsize - 1.
+        {"links exhausted", modelFile({"El   1      0      0  2  2 1 1  In ", "El   2      0      0  2  2 1 2  Out"}, manyWires),
+         links, links, 2, 49, 14, 49},
+    };
+    for (const auto& c : cases) {
+        Model m(50);
+        FakeConsole con;
+        EXPECT_FALSE(load(m, c.file, con).complete) << c.name;
+        EXPECT_EQ(con.text, c.loadMessage) << c.name;
+        EXPECT_EQ(m.highestElement(), c.elementsAfterLoad) << c.name;
+        EXPECT_EQ(m.highestLink(), c.linksAfterLoad) << c.name;
+
+        Model j = oldModel();
+        const std::string before = written(j);
+        FakeConsole jcon;
+        EXPECT_FALSE(load(j, c.file, jcon, LoadMode::Join).complete) << c.name;
+        EXPECT_EQ(jcon.text, c.joinMessage) << c.name;
+        EXPECT_EQ(j.highestElement(), c.elementsAfterJoin) << c.name;
+        EXPECT_EQ(j.highestLink(), c.linksAfterJoin) << c.name;
+        if (c.elementsAfterJoin == 12) EXPECT_EQ(written(j), before) << c.name;  // old model untouched
+    }
+}
+
+// Every damaged file gives a message, and leaves tables that are safe to use:
+// no unknown kind, every wire between rows in use at pins the elements have.
+void expectConsistent(const Model& m, const std::string& name) {
+    for (int i = 1; i <= m.modsize(); ++i) {
+        int t = m.item(i).itemt;
+        EXPECT_TRUE(t >= KindFree && t <= KindCircle) << name << " element " << i;
+    }
+    for (int k = 1; k <= m.modsize(); ++k) {
+        const Link& l = m.link(k);
+        if (l.linkfrom == 0) continue;
+        int from = std::abs(l.linkfrom);
+        ASSERT_TRUE(from <= m.modsize() && l.linkto >= 1 && l.linkto <= m.modsize()) << name << " link " << k;
+        EXPECT_NE(m.item(from).itemt, KindFree) << name;
+        EXPECT_NE(m.item(l.linkto).itemt, KindFree) << name;
+        EXPECT_GE(l.linkfrompin, 1) << name;
+        EXPECT_LE(l.linkfrompin, pinCount(m.item(from).itemt)) << name;
+        EXPECT_GE(l.linktopin, 1) << name;
+        EXPECT_LE(l.linktopin, pinCount(m.item(l.linkto).itemt)) << name;
+    }
+}
+
+std::string fixture(const std::string& name) {
+    std::ifstream f(std::string(ZEB_TEST_DATA) + "/core/fixtures/" + name, std::ios::binary);
+    EXPECT_TRUE(f.good()) << name;
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(ModelReaderDamagedFiles, ClearMessageSafeTables) {
+    const struct {
+        const char* file;
+        const char* message;  // part of what the console shows
+        bool overflow;        // ends in the overflow error
+        int elements;         // highest element afterwards
+        int links;
+    } cases[] = {
+        {"empty.zem", "ERROR in file. Top line should be", false, 0, 0},
+        {"bad_header.zem", "ERROR in file. Top line should be", false, 0, 0},
+        {"header_only.zem", "File ends before the WIRES line (line 2): no wires loaded", false, 0, 0},
+        {"bad_version.zem", "Version on file line 2 should be 1 or -1", false, 0, 0},
+        {"negative_element.zem", "Terminating LOAD. Element number -5 on line 4 is below 1", false, 0, 0},
+        {"zero_element.zem", "Terminating LOAD. Element number 0 on line 3 is below 1", false, 0, 0},
+        {"value_beyond_16_bits.zem", "Number out of range in an element line on line 3 of the model file", true, 0, 0},
+        {"infinite_value.zem", "Number out of range in an element line on line 3", true, 0, 0},
+        {"wire_value_beyond_16_bits.zem", "Number out of range in a wire line on line 7", true, 0, 0},
+        {"eof_in_element.zem", "File ends before the WIRES line (line 5): no wires loaded", false, 2, 0},
+        {"missing_wire_header.zem", "", false, 2, 1},
+        {"wire_bad_ends.zem", "Wires not loaded: 3 naming a pin the element lacks (first on line 9)", false, 2, 1},
+        {"unknown_kind.zem", "El 2 on line 4 has unknown type 9 and is not loaded", false, 3, 1},
+        {"wire_unreadable.zem", "Wires not loaded: 4 unreadable (first on line 7)", false, 2, 1},
+        {"binary_bytes.zem", "Wires not loaded: 1 unreadable (first on line 8)", false, 2, 1},
+        {"no_blank_after_fields.zem", "File ends before the WIRES line", false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        Model m(50);
+        FakeConsole con;
+        StringInput in(fixture(c.file));
+        bool threw = false;
+        try {
+            LoadResult r = readModel(m, in, LoadMode::Load, con);
+            EXPECT_EQ(r.complete, std::string(c.message).empty()) << c.file;
+        } catch (const ZebError& e) {
+            threw = true;
+            EXPECT_EQ(e.number(), err::Overflow) << c.file;
+        }
+        EXPECT_TRUE(in.closed) << c.file;
+        EXPECT_EQ(threw, c.overflow) << c.file;
+        if (*c.message)
+            EXPECT_NE(con.text.find(c.message), std::string::npos) << c.file << " shows: " << con.text;
+        else
+            EXPECT_EQ(con.text, "") << c.file;
+        EXPECT_EQ(m.highestElement(), c.elements) << c.file;
+        EXPECT_EQ(m.highestLink(), c.links) << c.file;
+        expectConsistent(m, c.file);
+
+        // Joined into a model, the same file never harms the old part.
+        Model j = oldModel();
+        const std::string before = written(j);
+        FakeConsole jcon;
+        StringInput jin(fixture(c.file));
+        try {
+            readModel(j, jin, LoadMode::Join, jcon);
+        } catch (const ZebError&) {
+        }
+        expectConsistent(j, c.file);
+        for (int i = 1; i <= 12; ++i) EXPECT_EQ(j.item(i).itemy, oldModel().item(i).itemy) << c.file;
+        if (c.elements == 0) EXPECT_EQ(written(j), before) << c.file;
+    }
+}
+
+TEST(ModelReaderDamagedFiles, VeryLongLines) {
+    const std::string longText(200000, 'x');
+    const std::string file = modelFile({"El   1      0      0  8  5 1 4" + std::string(100000, ' ') + "junk",
+                                        " t " + longText, "El   2 " + std::string(100000, '7')},
+                                       {std::string(100000, '1') + ",1,1,1"});
+    Model m(50);
+    FakeConsole con;
+    bool threw = false;
+    try {
+        load(m, file, con);
+    } catch (const ZebError& e) {
+        threw = true;
+        EXPECT_EQ(e.number(), err::Overflow);
+    }
+    EXPECT_TRUE(threw);  // the 100000-digit element number does not fit 16 bits
+    EXPECT_NE(con.text.find("line 9"), std::string::npos) << con.text;
+
+    Model ok(50);
+    FakeConsole okCon;
+    EXPECT_TRUE(load(ok, modelFile({"El   1      0      0  8  5 1 4", " t " + longText}, {}), okCon).complete);
+    EXPECT_EQ(ok.item(1).itemtxt, longText);
+}
+
+// ---------------------------------------------------------------- names
+
+TEST(ModelFileNames, Completion) {
+    const struct {
+        const char* answer;
+        const char* load;
+        const char* save;
+    } cases[] = {
+        {"", "zebedit.zem", "con.zem"},
+        {"abc", "abc.zem", "abc.zem"},
+        {"abc.defgh", "abc.defgh", "abc.def"},
+        {"abc.", "abc.", "abc."},
+        {"a.b.c.d", "a.b.c.d", "a.b.c"},
+        {"../models/loop", "../models/loop.zem", "../models/loop.zem"},
+        {"../models/loop.zemx", "../models/loop.zemx", "../models/loop.zem"},
+        {"dir.d/loop", "dir.d/loop.zem", "dir.d/loop.zem"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(completeModelName(c.answer), c.load) << c.answer;
+        EXPECT_EQ(completeSaveName(c.answer), c.save) << c.answer;
+    }
+}
+
+// ---------------------------------------------------------------- save
+
+TEST(ModelSave, MessagesFileAndLoadname) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zeb_modelfile_test";
+    std::filesystem::create_directories(dir);
+    const std::string name = (dir / "loop.zem").string();
+    Model m = workedExample();
+    m.contact(4).owner = 3;
+    FakeConsole con;
+    saveModel(m, name, con);
+    EXPECT_EQ(m.loadname, name);
+    EXPECT_EQ(con.text, "Saving to " + name + "\n<cls>Saving  3  elements   +    2  links,   using    4    contacts\n");
+    EXPECT_EQ(con.waits, std::vector<double>{1});
+    EXPECT_EQ(con.keysWaited, 0);
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(), written(m));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ModelSave, ConsoleNameShowsTheModelAndWaitsForAKey) {
+    Model m = workedExample();
+    FakeConsole con;
+    saveModel(m, "con.zem", con);
+    EXPECT_NE(con.text.find("El   2      0      0  8  5 1 4  G(s)   - ZEB  1"), std::string::npos) << con.text;
+    EXPECT_NE(con.text.find("Hit any key"), std::string::npos);
+    EXPECT_EQ(con.keysWaited, 1);
+}
+
+}  // namespace
+}  // namespace zeb

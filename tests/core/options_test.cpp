@@ -1,0 +1,171 @@
+// Options: substring search, values, the adapter table and its overrides,
+// modsize limits, and the dialog of an empty command line.
+#include "core/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/model.h"
+#include "platform/console.h"
+
+namespace zeb {
+namespace {
+
+// Records printed text ("|" for a print-zone advance); answers input() from a list.
+class ScriptedConsole : public Console {
+public:
+    std::string text;
+    std::vector<std::string> answers;
+
+    void print(std::string_view t) override { text += t; }
+    void newline() override { text += '\n'; }
+    void zone() override { text += '|'; }
+    void locate(int, int) override {}
+    int column() const override { return 1; }
+    void clearScreen() override { text += "<cls>"; }
+    std::string input(std::string_view prompt) override {
+        text += prompt;
+        text += '\n';
+        if (answers.empty()) throw EndOfInput();
+        std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    std::string waitKey(bool) override { return " "; }
+    void discardKeys(int) override {}
+    void wait(double) override {}
+    void tone(int, double) override {}
+    double timer() override { return 0; }
+};
+
+TEST(Options, PresentAndValueBySubstringSearch) {
+    const Options o = parseOptions("-#300 -X10 model-Y7.zem -TTx");
+    EXPECT_EQ(o.optionString, " -#300 -X10 model-Y7.zem -TTx ");
+    EXPECT_EQ(o.value("-#", 200), 300);
+    EXPECT_EQ(o.value("-X", 8), 10);
+    EXPECT_EQ(o.value("-Y", 5), 7);  // found inside another word, value up to the next blank
+    EXPECT_EQ(o.value("-Q", 42), 42);
+    EXPECT_TRUE(o.present("-TT"));
+    EXPECT_FALSE(o.present("-tt"));  // case-sensitive
+    EXPECT_FALSE(o.typesetting);
+    EXPECT_EQ(o.defaultHalfHeight, 7);
+
+    const struct {
+        const char* tail;
+        int value;
+    } values[] = {{"-X2.5", 2}, {"-X3.5", 4}, {"-X-4", -4}, {"-Xabc", 0}, {"-X", 0}, {"-X 9", 0}, {"-X1e2", 100},
+                  {"-X99999999999999", 2147483647}};
+    for (const auto& v : values) EXPECT_EQ(parseOptions(v.tail).value("-X", 8), v.value) << v.tail;
+}
+
+TEST(Options, ModsizeLimits) {
+    const struct {
+        const char* tail;
+        int modsize;
+    } cases[] = {{"", 200}, {"-#20", 50}, {"-#abc", 50}, {"-#0", 50}, {"-#-300", 50}, {"-#50", 50},
+                 {"-#1000", 1000}, {"-#32000", 32000}, {"-#32001", Model::MaxModsize}, {"-#1e9", Model::MaxModsize}};
+    for (const auto& c : cases) EXPECT_EQ(parseOptions(c.tail).modsize, c.modsize) << c.tail;
+
+    ScriptedConsole con;
+    EXPECT_EQ(readOptions("-#40000", con).modsize, Model::MaxModsize);
+    EXPECT_EQ(con.text, "Modsize above 32000 does not fit the tables. Using 32000 \n");
+    ScriptedConsole quiet;
+    readOptions("-#32000", quiet);
+    EXPECT_EQ(quiet.text, "");
+}
+
+TEST(Options, AdapterRowsAndOverrides) {
+    const struct {
+        const char* tail;
+        DisplaySettings d;
+    } cases[] = {
+        {"", {0, 0, 7, 2, 0, 7, 0, 0}},
+        {"-cg", {0, 0, 7, 2, 0, 7, 0, 0}},
+        {"-hc", {0, 0, 7, 3, 0, 7, 0, 0}},
+        {"-em", {0, 0, 7, 10, 0, 7, 0, 0}},
+        {"-ec", {0, 1, 63, 9, 1, 63, 1, 0}},
+        {"-ec -em", {0, 1, 63, 9, 1, 63, 1, 0}},  // ec is tested last and wins
+        {"-em -hc", {0, 0, 7, 10, 0, 7, 0, 0}},
+        {"-ec -CC", {0, 1, 63, 9, 1, 63, 1, 1}},
+        {"-em -AM3 -AF14 -AB2 -GM9 -GF12 -GB4", {3, 2, 14, 9, 4, 12, 0, 0}},
+        {"-ec -GB0", {0, 1, 63, 9, 0, 63, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        const DisplaySettings d = parseOptions(c.tail).display;
+        EXPECT_EQ(d.alphaMode, c.d.alphaMode) << c.tail;
+        EXPECT_EQ(d.alphaBack, c.d.alphaBack) << c.tail;
+        EXPECT_EQ(d.alphaFore, c.d.alphaFore) << c.tail;
+        EXPECT_EQ(d.graphicsMode, c.d.graphicsMode) << c.tail;
+        EXPECT_EQ(d.graphicsBack, c.d.graphicsBack) << c.tail;
+        EXPECT_EQ(d.graphicsFore, c.d.graphicsFore) << c.tail;
+        EXPECT_EQ(d.paletteFlag, c.d.paletteFlag) << c.tail;
+        EXPECT_EQ(d.colourFlag, c.d.colourFlag) << c.tail;
+    }
+}
+
+TEST(Options, OtherFlagsAndDefaults) {
+    const Options none = parseOptions("-cg");
+    EXPECT_TRUE(none.typesetting);
+    EXPECT_EQ(none.textDisplay, 1);
+    EXPECT_EQ(none.defaultHalfWidth, 8);
+    EXPECT_EQ(none.defaultHalfHeight, 5);
+    EXPECT_FALSE(none.emptyCommandLine);
+    const Options all = parseOptions("-OO -TT -X12 -Y3");
+    EXPECT_FALSE(all.typesetting);
+    EXPECT_EQ(all.textDisplay, -1);
+    EXPECT_EQ(all.defaultHalfWidth, 12);
+    EXPECT_EQ(all.defaultHalfHeight, 3);
+}
+
+const std::string EmptyLineDialog =
+    "<cls> Command line was empty. Enter now, and in future on command line\n"
+    " -cg  For color graphics or Hercules monochrome\n"
+    " -hc  For Hercules color\n"
+    " -em  For EGA/VGA monochrome\n"
+    " -ec  For EGA color\n"
+    "\n"
+    "Command line ==>\n";
+
+TEST(ReadOptions, GivenTailAsksNothing) {
+    ScriptedConsole con;
+    const Options o = readOptions("-ec -#300", con);
+    EXPECT_EQ(con.text, "");
+    EXPECT_EQ(o.modsize, 300);
+    EXPECT_EQ(o.display.graphicsMode, 9);
+}
+
+TEST(ReadOptions, EmptyCommandLineAsksForTheOptions) {
+    ScriptedConsole con;
+    con.answers = {"-hc -#400"};
+    const Options o = readOptions("", con);
+    EXPECT_EQ(con.text, EmptyLineDialog);
+    EXPECT_TRUE(o.emptyCommandLine);
+    EXPECT_EQ(o.optionString, " -hc -#400 ");
+    EXPECT_EQ(o.display.graphicsMode, 3);
+    EXPECT_EQ(o.modsize, 400);
+}
+
+TEST(ReadOptions, EmptyAnswerShowsTheSettingsScreen) {
+    ScriptedConsole con;
+    con.answers = {"", "ignored"};
+    const Options o = readOptions("", con);
+    EXPECT_EQ(con.text, EmptyLineDialog +
+                            "Alpha mode|Backcolor|Forecolor\n 0 | 0 | 7 \n\n"
+                            "Graphics mode|Backcolor|Forecolor\n 2 | 0 | 7 \n\n"
+                            "Modsize|Latex|Text\n 200 |t| 1 \n\n"
+                            "Press Enter\n");
+    EXPECT_EQ(o.modsize, 200);
+    EXPECT_EQ(o.display.graphicsMode, 2);
+    EXPECT_TRUE(con.answers.empty());
+}
+
+TEST(ReadOptions, EndOfInputAtTheQuestion) {
+    ScriptedConsole con;
+    EXPECT_THROW(readOptions("   ", con), EndOfInput);  // blanks only count as empty
+}
+
+}  // namespace
+}  // namespace zeb
