@@ -40,6 +40,9 @@ public:
     bool isTextMode() const { return mode_ == 0; }
     int cellWidth() const { return cellW_; }
     int cellHeight() const { return cellH_; }
+    // Number of colour attributes of the mode (2, 4 or 16); colours are taken
+    // modulo this number, as the adapters do with the bit planes they have.
+    int colourCount() const { return colours_; }
     // Selects foreground and background colour (colour statement).
     void color(int foreground, int background);
     int foreground() const { return fg_; }
@@ -51,11 +54,15 @@ public:
     // --- logical window (y up) -----------------------------------------
     // Maps model x1..x2, y1..y2 onto the whole screen, y growing upward.
     void window(double x1, double y1, double x2, double y2);
+    // Back to device pixels (y down), the state after setMode.
+    void resetWindow() { windowSet_ = false; }
+    bool windowSet() const { return windowSet_; }
     // Device pixel of a logical point (rounded), and back.
     void toDevice(double x, double y, int& px, int& py) const;
     void toLogical(int px, int py, double& x, double& y) const;
 
     // --- drawing in logical coordinates ----------------------------------
+    // A colour of -1 means the current foreground.
     void pset(double x, double y, int colour);
     void line(double x1, double y1, double x2, double y2, int colour, uint16_t style = 0xFFFF);
     void box(double x1, double y1, double x2, double y2, int colour, uint16_t style = 0xFFFF);
@@ -94,6 +101,13 @@ private:
     void drawGlyph(int row, int col, unsigned char ch);
     void scrollText();
     void touch() { ++generation_; }
+    uint8_t colourIndex(int colour) const;
+    void styledLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t style, int& phase);
+    void plot(int px, int py, uint8_t colour);
+    double xScale() const;   // device pixels per logical x unit
+
+    int colours_ = 16;
+    bool windowSet_ = false;
 
     int mode_ = 0;
     int width_ = 640, height_ = 400;

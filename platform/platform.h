@@ -32,7 +32,9 @@ public:
     virtual ~Backend() = default;
     // Take pending input events into the keyboard buffer and mouse state; show
     // the display if it changed since the last present. When `waitSeconds` > 0
-    // and nothing arrives, sleep up to that long.
+    // and nothing arrives, sleep up to that long. platform.keyWanted() says
+    // whether the program is polling or waiting for a key right now (a scripted
+    // back end hands out its next key only then).
     virtual void pump(Platform& platform, double waitSeconds) = 0;
     // Seconds since midnight (real clock in a window, virtual headless).
     virtual double now() = 0;
@@ -62,6 +64,9 @@ public:
 
     Backend& backend() { return *backend_; }
 
+    // True while inkey, waitKey or input asks the back end for a key.
+    bool keyWanted() const { return keyWanted_; }
+
     // Keyboard: key without waiting ("" when none).
     std::string inkey();
 
@@ -86,7 +91,11 @@ public:
     double timer() override;
 
 private:
+    // Pumps the back end asking for a key (inkey, waitKey).
+    void pumpForKey(double waitSeconds);
+
     std::unique_ptr<Backend> backend_;
+    bool keyWanted_ = false;
 };
 
 // Back ends.

@@ -1,0 +1,513 @@
+// Files and devices.
+//
+// Every file object that is open is listed in a registry, so that the error
+// trap's closeAllFiles() can close what a failed command left open. An
+// ordinary output file is written to "<name>.zebtmp" beside its target and
+// renamed over it only when close() has written, flushed and synced all of it;
+// an output that is abandoned (error, closeAllFiles, destructor) removes its
+// temporary file and leaves the old file as it was.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/error.h"
+#include "platform/console.h"
+#include "platform/locations.h"
+
+extern char** environ;
+
+namespace zeb {
+
+namespace {
+
+constexpr int kBadFileNumber = 52;
+constexpr int kFileAlreadyExists = 58;
+constexpr int kTooManyFiles = 67;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kPathFileAccess = 75;
+constexpr size_t kWriteChunk = 1 << 16;
+
+// --- the registry of open files --------------------------------------------
+
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+    // Closes the file at once; unfinished outputs are discarded.
+    virtual void abandon() = 0;
+};
+
+std::vector<OpenFile*>& openFiles() {
+    static std::vector<OpenFile*> files;
+    return files;
+}
+
+void track(OpenFile* f) { openFiles().push_back(f); }
+
+void untrack(OpenFile* f) {
+    auto& files = openFiles();
+    files.erase(std::remove(files.begin(), files.end(), f), files.end());
+}
+
+std::string lowerCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string parentOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The error for a failed open of `path`: a missing folder is "path not found".
+[[noreturn]] void throwOpenError(int e, const std::string& path, int location) {
+    bool pathMissing = e == ENOENT && !isDirectory(parentOf(path));
+    throw ZebError(errorNumberFor(e, pathMissing), location, path + ": " + std::strerror(e));
+}
+
+void checkName(const std::string& name, int location) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        throw ZebError(err::BadFileName, location, "empty file name");
+    }
+    if (isDirectory(name)) {
+        throw ZebError(kPathFileAccess, location, name + " is a folder");
+    }
+}
+
+[[noreturn]] void throwClosed(int location) {
+    throw ZebError(kBadFileNumber, location, "file is closed");
+}
+
+// --- input -----------------------------------------------------------------
+
+class FileInput final : public InputFile, public OpenFile {
+public:
+    FileInput(std::FILE* f, std::string name) : file_(f), name_(std::move(name)) { track(this); }
+    ~FileInput() override { close(); }
+
+    bool readLine(std::string& line) override {
+        if (!file_) throwClosed(loc::ReadInput);
+        line.clear();
+        int c;
+        bool any = false;
+        while ((c = std::getc(file_)) != EOF) {
+            any = true;
+            if (c == '\n') break;
+            line += static_cast<char>(c);
+        }
+        if (c == EOF && std::ferror(file_)) {
+            int e = errno;
+            throw ZebError(errorNumberFor(e), loc::ReadInput, name_ + ": " + std::strerror(e));
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A DOS end-of-file mark ends the text.
+        if (!line.empty() && line[0] == '\x1a') {
+            line.clear();
+            std::fseek(file_, 0, SEEK_END);
+            return false;
+        }
+        return any;
+    }
+
+    bool atEnd() override {
+        if (!file_) return true;
+        int c = std::getc(file_);
+        if (c == EOF) return true;
+        if (c == '\x1a') {
+            std::fseek(file_, 0, SEEK_END);
+            return true;
+        }
+        std::ungetc(c, file_);
+        return false;
+    }
+
+    void close() override {
+        if (!file_) return;
+        std::fclose(file_);
+        file_ = nullptr;
+        untrack(this);
+    }
+
+    void abandon() override { close(); }
+
+private:
+    std::FILE* file_;
+    std::string name_;
+};
+
+// --- output to an ordinary file --------------------------------------------
+
+class FileOutput final : public OutputFile, public OpenFile {
+public:
+    FileOutput(int fd, std::string target, std::string temp)
+        : fd_(fd), target_(std::move(target)), temp_(std::move(temp)) { track(this); }
+    ~FileOutput() override { abandon(); }
+
+    void write(std::string_view text) override {
+        if (fd_ < 0) throwClosed(loc::WriteOutput);
+        buffer_.append(text);
+        if (buffer_.size() >= kWriteChunk) flush(loc::WriteOutput);
+    }
+
+    void close() override {
+        if (fd_ < 0) return;
+        flush(loc::CloseOutput);
+        if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail(errno, loc::CloseOutput);
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) fail(errno, loc::CloseOutput);
+        if (std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno, loc::CloseOutput);
+        temp_.clear();
+        untrack(this);
+    }
+
+    void abandon() override {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (!temp_.empty()) {
+            ::unlink(temp_.c_str());
+            temp_.clear();
+        }
+        untrack(this);
+    }
+
+private:
+    void flush(int location) {
+        size_t done = 0;
+        while (done < buffer_.size()) {
+            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail(errno, location);
+            done += static_cast<size_t>(n);
+        }
+        buffer_.clear();
+    }
+
+    [[noreturn]] void fail(int e, int location) {
+        std::string target = target_;
+        abandon();
+        throw ZebError(errorNumberFor(e), location, target + ": " + std::strerror(e));
+    }
+
+    int fd_;
+    std::string target_, temp_;
+    std::string buffer_;
+};
+
+// --- the console device ----------------------------------------------------
+
+class ConsoleOutput final : public OutputFile {
+public:
+    explicit ConsoleOutput(Console& console) : console_(console) {}
+
+    void write(std::string_view text) override {
+        if (closed_) throwClosed(loc::WriteOutput);
+        while (!text.empty()) {
+            size_t end = text.find('\n');
+            std::string_view part = text.substr(0, end);
+            if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
+            if (!part.empty()) console_.print(part);
+            if (end == std::string_view::npos) break;
+            console_.newline();
+            text.remove_prefix(end + 1);
+        }
+    }
+    void close() override { closed_ = true; }
+    bool isConsole() const override { return true; }
+
+private:
+    Console& console_;
+    bool closed_ = false;
+};
+
+// --- the printer: a pipe to the print spooler --------------------------------
+
+std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty()) dir = ".";
+        std::string candidate = dir + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0 && !isDirectory(candidate)) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+class PrinterOutput final : public OutputFile, public OpenFile {
+public:
+    PrinterOutput() {
+        const std::string lp = findProgram("lp");
+        if (lp.empty()) {
+            throw ZebError(err::DeviceFault, loc::Printer, "no print spooler (lp) on this system");
+        }
+        int fds[2];
+        if (::pipe(fds) != 0) throw ZebError(err::DeviceFault, loc::Printer, "cannot reach the print spooler");
+        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+        // A spooler that ends early must give a device error, not end the program.
+        std::signal(SIGPIPE, SIG_IGN);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>("lp"), nullptr};
+        int rc = posix_spawn(&pid_, lp.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        if (rc != 0) {
+            ::close(fds[1]);
+            throw ZebError(err::DeviceFault, loc::Printer, "cannot start the print spooler");
+        }
+        fd_ = fds[1];
+        track(this);
+    }
+    ~PrinterOutput() override {
+        try {
+            finish();
+        } catch (...) {
+        }
+    }
+
+    void write(std::string_view text) override {
+        if (fd_ < 0) throwClosed(loc::WriteOutput);
+        while (!text.empty()) {
+            ssize_t n = ::write(fd_, text.data(), text.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                finish();
+                throw ZebError(err::DeviceFault, loc::Printer, "the print spooler stopped taking text");
+            }
+            text.remove_prefix(static_cast<size_t>(n));
+        }
+    }
+    void close() override {
+        if (!finish()) throw ZebError(err::DeviceFault, loc::Printer, "the print spooler reported a failure");
+    }
+    void abandon() override { finish(); }
+
+private:
+    // Ends the job; false when the spooler failed.
+    bool finish() {
+        if (fd_ < 0) return true;
+        ::close(fd_);
+        fd_ = -1;
+        untrack(this);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    int fd_ = -1;
+    pid_t pid_ = -1;
+};
+
+// --- DOS file specifications -------------------------------------------------
+
+bool globMatch(std::string_view pattern, std::string_view name) {
+    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+// "*.zem" matches "loop.ZEM"; "name.*" (and so "*.*") also matches names
+// without an extension, as DOS does.
+bool dosMatch(const std::string& pattern, const std::string& name) {
+    const std::string p = lowerCase(pattern), n = lowerCase(name);
+    if (globMatch(p, n)) return true;
+    if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos) {
+        return globMatch(std::string_view(p).substr(0, p.size() - 2), n);
+    }
+    return false;
+}
+
+}  // namespace
+
+// --- public functions ----------------------------------------------------------
+
+int errorNumberFor(int errnoValue, bool pathMissing) {
+    switch (errnoValue) {
+    case ENOENT: return pathMissing ? err::PathNotFound : err::FileNotFound;
+    case ENOTDIR: return err::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return err::PermissionDenied;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG: return err::DiskFull;
+    case ENAMETOOLONG:
+    case EINVAL: return err::BadFileName;
+    case EEXIST: return kFileAlreadyExists;
+    case EMFILE:
+    case ENFILE: return kTooManyFiles;
+    case ENXIO:
+    case ENODEV: return kDeviceUnavailable;
+    case EIO: return err::DeviceIO;
+    case ENOMEM: return err::OutOfMemory;
+    default: return kPathFileAccess;
+    }
+}
+
+std::unique_ptr<InputFile> openInput(const std::string& name) {
+    checkName(name, loc::OpenInput);
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) throwOpenError(errno, name, loc::OpenInput);
+    return std::make_unique<FileInput>(f, name);
+}
+
+std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& console) {
+    if (isConsoleName(name)) return std::make_unique<ConsoleOutput>(console);
+    if (isPrinterName(name)) return std::make_unique<PrinterOutput>();
+    checkName(name, loc::CreateOutput);
+
+    // Writing through a link replaces the file it points to, not the link.
+    std::string target = name;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(name.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const std::string temp = target + ".zebtmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throwOpenError(errno, target, loc::CreateOutput);
+    return std::make_unique<FileOutput>(fd, target, temp);
+}
+
+bool fileExists(const std::string& name) {
+    struct stat st {};
+    return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+namespace {
+bool isDeviceName(std::string_view path, const char* device) {
+    const std::string last = lowerCase(lastComponent(path));
+    const size_t n = std::strlen(device);
+    return last.compare(0, n, device) == 0 && (last.size() == n || last[n] == '.');
+}
+}  // namespace
+
+bool isConsoleName(std::string_view name) { return isDeviceName(name, "con"); }
+bool isPrinterName(std::string_view name) { return isDeviceName(name, "prn"); }
+
+void closeAllFiles() {
+    // abandon() takes each file out of the registry.
+    while (!openFiles().empty()) openFiles().back()->abandon();
+}
+
+std::vector<std::string> listDirectory(const std::string& spec) {
+    std::string dir = ".", pattern = spec.empty() ? "*.*" : spec;
+    if (!spec.empty() && isDirectory(spec)) {
+        dir = spec;
+        pattern = "*.*";
+    } else if (size_t slash = spec.rfind('/'); slash != std::string::npos) {
+        dir = slash == 0 ? "/" : spec.substr(0, slash);
+        pattern = spec.substr(slash + 1);
+        if (pattern.empty()) pattern = "*.*";
+    }
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        int e = errno;
+        throw ZebError(errorNumberFor(e, true), loc::ListDirectory, dir + ": " + std::strerror(e));
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(d)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (name[0] == '.' && pattern[0] != '.') continue;
+        if (!dosMatch(pattern, name)) continue;
+        if (isDirectory(dir + "/" + name)) name += "/";
+        names.push_back(name);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string la = lowerCase(a), lb = lowerCase(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+void changeDirectory(const std::string& path) {
+    const std::string target = path.empty() ? "." : path;
+    if (::chdir(target.c_str()) != 0) {
+        int e = errno;
+        throw ZebError(errorNumberFor(e, true), loc::ChangeDirectory, target + ": " + std::strerror(e));
+    }
+}
+
+int runCommand(const std::string& commandLine) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::vector<std::string> args;
+    if (commandLine.find_first_not_of(" \t") == std::string::npos) {
+        const char* shell = std::getenv("SHELL");
+        args.push_back(shell && *shell ? shell : "/bin/sh");
+    } else {
+        args = {"/bin/sh", "-c", commandLine};
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) throw ZebError(errorNumberFor(rc), loc::RunCommand, args[0] + ": " + std::strerror(rc));
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+std::string lastComponent(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool hasDotInName(std::string_view path) { return lastComponent(path).find('.') != std::string::npos; }
+
+}  // namespace zeb

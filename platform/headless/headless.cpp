@@ -1,0 +1,161 @@
+#include "platform/headless/headless.h"
+
+#include <cmath>
+
+#include "core/error.h"
+#include "platform/png.h"
+
+namespace zeb {
+
+namespace {
+// A double click's second press shows during a wait no longer than this (the
+// editor's double-click windows are 0.3 s and 0.4 s).
+constexpr double kDoubleClickWindow = 0.4 + 1e-9;
+constexpr double kDay = 86400.0;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(std::string_view scriptText) {
+    for (ScriptItem& item : parseKeyScript(scriptText)) {
+        if (item.kind == ScriptItem::Kind::Buttons) {
+            setMouseButtons(item.value);
+            continue;
+        }
+        queue(item);
+    }
+}
+
+void HeadlessBackend::noteMouseUse() {
+    if (!mouseSetExplicitly_) mouseButtons_ = 3;
+}
+
+void HeadlessBackend::queue(const ScriptItem& item) {
+    using K = ScriptItem::Kind;
+    if (item.kind == K::Motion || item.kind == K::Press || item.kind == K::DoublePress) noteMouseUse();
+    if (item.kind == K::Buttons) {
+        setMouseButtons(item.value);
+        return;
+    }
+    items_.push_back(item);
+}
+
+void HeadlessBackend::pushKey(const std::string& key) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Key;
+    item.text = key;
+    queue(item);
+}
+
+void HeadlessBackend::pushText(std::string_view text) {
+    for (char c : text) pushKey(std::string(1, c));
+}
+
+void HeadlessBackend::pushTypeahead(std::string_view text) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Typeahead;
+    item.text = std::string(text);
+    queue(item);
+}
+
+void HeadlessBackend::pushMotion(int dx, int dy) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Motion;
+    item.dx = dx;
+    item.dy = dy;
+    queue(item);
+}
+
+void HeadlessBackend::pushClick(int button) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Press;
+    item.value = button;
+    queue(item);
+}
+
+void HeadlessBackend::pushDoubleClick(int button) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::DoublePress;
+    item.value = button;
+    queue(item);
+}
+
+void HeadlessBackend::pushWait(double seconds) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Wait;
+    item.seconds = seconds;
+    queue(item);
+}
+
+void HeadlessBackend::pushScreenshot(const std::string& path) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Screenshot;
+    item.text = path;
+    queue(item);
+}
+
+void HeadlessBackend::pump(Platform& platform, double /*waitSeconds*/) {
+    if (!platform.keyWanted() || !platform.keyboard.empty()) return;
+    using K = ScriptItem::Kind;
+    while (!items_.empty()) {
+        ScriptItem item = std::move(items_.front());
+        items_.pop_front();
+        switch (item.kind) {
+        case K::Wait:
+            clock_ += item.seconds;
+            continue;
+        case K::Screenshot:
+            savePng(platform.display, item.text);
+            continue;
+        case K::Buttons:
+            continue;
+        case K::Key:
+            platform.keyboard.push(item.text);
+            return;
+        case K::Typeahead:
+            for (char c : item.text) platform.keyboard.push(std::string(1, c));
+            return;
+        case K::Motion:
+            platform.mouse.motionX += item.dx;
+            platform.mouse.motionY += item.dy;
+            return;
+        case K::Press:
+            ++platform.mouse.presses[item.value];
+            return;
+        case K::DoublePress:
+            ++platform.mouse.presses[item.value];
+            pendingSecondPress_ = item.value;
+            return;
+        }
+    }
+    if (pendingSecondPress_ >= 0) return;   // the double click is not over yet
+    if (endThrows_) throw EndOfInput();
+}
+
+double HeadlessBackend::now() { return std::fmod(clock_, kDay); }
+
+void HeadlessBackend::sleep(Platform& platform, double seconds) {
+    if (seconds > 0) {
+        clock_ += seconds;
+        slept_ += seconds;
+    }
+    // The second press of a double click lands in the first short wait after
+    // the program has read the first one.
+    if (pendingSecondPress_ >= 0 && seconds <= kDoubleClickWindow &&
+        platform.mouse.presses[pendingSecondPress_] == 0) {
+        ++platform.mouse.presses[pendingSecondPress_];
+        pendingSecondPress_ = -1;
+    }
+}
+
+void HeadlessBackend::tone(int /*hz*/, double /*ticks*/) {
+    // The platform records every tone; there is no speaker here.
+}
+
+std::unique_ptr<Backend> makeHeadlessBackend(const std::string& scriptText) {
+    return std::make_unique<HeadlessBackend>(scriptText);
+}
+
+HeadlessBackend* headlessBackend(Platform& platform) {
+    return dynamic_cast<HeadlessBackend*>(&platform.backend());
+}
+
+}  // namespace zeb

@@ -1,0 +1,126 @@
+// The platform object: keyboard, mouse, clock and speaker over a back end,
+// and the Console functions on the display's text cells.
+#include "platform/platform.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zeb {
+
+namespace {
+constexpr char kEnter = 13, kBackspace = 8;
+constexpr size_t kMaxInputLength = 255;
+// How long a wait for a key sleeps between pumps when nothing arrives; an
+// event ends the sleep at once.
+constexpr double kKeyWaitSlice = 0.25;
+}  // namespace
+
+Platform::Platform(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+    if (!backend_) throw std::invalid_argument("Platform needs a back end");
+}
+
+Platform::~Platform() = default;
+
+void Platform::pumpForKey(double waitSeconds) {
+    keyWanted_ = true;
+    try {
+        backend_->pump(*this, waitSeconds);
+    } catch (...) {
+        keyWanted_ = false;
+        throw;
+    }
+    keyWanted_ = false;
+}
+
+std::string Platform::inkey() {
+    pumpForKey(0);
+    return keyboard.take();
+}
+
+std::string Platform::waitKey(bool leave) {
+    while (keyboard.empty()) pumpForKey(kKeyWaitSlice);
+    return leave ? keyboard.peek() : keyboard.take();
+}
+
+void Platform::discardKeys(int n) {
+    backend_->pump(*this, 0);
+    keyboard.discard(n);
+}
+
+std::string Platform::input(std::string_view prompt) {
+    display.print(prompt);
+    std::string line;
+    for (;;) {
+        std::string key = waitKey(false);
+        if (key.size() != 1) continue;   // extended keys do nothing in line input
+        const char c = key[0];
+        if (c == kEnter) {
+            display.newline();
+            return line;
+        }
+        if (c == kBackspace) {
+            if (line.empty()) continue;
+            line.pop_back();
+            const int col = display.column();
+            if (col > 1) {
+                const int row = display.row();
+                display.locate(row, col - 1);
+                display.print(" ");
+                display.locate(row, col - 1);
+            }
+            continue;
+        }
+        if (static_cast<unsigned char>(c) < 32 || line.size() >= kMaxInputLength) continue;
+        line += c;
+        display.print(key);
+    }
+}
+
+void Platform::wait(double seconds) { backend_->sleep(*this, seconds); }
+
+void Platform::tone(int hz, double ticks) {
+    tones.push_back({hz, ticks, backend_->now()});
+    backend_->tone(hz, ticks);
+}
+
+double Platform::timer() { return backend_->now(); }
+
+bool Platform::mouseReset(int& buttons) {
+    mouse = MouseState{};
+    mouse.present = backend_->hasMouse();
+    mouse.buttons = mouse.present ? backend_->mouseButtons() : 0;
+    buttons = mouse.buttons;
+    return mouse.present;
+}
+
+int Platform::mousePresses(int button) {
+    if (button < 0 || button > 2) return 0;
+    backend_->pump(*this, 0);
+    int n = mouse.presses[button];
+    mouse.presses[button] = 0;
+    return n;
+}
+
+void Platform::mouseMotion(int& dx, int& dy) {
+    backend_->pump(*this, 0);
+    dx = mouse.motionX;
+    dy = mouse.motionY;
+    mouse.motionX = mouse.motionY = 0;
+}
+
+void Platform::print(std::string_view text) { display.print(text); }
+void Platform::newline() { display.newline(); }
+void Platform::zone() { display.zone(); }
+void Platform::locate(int row, int col) { display.locate(row, col); }
+int Platform::column() const { return display.column(); }
+void Platform::clearScreen() { display.clear(); }
+
+bool displayAvailable() {
+    const char* headless = std::getenv("ZEB_HEADLESS");
+    if (headless && std::string(headless) == "1") return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace zeb

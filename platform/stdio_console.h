@@ -1,0 +1,53 @@
+// The converters' console: the terminal, that is standard input and output.
+//
+// Answers are whole lines read from standard input, so a user can type them
+// or a script can pipe them in; at the end of input, input() and waitKey()
+// throw EndOfInput. Terminal-only effects (clearing the screen, the bell,
+// sleeping in waits, discarding type-ahead, single-key reads) happen only at
+// an interactive terminal, so piped runs are fast and never lose an answer.
+// When standard input is not a terminal the typed line is not echoed by
+// anyone, so input() ends the prompt's line itself.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+
+namespace zeb {
+
+class StdioConsole : public Console {
+public:
+    // The streams default to the process's standard input and output.
+    explicit StdioConsole(std::FILE* in = stdin, std::FILE* out = stdout);
+
+    void print(std::string_view text) override;
+    void newline() override;
+    void zone() override;
+    // Rows cannot be addressed in a scrolling terminal: the column is reached
+    // by blanks, or on a new line when it lies to the left.
+    void locate(int row, int col) override;
+    int column() const override { return col_; }
+    void clearScreen() override;
+    std::string input(std::string_view prompt) override;
+    std::string waitKey(bool leave) override;
+    void discardKeys(int n) override;
+    void wait(double seconds) override;
+    void tone(int hz, double ticks) override;
+    double timer() override;
+
+    bool inputIsTerminal() const { return inTty_; }
+    bool outputIsTerminal() const { return outTty_; }
+
+private:
+    std::string readKeyAtTerminal();
+
+    std::FILE* in_;
+    std::FILE* out_;
+    bool inTty_, outTty_;
+    int col_ = 1;
+    static constexpr int kColumns = 80;
+    std::string pendingKey_;   // a key left in the buffer by waitKey(true)
+};
+
+}  // namespace zeb
