@@ -440,7 +440,9 @@ TEST(ModelReaderFailures, MessageAndWhatSurvives) {
         EXPECT_EQ(jcon.text, c.joinMessage) << c.name;
         EXPECT_EQ(j.highestElement(), c.elementsAfterJoin) << c.name;
         EXPECT_EQ(j.highestLink(), c.linksAfterJoin) << c.name;
-        if (c.elementsAfterJoin == 12) EXPECT_EQ(written(j), before) << c.name;  // old model untouched
+        if (c.elementsAfterJoin == 12) {
+            EXPECT_EQ(written(j), before) << c.name;  // old model untouched
+        }
     }
 }
 
@@ -512,10 +514,11 @@ TEST(ModelReaderDamagedFiles, ClearMessageSafeTables) {
         }
         EXPECT_TRUE(in.closed) << c.file;
         EXPECT_EQ(threw, c.overflow) << c.file;
-        if (*c.message)
+        if (*c.message) {
             EXPECT_NE(con.text.find(c.message), std::string::npos) << c.file << " shows: " << con.text;
-        else
+        } else {
             EXPECT_EQ(con.text, "") << c.file;
+        }
         EXPECT_EQ(m.highestElement(), c.elements) << c.file;
         EXPECT_EQ(m.highestLink(), c.links) << c.file;
         expectConsistent(m, c.file);
@@ -531,7 +534,9 @@ TEST(ModelReaderDamagedFiles, ClearMessageSafeTables) {
         }
         expectConsistent(j, c.file);
         for (int i = 1; i <= 12; ++i) EXPECT_EQ(j.item(i).itemy, oldModel().item(i).itemy) << c.file;
-        if (c.elements == 0) EXPECT_EQ(written(j), before) << c.file;
+        if (c.elements == 0) {
+            EXPECT_EQ(written(j), before) << c.file;
+        }
     }
 }
 
