@@ -1,6 +1,4 @@
-#include <cstdio>
+// ZEBEDIT, the block-diagram editor.
+#include "editor/commands.h"
 
-int main() {
-    std::fprintf(stderr, "zebedit: not built yet\n");
-    return 1;
-}
+int main(int argc, char** argv) { return zeb::zebeditMain(argc, argv); }

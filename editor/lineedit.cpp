@@ -1,0 +1,182 @@
+// The one-line text editor (editline) and the save dialog.
+//
+// editline edits a line of at most 73 characters in place on the text rows,
+// starting at the text position where the caller's prompt ended. Positions
+// are kept as offsets into the line and turned into row and column here, so a
+// line that runs past the right edge continues on the next row as printing
+// does.
+#include <string>
+
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "platform/files.h"
+
+namespace zeb {
+
+namespace {
+
+constexpr size_t kMaxLine = 73;
+constexpr double kBlink = 0.033;
+
+class LineOnScreen {
+public:
+    LineOnScreen(Editor& ed) : ed_(ed), row_(ed.display.row()), col_(ed.display.column()) {}
+
+    // Text position of offset `i` from the start of the line.
+    void locate(size_t i) {
+        const int cols = ed_.display.columns();
+        const int linear = col_ - 1 + static_cast<int>(i);
+        int row = row_ + linear / cols;
+        if (row > ed_.display.rows()) row = ed_.display.rows();
+        ed_.platform.locate(row, linear % cols + 1);
+    }
+    void show(const std::string& line, size_t from = 0) {
+        locate(from);
+        ed_.platform.print(line.substr(from));
+    }
+    void blank(size_t length) {
+        locate(0);
+        ed_.platform.print(std::string(length, ' '));
+    }
+
+private:
+    Editor& ed_;
+    int row_, col_;
+};
+
+bool printable(const std::string& key) {
+    return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+           static_cast<unsigned char>(key[0]) <= 126;
+}
+
+}  // namespace
+
+std::string editline(Editor& ed, std::string& line, const std::string& restore,
+                     const std::string& below, const std::string& above) {
+    Platform& p = ed.platform;
+    LineOnScreen screen(ed);
+    if (line.size() > kMaxLine) line.resize(kMaxLine);
+    screen.show(line);
+    size_t cursor = line.size();  // C - A; the end E - A is line.size()
+
+    auto replace = [&](const std::string& with) {
+        screen.blank(line.size());
+        line = with.substr(0, kMaxLine);
+        screen.show(line);
+        cursor = line.size();
+    };
+
+    std::string key;
+    for (;;) {
+        // Blink: "_" at the cursor, then the line's own character again.
+        const double d = p.keyboard.empty() ? kBlink : 0.0;
+        screen.locate(cursor);
+        p.print("_");
+        p.wait(d);
+        screen.locate(cursor);
+        p.print(cursor < line.size() ? line.substr(cursor) : std::string(" "));
+        p.wait(d);
+        screen.locate(cursor);
+
+        if (isExtended(key)) {
+            switch (key[1]) {
+                case scan::Left:
+                    if (cursor > 0) --cursor;
+                    break;
+                case scan::Right:
+                    if (cursor < line.size()) ++cursor;
+                    break;
+                case scan::Home: cursor = 0; break;
+                case scan::End: cursor = line.size(); break;
+                case scan::Del:
+                    if (cursor < line.size()) {
+                        line.erase(cursor, 1);
+                        screen.blank(line.size() + 1);
+                        screen.show(line);
+                    }
+                    break;
+                case scan::PgUp: replace(below); break;
+                case scan::PgDn: replace(above); break;
+                default: break;
+            }
+        } else if (key == KeyBackspace) {
+            if (cursor >= 1) {
+                line.erase(cursor - 1, 1);
+                --cursor;
+                screen.blank(line.size() + 1);
+                screen.show(line);
+            }
+        } else if (key == KeyEsc) {
+            replace(restore);
+        } else if (printable(key)) {
+            if (line.size() < kMaxLine) {
+                line.insert(cursor, key);
+                screen.show(line);
+                ++cursor;
+            }
+        }
+        if (key == KeyEnter || key == KeyEsc) break;
+        key = p.inkey();
+    }
+    screen.locate(line.size());
+    p.newline();
+    return key;
+}
+
+std::string editline(Editor& ed, std::string& text, int row, int col) {
+    ed.platform.locate(row, col);
+    const std::string original = text;
+    return editline(ed, text, original, "", original);
+}
+
+std::string saveFileName(const std::string& answer) {
+    if (answer.empty()) return "con.zem";
+    const size_t slash = answer.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = answer.find('.', start);
+    if (dot == std::string::npos) return answer + ".zem";
+    return answer.substr(0, dot + 4);
+}
+
+bool saveDialog(Editor& ed) {
+    Model& model = ed.model;
+    Platform& p = ed.platform;
+    for (;;) {
+        closeAllFiles();
+        removeOrphans(model);
+        for (Element& e : model.items)
+            if (e.itemt == KindCorner || e.itemt == KindJunction) e.itemd = 0;
+
+        p.clearScreen();
+        p.locate(1, 1);
+        p.printLine("RETURN to accept savefilename, else edit name, or ESC.");
+        p.print("Savefilename =>");
+        std::string name = model.loadname;
+        const std::string key = editline(ed, name, model.loadname, "", model.loadname);
+        if (key == KeyEsc) {
+            ed.redraw();
+            return false;
+        }
+        name = saveFileName(name);
+
+        const bool console = isConsoleName(name);
+        if (!console && fileExists(name)) {
+            p.tone(2000, 0.2);
+            p.print("File " + name + " already exists. RETURN to overwrite, else ESC.");
+            if (p.waitKey(false) != KeyEnter) continue;
+        }
+        if (console) {
+            ed.textScreen();
+            saveModel(model, name, p);
+            ed.backToGraphics();
+        } else {
+            saveModel(model, name, p);
+            ed.redraw();
+        }
+        return true;
+    }
+}
+
+}  // namespace zeb

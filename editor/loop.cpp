@@ -1,0 +1,312 @@
+// The command loop: start sequence, one pass (key, feedback, movement, mouse
+// buttons, pending attributes, prompt or dispatch), the dispatch table and
+// the small commands (f F space x y k ! Q C T A O r 5 z-report).
+//
+// Sections:
+//   start sequence
+//   loop pass
+//   small commands
+//   dispatch table
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/error.h"
+#include "core/numfmt.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "platform/files.h"
+
+namespace zeb {
+
+// --- start sequence ---------------------------------------------------------
+
+namespace {
+
+// The cursor image: the two diagonals of a 3 x 3 pixel square.
+void makeCursorImage(Editor& ed) {
+    ed.graphicsScreen();
+    const int fg = ed.display.foreground();
+    ed.display.lineDevice(0, 0, 2, 2, fg);
+    ed.display.lineDevice(0, 2, 2, 0, fg);
+    ed.st.cursorImage = ed.display.getImage(0, 0, 3, 3);
+    ed.display.clear();
+}
+
+}  // namespace
+
+void startEditor(Editor& ed) {
+    int buttons = 0;
+    ed.st.mousePresent = ed.platform.mouseReset(buttons);
+    ed.st.mouseButtons = ed.st.mousePresent ? buttons : 0;
+
+    makeCursorImage(ed);
+    setView(ed.view, ed.display);
+    ed.recomputeSteps();
+
+    ed.platform.clearScreen();
+    ed.platform.locate(1, 1);
+    ed.platform.print("Welcome to ZEBEDIT  version 2.0");
+    ed.wait(0.5);
+
+    ed.redraw();
+    ed.clearTopRow();
+    ed.st.promptShown = PromptShown::Wire;
+    ed.printPrompt();
+    ed.st.promptShown = ed.st.wireInProgress ? PromptShown::Wire : PromptShown::Normal;
+    ed.printCoordinates();
+}
+
+void runEditor(Editor& ed) {
+    startEditor(ed);
+    for (;;) {
+        try {
+            loopPass(ed);
+        } catch (const ZebError& e) {
+            editorTrap(ed, e);
+        }
+    }
+}
+
+// --- loop pass --------------------------------------------------------------
+
+namespace {
+
+// After the attribute entry the wire running from the new block is anchored
+// again at the block's output contact.
+void reanchorWire(Editor& ed) {
+    if (!ed.st.wireInProgress) return;
+    ed.st.wireInProgress = false;
+    ed.st.feedback = Feedback::Normal;
+    ed.st.cursorX = ed.st.pendingOutX;
+    ed.st.cursorY = ed.st.pendingOutY;
+    startWire(ed);
+}
+
+}  // namespace
+
+void loopPass(Editor& ed) {
+    EditorState& st = ed.st;
+    std::string key = ed.platform.inkey();
+    ed.feedbackAndMovement(key);
+    key = ed.mouseButtonKey(key);
+
+    if ((!key.empty() || st.moved) && st.attributesPending) {
+        const bool enter = key == KeyEnter;
+        if (enter) blockAttributeEntry(ed);
+        ed.clearTopRow();
+        st.attributesPending = false;
+        if (enter) {
+            reanchorWire(ed);
+            return;
+        }
+    }
+    if (!st.moved && key.empty()) return;
+
+    if (st.moved) {
+        if (!st.wireInProgress && st.promptShown != PromptShown::Normal) {
+            ed.clearMessageLine();
+            ed.printPrompt();
+        } else if (st.wireInProgress && st.promptShown != PromptShown::Wire) {
+            ed.clearMessageLine();
+            ed.printPrompt();
+        }
+        st.promptShown = st.wireInProgress ? PromptShown::Wire : PromptShown::Normal;
+        ed.printCoordinates();
+        return;
+    }
+    dispatch(ed, key);
+}
+
+// --- small commands -----------------------------------------------------------
+
+namespace {
+
+// A number typed at a prompt; false when the answer is not a number.
+bool parseNumber(const std::string& text, double& value) {
+    const char* s = text.c_str();
+    while (*s == ' ') ++s;
+    if (*s == '\0') {
+        value = 0;  // an empty answer counts as 0
+        return true;
+    }
+    char* end = nullptr;
+    value = std::strtod(s, &end);
+    if (end == s) return false;
+    while (*end == ' ') ++end;
+    return *end == '\0' && std::isfinite(value);
+}
+
+void cmdFiles(Editor& ed) {
+    ed.textScreen();
+    std::string spec = ed.platform.input("DIR ?  >");
+    if (spec.empty()) spec = "*.*";
+    for (const std::string& entry : listDirectory(spec)) ed.platform.printLine(entry);
+    ed.platform.input("RETURN to continue");
+    ed.backToGraphics();
+}
+
+void cmdChangeDirectory(Editor& ed) {
+    ed.clearTopRow();
+    std::string path = ed.platform.input("Enter new default directory > ");
+    if (path.empty()) path = ".";
+    changeDirectory(path);
+    ed.clearTopRow();
+}
+
+// "x" and "y": the default block half-width or half-height, 1..50.
+void cmdDefaultSize(Editor& ed, bool width) {
+    int& value = width ? ed.model.defaultHalfWidth : ed.model.defaultHalfHeight;
+    ed.message((width ? "Block width was " : "Block height was ") + freeFormat(static_cast<double>(value)));
+    const std::string answer = ed.platform.input("    Now => ");
+    double typed = 0;
+    const bool valid = parseNumber(answer, typed);
+    // The key that ends the wait stays in the buffer: the next pass runs it.
+    ed.platform.waitKey(true);
+    ed.clearMessageLine();
+    if (!valid) return;  // not a number: the old value stays
+    const double rounded = std::nearbyint(typed);
+    value = static_cast<int>(std::clamp(rounded, 1.0, 50.0));
+}
+
+void cmdRunProgram(Editor& ed) {
+    ed.textScreen();
+    const std::string commandLine = ed.platform.input("Enter program to execute =>");
+    runCommand(commandLine);
+    auto con = createOutput("con", ed.platform);
+    con->writeLine("Press any key");
+    con->close();
+    ed.platform.waitKey(true);
+    ed.backToGraphics();
+}
+
+void cmdQuit(Editor& ed) {
+    ed.graphicsScreen();
+    ed.textScreen();
+    ed.platform.print("Are you sure?   Q to quit to DOS.");
+    ed.platform.discardKeys(100);
+    const std::string answer = ed.platform.waitKey(false);
+    if (answer == "Q") {
+        ed.platform.newline();
+        ed.platform.print("Bye from ZEBEDIT");
+        ed.wait(0.5);
+        throw ProgramExit(0);
+    }
+    ed.backToGraphics();
+}
+
+void cmdToggleTypesetting(Editor& ed) {
+    ed.clearMessageLine();
+    ed.model.typesetting = !ed.model.typesetting;
+    ed.platform.print(ed.model.typesetting ? "Typesetting ON" : "Typesetting OFF");
+}
+
+void reportBlockSize(Editor& ed) {
+    ed.message("Block width = " + freeFormat(static_cast<double>(ed.model.defaultHalfWidth)) +
+               ", height = " + freeFormat(static_cast<double>(ed.model.defaultHalfHeight)));
+    ed.platform.newline();
+    ed.clearMessageLine();
+}
+
+// "d" and "D" end a wire in progress before they act.
+void endWireState(Editor& ed) {
+    ed.st.wireInProgress = false;
+    ed.st.feedback = Feedback::Normal;
+}
+
+}  // namespace
+
+// --- dispatch table -------------------------------------------------------------
+
+void dispatch(Editor& ed, const std::string& key) {
+    EditorState& st = ed.st;
+    if (isExtended(key)) {
+        switch (key[1]) {
+            case scan::F10: cmdSketchMode(ed); break;
+            case scan::F1: cmdHelp(ed); break;
+            case scan::F2: cmdSave(ed); break;
+            case scan::F3: cmdLoad(ed, false); closeAllFiles(); break;
+            case scan::Ins: wireStartOrEnd(ed); break;
+            default: return;  // movement keys and keys without a command
+        }
+        ed.showPromptAgain();
+        return;
+    }
+    if (key.size() != 1) return;
+    switch (key[0]) {
+        case '\x1b':
+        case '\b': cmdCancel(ed); break;
+        case '.': cmdFreeCorner(ed); break;
+        case '-': cmdReversePolarity(ed); break;
+        case 'a': cmdAttributeMode(ed); break;
+        case 'A': cmdToggleAutocorner(ed); break;
+        case 'b': cmdBlock(ed); break;
+        case 'B':
+            if (ed.blockDiagramMode()) cmdExportMatlab(ed);
+            break;
+        case 'c':
+        case '*':
+        case '\r':
+            if (st.wireInProgress)
+                cmdCorner(ed);
+            else
+                ed.beep();
+            break;
+        case 'C': ed.centreOnCursor(); break;
+        case 'd': endWireState(ed); cmdDeleteLinks(ed); break;
+        case 'D': endWireState(ed); cmdDeleteElement(ed); break;
+        case 'e': cmdShowElementNumbers(ed); break;
+        case 'E': cmdEconomize(ed); break;
+        case 'f': cmdFiles(ed); break;
+        case 'F': cmdChangeDirectory(ed); break;
+        case 'g': cmdToggleGrid(ed); break;
+        case ' ': ed.snapToHalfGrid(); break;
+        case 'G': cmdMoveToGrid(ed); break;
+        case 'h': cmdHelp(ed); break;
+        case 'H': cmdHelpCopy(ed); break;
+        case 'i': cmdInput(ed, true); break;
+        case 'I': cmdInput(ed, false); break;
+        case 'j': cmdJunctionToCorner(ed); break;
+        case 'J': cmdLoad(ed, true); closeAllFiles(); break;
+        case 'k': ed.platform.clearScreen(); break;
+        case 'K': cmdKill(ed); break;
+        case 'l': cmdLabel(ed); break;
+        case 'L': cmdLoad(ed, false); closeAllFiles(); break;
+        case 'm': cmdMove(ed); break;
+        case 'M': cmdMagnify(ed); break;
+        case 'n': cmdShowBlockNumbers(ed, false); break;
+        case 'N': cmdShowBlockNumbers(ed, true); break;
+        case 'o': cmdOutput(ed); break;
+        case 'O':
+            ed.model.textDisplay = -ed.model.textDisplay;
+            ed.redraw();
+            break;
+        case 'P': cmdListAttributes(ed); break;
+        case '?':
+        case '/': cmdShowContacts(ed); break;
+        case 'Q':
+        case '\x03': cmdQuit(ed); break;
+        case 'r': ed.redraw(); break;
+        case 'R': cmdRecomputeContacts(ed); break;
+        case '@': cmdCircle(ed); break;
+        case 's': cmdSummer(ed); break;
+        case 'S': cmdSave(ed); break;
+        case 't': cmdTranslate(ed); break;
+        case 'T': cmdToggleTypesetting(ed); break;
+        case 'u': cmdMemoryReport(ed); break;
+        case 'w':
+        case '0':
+        case '+': wireStartOrEnd(ed); break;
+        case 'x': cmdDefaultSize(ed, true); break;
+        case 'y': cmdDefaultSize(ed, false); break;
+        case 'z':
+            cmdZoom(ed);
+            reportBlockSize(ed);
+            break;
+        case '!': cmdRunProgram(ed); break;
+        default: return;  // no command
+    }
+    ed.showPromptAgain();
+}
+
+}  // namespace zeb

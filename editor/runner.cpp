@@ -1,0 +1,284 @@
+// The zebedit program: command line, platform (a window or headless), the
+// model named on the command line, the command loop, and the ways it ends.
+//
+//   zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL] [OPTIONS]
+//
+// Everything that is not one of the three switches or the model name (the
+// first word that does not begin with "-") is the option string shared with
+// the converters ("-ec -#300 ...").
+//
+// Nothing the user drew is lost when the program is ended from outside:
+// SIGTERM, SIGHUP and SIGINT save the model to "zebsalve.zem", as the crash
+// save does, and end the program. The signal only sets a flag; the back end
+// wrapper below notices it at the next poll or wait (every loop pass and
+// every prompt polls), so the save runs in normal program context.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/contacts.h"
+#include "core/error.h"
+#include "core/errortrap.h"
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "core/options.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "platform/files.h"
+#include "platform/headless/script.h"
+#include "platform/platform.h"
+#include "platform/png.h"
+
+namespace zeb {
+
+namespace {
+
+volatile std::sig_atomic_t gSignal = 0;
+
+extern "C" void onSignal(int signo) { gSignal = signo; }
+
+struct SignalExit {
+    int signo;
+};
+
+// Passes everything to the real back end, and turns a pending signal into a
+// SignalExit at the next pump or wait.
+class SignalAwareBackend : public Backend {
+public:
+    explicit SignalAwareBackend(std::unique_ptr<Backend> inner) : inner_(std::move(inner)) {}
+    void pump(Platform& platform, double waitSeconds) override {
+        check();
+        inner_->pump(platform, waitSeconds);
+        check();
+    }
+    double now() override { return inner_->now(); }
+    void sleep(Platform& platform, double seconds) override {
+        check();
+        inner_->sleep(platform, seconds);
+        check();
+    }
+    void tone(int hz, double ticks) override { inner_->tone(hz, ticks); }
+    bool hasMouse() const override { return inner_->hasMouse(); }
+    int mouseButtons() const override { return inner_->mouseButtons(); }
+    Backend& inner() { return *inner_; }
+    bool armed = true;
+
+private:
+    void check() {
+        if (armed && gSignal != 0) {
+            armed = false;
+            throw SignalExit{static_cast<int>(gSignal)};
+        }
+    }
+    std::unique_ptr<Backend> inner_;
+};
+
+// A console that shows nothing and never waits: the saves made on the way
+// out write their file without the screen messages and the pause.
+class QuietConsole : public Console {
+public:
+    void print(std::string_view) override {}
+    void newline() override {}
+    void zone() override {}
+    void locate(int, int) override {}
+    int column() const override { return 1; }
+    void clearScreen() override {}
+    std::string input(std::string_view) override { throw EndOfInput(); }
+    std::string waitKey(bool) override { throw EndOfInput(); }
+    void discardKeys(int) override {}
+    void wait(double) override {}
+    void tone(int, double) override {}
+    double timer() override { return 0; }
+};
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::string script;
+    std::string screenshot;
+    std::string model;
+    std::string optionTail;
+    std::string error;
+};
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                cl.error = a + " needs a file name";
+                return;
+            }
+            into = argv[++i];
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--script") {
+            value(cl.script);
+        } else if (a == "--screenshot") {
+            value(cl.screenshot);
+        } else if (a == "--help") {
+            cl.help = true;
+        } else if (cl.model.empty() && !a.empty() && a[0] != '-') {
+            cl.model = a;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    for (const std::string& r : rest) cl.optionTail += (cl.optionTail.empty() ? "" : " ") + r;
+    return cl;
+}
+
+void usage() {
+    std::fputs(
+        "usage: zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL.zem] [OPTIONS]\n"
+        "  --headless          run without a window (also when no display is available)\n"
+        "  --script FILE       take keys and mouse events from FILE (implies --headless)\n"
+        "  --screenshot FILE   save the screen as PNG when the program ends\n"
+        "  MODEL.zem           load this model at start (a new name starts an empty model)\n"
+        "  OPTIONS             -cg -hc -em -ec -#size -Xw -Yh -TT -OO -CC -AM.. -GM.. ...\n",
+        stderr);
+}
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// The model named on the command line; a name that does not exist yet starts
+// an empty model that will be saved under it.
+void loadStartModel(Editor& ed, const std::string& given) {
+    const std::string name = completeModelName(given);
+    ed.model.loadname = name;
+    if (!fileExists(name)) {
+        std::fprintf(stderr, "zebedit: %s does not exist yet; starting a new model\n", name.c_str());
+        return;
+    }
+    try {
+        std::unique_ptr<InputFile> file = openInput(name);
+        ed.textScreen();
+        readModel(ed.model, *file, LoadMode::Load, ed.platform);
+        file->close();
+        deriveContacts(ed.model, ed.platform);
+    } catch (const ZebError& e) {
+        closeAllFiles();
+        std::fprintf(stderr, "zebedit: cannot read %s: %s (error %d)\n", name.c_str(),
+                     errorMessage(e.number()).c_str(), e.number());
+    }
+}
+
+void screenshotAtEnd(Platform& platform, const std::string& path) {
+    if (path.empty()) return;
+    try {
+        savePng(platform.display, path);
+    } catch (const ZebError& e) {
+        std::fprintf(stderr, "zebedit: cannot write the screenshot %s (error %d)\n", path.c_str(),
+                     e.number());
+    }
+}
+
+// Saves to "zebsalve.zem" on the way out; says what happened on stderr.
+void saveOnTheWayOut(Model& model, const char* why) {
+    QuietConsole quiet;
+    if (crashSave(model, quiet))
+        std::fprintf(stderr, "zebedit: %s; the model was saved to zebsalve.zem\n", why);
+    else
+        std::fprintf(stderr, "zebedit: %s; the model could not be saved to zebsalve.zem\n", why);
+}
+
+}  // namespace
+
+int zebeditMain(int argc, char** argv) {
+    CommandLine cl = parseCommandLine(argc, argv);
+    if (cl.help) {
+        usage();
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "zebedit: %s\n", cl.error.c_str());
+        usage();
+        return 2;
+    }
+
+    std::string scriptText;
+    if (!cl.script.empty()) {
+        if (!readText(cl.script, scriptText)) {
+            std::fprintf(stderr, "zebedit: cannot read the key script %s\n", cl.script.c_str());
+            return 2;
+        }
+        try {
+            parseKeyScript(scriptText);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "zebedit: %s: %s\n", cl.script.c_str(), e.what());
+            return 2;
+        }
+        cl.headless = true;
+    }
+
+    // Handlers go in before the window opens, so the window system's own
+    // handlers leave them in place.
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal);
+    std::signal(SIGINT, onSignal);
+
+    std::unique_ptr<Backend> inner;
+    if (cl.headless || !displayAvailable()) {
+        inner = makeHeadlessBackend(scriptText);
+    } else {
+        try {
+            inner = makeSdlBackend("ZEBEDIT");
+        } catch (const ZebError&) {
+            std::fprintf(stderr,
+                         "zebedit: no window could be opened; run it with --headless --script FILE\n");
+            return 1;
+        }
+    }
+    auto wrapper = std::make_unique<SignalAwareBackend>(std::move(inner));
+    SignalAwareBackend* signals = wrapper.get();
+    Platform platform(std::move(wrapper));
+
+    std::unique_ptr<Model> model;
+    try {
+        Options options = readOptions(cl.optionTail, platform);
+        model = std::make_unique<Model>(options.modsize);
+        Editor ed(*model, platform, options);
+        if (!cl.model.empty()) loadStartModel(ed, cl.model);
+        runEditor(ed);
+        return 0;  // not reached: the loop ends by an exception
+    } catch (const ProgramExit& e) {
+        screenshotAtEnd(platform, cl.screenshot);
+        return e.status();
+    } catch (const EndOfInput&) {
+        screenshotAtEnd(platform, cl.screenshot);
+        std::fprintf(stderr, "zebedit: the key script has ended; the model was not saved\n");
+        return 0;
+    } catch (const SignalExit& s) {
+        signals->armed = false;
+        if (model) saveOnTheWayOut(*model, "ended by a signal");
+        return 128 + s.signo;
+    } catch (const ZebError& e) {
+        // An error the trap could not survive (for example at start-up).
+        signals->armed = false;
+        std::fprintf(stderr, "zebedit: %s (error %d at %d)\n", errorMessage(e.number()).c_str(),
+                     e.number(), e.location());
+        if (model && model->highestElement() > 0) saveOnTheWayOut(*model, "stopped by an error");
+        return 1;
+    } catch (const std::exception& e) {
+        signals->armed = false;
+        std::fprintf(stderr, "zebedit: internal error: %s\n", e.what());
+        if (model && model->highestElement() > 0) saveOnTheWayOut(*model, "stopped by an internal error");
+        return 1;
+    }
+}
+
+}  // namespace zeb
