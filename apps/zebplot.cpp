@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#if __has_include("platform/stdio_console.h")
 #include "hpgl/zebplot.h"
 #include "platform/stdio_console.h"
 
@@ -11,10 +10,3 @@ int main(int argc, char** argv) {
     zeb::StdioConsole console;
     return zeb::runZebplot(args, console);
 }
-#else
-#include <cstdio>
-int main() {
-    std::fprintf(stderr, "zebplot: the terminal console is not built yet\n");
-    return 1;
-}
-#endif

@@ -57,6 +57,8 @@ int findContact(const Model& model, int element, int pin) {
     return 0;
 }
 
+bool validRow(const Model& model, int c) { return c >= 1 && c <= model.contactRows(); }
+
 void reportUnplottedWire(int k, int element, int pin, Console& console) {
     console.printLine("Wire" + stringForm(double(k)) + " not plotted: element" +
                       stringForm(double(element)) + " has no contact for pin" +
@@ -122,7 +124,9 @@ int plotwires(Model& model, HpglPlotter& plotter, Console& console) {
         Link& link = model.link(k);
         if (link.linkfrom == 0) continue;
         const int fromElement = std::abs(int{link.linkfrom});
-        if (link.linkfromcon == 0) {
+        // Resolved by the preview, unless it stopped early; a cached row
+        // outside the table (a damaged file) is searched for again.
+        if (!validRow(model, link.linkfromcon) || !validRow(model, link.linktocon)) {
             const int from = findContact(model, fromElement, link.linkfrompin);
             const int to = findContact(model, link.linkto, link.linktopin);
             if (from == 0 || to == 0) {

@@ -29,10 +29,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#if __has_include("platform/png.h")
 #include "platform/png.h"
-#define ZEB_HAVE_PNG 1
-#endif
 
 namespace zeb {
 
@@ -94,12 +91,7 @@ View plotWindowView() {
 
 void savePreview(const Display& display, const std::string& path, Console& console) {
     try {
-#ifdef ZEB_HAVE_PNG
         savePng(display, path);
-#else
-        (void)display;
-        throw ZebError(err::IllegalFunctionCall, 0);
-#endif
     } catch (const ZebError& e) {
         // The preview picture is a by-product: the plot goes on without it.
         console.printLine("Preview not saved to " + path + ": " + errorMessage(e.number()) +
@@ -139,6 +131,10 @@ void loadAndPreview(Model& model, const Options& options, InputFile& file, Conso
     }
 }
 
+void endLine(Console& console) {
+    if (console.column() != 1) console.newline();
+}
+
 int convert(const std::vector<std::string>& args, Console& console) {
     std::string tail;
     for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
@@ -175,16 +171,12 @@ int convert(const std::vector<std::string>& args, Console& console) {
     plotModel(model, plotter, console);
     out->close();
 
+    endLine(console);  // after the dots, for a console that cannot clear
     console.clearScreen();
-    if (console.column() != 1) console.newline();  // after the dots when nothing was cleared
     console.tone(BeepHz, BeepTicks);
     console.printLine("HPGL FILE WRITTEN. Vectors = " + printForm(double(plotter.vectors())));
     console.printLine("Bye from ZEBPLOT");
     return ExitWritten;
-}
-
-void endLine(Console& console) {
-    if (console.column() != 1) console.newline();
 }
 
 }  // namespace

@@ -184,6 +184,12 @@ TEST_F(WirePlot, UnresolvedWireIsResolvedBySearchingTheContacts) {
     EXPECT_EQ(model.link(1).linktocon, 3);
 }
 
+TEST_F(WirePlot, CachedRowOutsideTheTableIsSearchedAgain) {
+    setLink(model, 1, 1, 1, 2, 2, 1, 999);
+    EXPECT_EQ(plot(), wireAndArrow);
+    EXPECT_EQ(model.link(1).linktocon, 3);
+}
+
 TEST_F(WirePlot, WireToAMissingPinIsLeftOutWithAMessage) {
     setLink(model, 1, 1, 1, 2, 3);  // a block has no pin 3
     setLink(model, 2, 1, 1, 2, 2);

@@ -1,0 +1,69 @@
+// Running the built zebplot as a process, in a folder of its own, with its
+// answers piped in; and reading what it left there.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace zebplot_test {
+
+namespace fs = std::filesystem;
+
+inline std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline fs::path fixture(const std::string& name) {
+    return fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zebplot" / name;
+}
+
+// An empty folder for one test, under the system's temporary folder.
+inline fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("zebplot_e2e_" + std::to_string(getpid()) + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+struct RunResult {
+    int status = -1;     // exit status, -1 when it did not exit normally
+    std::string output;  // standard output and error together
+};
+
+// Runs zebplot in `dir` with `answers` as its standard input.
+inline RunResult runZebplot(const fs::path& dir, const std::string& answers,
+                      const std::string& args = "-cg") {
+    writeFile(dir / "answers.txt", answers);
+    const std::string command = "cd " + quoted(dir) + " && ZEB_HEADLESS=1 " +
+                                quoted(fs::path(ZEB_BIN_DIR) / "zebplot") + " " + args +
+                                " < answers.txt > transcript.txt 2>&1";
+    const int raw = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.output = readFile(dir / "transcript.txt");
+    return run;
+}
+
+// True when `program` is on the PATH.
+inline bool haveTool(const std::string& program) {
+    return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace zebplot_test
