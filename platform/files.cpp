@@ -81,8 +81,7 @@ bool isDirectory(const std::string& path) {
 
 // The error for a failed open of `path`: a missing folder is "path not found".
 [[noreturn]] void throwOpenError(int e, const std::string& path, int location) {
-    bool pathMissing = e == ENOENT && !isDirectory(parentOf(path));
-    throw ZebError(errorNumberFor(e, pathMissing), location, path + ": " + std::strerror(e));
+    throw ZebError(errorNumberForPath(e, path), location, path + ": " + std::strerror(e));
 }
 
 void checkName(const std::string& name, int location) {
@@ -389,6 +388,10 @@ int errorNumberFor(int errnoValue, bool pathMissing) {
     case ENOMEM: return err::OutOfMemory;
     default: return kPathFileAccess;
     }
+}
+
+int errorNumberForPath(int errnoValue, const std::string& path) {
+    return errorNumberFor(errnoValue, errnoValue == ENOENT && !isDirectory(parentOf(path)));
 }
 
 std::unique_ptr<InputFile> openInput(const std::string& name) {

@@ -48,7 +48,9 @@ bool isPrinterName(std::string_view name);
 // Closes every file that is still open (the error trap's last step).
 void closeAllFiles();
 
-// Directory listing for a DOS-style specification ("*.*", "*.zem", "models/*.zem").
+// Directory listing for a DOS-style specification ("*.*", "*.zem", "models/*.zem",
+// or a folder name), matched without regard to case; sorted, folders marked
+// with a trailing "/". A missing folder throws ZebError 76.
 std::vector<std::string> listDirectory(const std::string& spec);
 void changeDirectory(const std::string& path);
 // Runs a command line through /bin/sh; an empty line starts the user's shell.
@@ -56,6 +58,8 @@ int runCommand(const std::string& commandLine);
 
 // Maps an errno value to the programs' error number.
 int errorNumberFor(int errnoValue, bool pathMissing = false);
+// The same for a failed open of `path`: a missing folder is "path not found".
+int errorNumberForPath(int errnoValue, const std::string& path);
 
 // File-name helpers: the rules that look for "." apply to the last path
 // component only (after the last "/").

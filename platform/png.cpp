@@ -32,7 +32,7 @@ void savePng(const Display& display, const std::string& path) {
     }
 
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) throw ZebError(errorNumberFor(errno), loc::SavePng, "cannot create " + path);
+    if (!out) throw ZebError(errorNumberForPath(errno, path), loc::SavePng, "cannot create " + path);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailure, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
