@@ -104,7 +104,7 @@ void commitMove(Editor& ed, int e) {
     // The element's own rows, kept so a refused move can be undone exactly.
     const int first = item.itemcon;
     const int pins = pinCount(item.itemt);
-    const bool ownRows = pins > 0 && first >= 1 && first + pins - 1 < model.contactRows();
+    const bool ownRows = pins > 0 && first >= 1 && first + pins - 1 <= model.contactRows();
     std::vector<Contact> saved;
     if (ownRows)
         for (int k = 0; k < pins; ++k) saved.push_back(model.contact(first + k));
@@ -157,7 +157,7 @@ bool translateInside(Model& model, double x1, double y1, double x2, double y2, d
         e.itemx = static_cast<int16_t>(e.itemx + ix);
         e.itemy = static_cast<int16_t>(e.itemy + iy);
     }
-    for (int c = 1; c < model.contactRows(); ++c) {
+    for (int c = 1; c <= model.contactRows(); ++c) {
         Contact& k = model.contact(c);
         if (k.owner == 0.0f || k.x == FreeContactX || !inside(k.x, k.y)) continue;
         k.x = static_cast<float>(k.x + dx);
@@ -338,7 +338,7 @@ void cmdDeleteElement(Editor& ed) {
     item.itemset.clear();
     item.itemnum.clear();
     item.itemden.clear();
-    for (int c = 1; c < model.contactRows(); ++c)
+    for (int c = 1; c <= model.contactRows(); ++c)
         if (std::lround(model.contact(c).owner) == e) releaseContact(model.contact(c));
     for (int k = 1; k <= model.modsize(); ++k) {
         Link& l = model.link(k);

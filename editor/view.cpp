@@ -111,7 +111,7 @@ void showNumbers(Editor& ed, NumberKind kind) {
 void showContacts(Editor& ed, bool all) {
     const Model& model = ed.model;
     const int fg = ed.display.foreground();
-    for (int c = 1; c < model.contactRows(); ++c) {
+    for (int c = 1; c <= model.contactRows(); ++c) {
         const Contact& k = model.contact(c);
         if (k.x == FreeContactX || k.owner == 0.0f) continue;
         const long owner = std::lround(k.owner);
