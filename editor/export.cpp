@@ -54,11 +54,7 @@ std::string voidMessage(int element) {
 
 class Tracer {
 public:
-    Tracer(const Model& model, ExportAnalysis& a) : model_(model), a_(a) {
-        for (int e = 1; e <= model.modsize(); ++e) {
-            if (model.item(e).itemt == KindSummer) ++summers_;
-        }
-    }
+    Tracer(const Model& model, ExportAnalysis& a) : model_(model), a_(a) { findSummerLoops(); }
 
     // Traces every block and output; false (with a.refusal) when it fails.
     bool traceAll() {
@@ -118,13 +114,16 @@ private:
     // inputs, pass after pass until no summer is left. Nested summers
     // multiply their signs.
     bool dissolveSummers(int first, int& last) {
-        int passes = 0;
         for (bool dissolved = true; dissolved;) {
             dissolved = false;
             for (int row = first; row <= last; ++row) {
                 const int entry = a_.feed[row];
                 const int m = std::abs(entry);
                 if (entry == 0 || kindOf(model_, m) != KindSummer) continue;
+                if (inSummerLoop_[static_cast<size_t>(m)]) {
+                    return refuse("Fatal error. Summers feed each other without a block. "
+                                  "Delete a wire");
+                }
                 dissolved = true;
                 a_.feed[row] = 0;
                 for (int l = 1; l <= model_.modsize(); ++l) {
@@ -139,14 +138,49 @@ private:
                     a_.feed[free] = signOf(entry) * signOf(k.linkfrom) * r;
                 }
             }
-            // Summers nest at most as deep as there are summers; a pass more
-            // means summers feed each other in a loop with no block in it,
-            // which has no model.
-            if (dissolved && ++passes > summers_) {
-                return refuse("Fatal error. Summers feed each other without a block. Delete a wire");
-            }
         }
         return true;
+    }
+
+    // The source a wire reaches through corners and junctions, 0 for a void
+    // (without a message: the trace proper reports it when it gets there).
+    int quietSource(int w) const {
+        int a = std::abs(model_.link(w).linkfrom);
+        for (int steps = 0; kindOf(model_, a) == KindCorner || kindOf(model_, a) == KindJunction;
+             ++steps) {
+            const int in = lastLinkInto(model_, a);
+            if (in == 0 || steps > model_.modsize()) return 0;
+            a = std::abs(model_.link(in).linkfrom);
+        }
+        return a;
+    }
+
+    // Marks the summers that lie on a loop of summers with no block in it:
+    // dissolving one of them would never end, and such a loop has no model.
+    void findSummerLoops() {
+        const int n = model_.modsize();
+        std::vector<std::vector<int>> feeders(static_cast<size_t>(n) + 1);
+        for (int l = 1; l <= n; ++l) {
+            const Link& k = model_.link(l);
+            if (k.linkfrom == 0 || kindOf(model_, k.linkto) != KindSummer) continue;
+            const int src = quietSource(l);
+            if (kindOf(model_, src) == KindSummer) feeders[static_cast<size_t>(k.linkto)].push_back(src);
+        }
+        inSummerLoop_.assign(static_cast<size_t>(n) + 1, false);
+        for (int m = 1; m <= n; ++m) {
+            if (feeders[static_cast<size_t>(m)].empty()) continue;
+            // Does m reach itself along the summer-to-summer wires?
+            std::vector<bool> seen(static_cast<size_t>(n) + 1, false);
+            std::vector<int> todo = feeders[static_cast<size_t>(m)];
+            while (!todo.empty() && !inSummerLoop_[static_cast<size_t>(m)]) {
+                const int s = todo.back();
+                todo.pop_back();
+                if (s == m) inSummerLoop_[static_cast<size_t>(m)] = true;
+                if (seen[static_cast<size_t>(s)]) continue;
+                seen[static_cast<size_t>(s)] = true;
+                for (int f : feeders[static_cast<size_t>(s)]) todo.push_back(f);
+            }
+        }
     }
 
     int firstEmptyRow(int from) const {
@@ -158,8 +192,8 @@ private:
 
     const Model& model_;
     ExportAnalysis& a_;
-    int used_ = 0;     // last feed row in use
-    int summers_ = 0;  // summers in the model
+    int used_ = 0;  // last feed row in use
+    std::vector<bool> inSummerLoop_;
 };
 
 // --- Numbering ---------------------------------------------------------------

@@ -118,9 +118,13 @@ for zb_b = 1:nblocks
   % Controllable canonical form of num/den.
   zb_num = [zeros(1, zb_n + 1 - numel(zb_num)), zb_num] / zb_den(1);
   zb_den = zb_den / zb_den(1);
-  zb_a = [-zb_den(2:end); eye(max(zb_n - 1, 0), zb_n)];
-  zb_bb = [ones(min(zb_n, 1), 1); zeros(max(zb_n - 1, 0), 1)];
-  zb_c = zb_num(2:end) - zb_num(1) * zb_den(2:end);
+  if zb_n > 0
+    zb_a = [-zb_den(2:end); eye(zb_n - 1, zb_n)];
+    zb_bb = [1; zeros(zb_n - 1, 1)];
+    zb_c = zb_num(2:end) - zb_num(1) * zb_den(2:end);
+  else
+    zb_a = zeros(0); zb_bb = zeros(0, 1); zb_c = zeros(1, 0);
+  end
   zb_A = blkdiag(zb_A, zb_a);
   zb_B = [zb_B; zeros(zb_n, nblocks)];
   zb_B(end - zb_n + 1:end, zb_b) = zb_bb;
