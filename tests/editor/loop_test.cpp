@@ -1,0 +1,268 @@
+// The command loop: start sequence, quit confirmation, cursor movement and
+// step sizes, the space-bar snap, prompts and coordinates, the small commands.
+#include <gtest/gtest.h>
+
+#include "core/numfmt.h"
+#include "tests/editor/harness.h"
+
+namespace zeb::test {
+namespace {
+
+TEST(Loop, StartShowsThePromptAndTheCoordinates) {
+    Harness h;
+    h.run();
+    EXPECT_TRUE(h.printed("Welcome to ZEBEDIT  version 2.0"));
+    const std::string top = h.platform.display.textRow(1);
+    EXPECT_EQ(top.substr(0, 60), NormalPrompt);
+    EXPECT_EQ(top.substr(68, 12), "     0     0");
+}
+
+struct QuitCase {
+    const char* name;
+    std::vector<std::string> keys;
+    bool quits;
+};
+
+class QuitConfirmation : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitConfirmation, NeedsCapitalQTwice) {
+    Harness h;
+    for (const std::string& k : GetParam().keys) h.key(k);
+    const int status = h.run();
+    if (GetParam().quits) {
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(h.printed("Bye from ZEBEDIT"));
+    } else {
+        EXPECT_EQ(status, -1);  // still in the loop when the keys ran out
+        EXPECT_FALSE(h.printed("Bye from ZEBEDIT"));
+        EXPECT_FALSE(h.platform.display.isTextMode());  // back on the drawing
+    }
+    EXPECT_TRUE(h.printed("Are you sure?   Q to quit to DOS."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuitConfirmation,
+                         ::testing::Values(QuitCase{"QThenSmallQ", {"Q", "q"}, false},
+                                           QuitCase{"QTwice", {"Q", "Q"}, true},
+                                           QuitCase{"CtrlCThenQ", {"CtrlC", "Q"}, true},
+                                           QuitCase{"QThenEsc", {"Q", "Esc"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Loop, KeysTypedAheadDoNotAnswerTheQuitQuestion) {
+    Harness h;
+    h.typeahead("QQQ");  // the first Q asks; the other two are thrown away
+    h.key("x");          // answers: no quit
+    EXPECT_EQ(h.run(), -1);
+    EXPECT_FALSE(h.printed("Bye from ZEBEDIT"));
+}
+
+struct MoveCase {
+    const char* name;
+    std::string option;  // grid state comes from "g" (view); steps from the grid
+    std::vector<std::string> keys;
+    float x, y;
+};
+
+class Movement : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(Movement, MovesByTheSteps) {
+    Harness h;
+    for (const std::string& k : GetParam().keys) h.key(k);
+    h.run();
+    EXPECT_FLOAT_EQ(h.state().cursorX, GetParam().x);
+    EXPECT_FLOAT_EQ(h.state().cursorY, GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Movement,
+    ::testing::Values(MoveCase{"Arrows", "", {"Right", "Right", "Up"}, 8, 4},
+                      MoveCase{"Diagonals", "", {"Home", "PgDn", "End"}, -4, -4},
+                      MoveCase{"Digits", "", {"6", "8", "3"}, 128, 0},
+                      MoveCase{"FiveReturnsHome", "", {"6", "9", "5"}, 0, 0},
+                      MoveCase{"OtherKeysDoNotMove", "", {"Right", "k", "Tab"}, 4, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Loop, MovingPastTheViewRecentresIt) {
+    Harness h;
+    h.keys({"6", "6", "6"});  // x = 192, past the right edge at 144
+    h.key("Right");           // the next pass sees the cursor outside
+    h.run();
+    EXPECT_EQ(h.editor.view.cx, 192);  // where the cursor was when the pass began
+    EXPECT_EQ(h.editor.view.left, 192 - 144);
+    EXPECT_FLOAT_EQ(h.state().cursorX, 196);
+}
+
+TEST(Loop, FiveCentresTheViewOnTheOrigin) {
+    Harness h;
+    h.keys({"6", "6", "6", "Right", "5", "Up"});
+    h.run();
+    EXPECT_EQ(h.editor.view.cx, 0);
+    EXPECT_FLOAT_EQ(h.state().cursorY, 4);
+}
+
+struct SnapCase {
+    float x, y, wantX, wantY;
+};
+
+class SpaceBar : public ::testing::TestWithParam<SnapCase> {};
+
+TEST_P(SpaceBar, SnapsToTheNearestHalfGridPoint) {
+    Harness h;
+    h.at(GetParam().x, GetParam().y).type(" ");
+    h.run();
+    EXPECT_FLOAT_EQ(h.state().cursorX, GetParam().wantX);
+    EXPECT_FLOAT_EQ(h.state().cursorY, GetParam().wantY);
+    EXPECT_EQ(h.platform.display.textRow(1).substr(68, 12),
+              pictureForm("######", GetParam().wantX) + pictureForm("######", GetParam().wantY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid8, SpaceBar,
+                         ::testing::Values(SnapCase{5, -5, 4, -4}, SnapCase{6, 2, 4, 0},
+                                           SnapCase{6.5f, 2.1f, 8, 4}, SnapCase{-6, -2, -8, -4}));
+
+TEST(Loop, WirePromptWhileAWireIsInProgress) {
+    Harness h;
+    h.type("i").key("Right");
+    h.run();
+    EXPECT_TRUE(h.state().wireInProgress);
+    // The coordinates at column 69 cover the prompt's last character.
+    EXPECT_EQ(h.messageLine(), std::string(WirePrompt).substr(0, 68));
+    h.key("Esc").key("Right");
+    h.run();
+    EXPECT_EQ(h.platform.display.textRow(1).substr(0, 60), NormalPrompt);
+}
+
+struct SizeCase {
+    const char* typed;
+    int want;
+};
+
+class DefaultSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(DefaultSize, IsClampedToOneToFifty) {
+    Harness h;
+    h.type("x").type(GetParam().typed).key("Enter").type("y").type(GetParam().typed).key("Enter");
+    h.type("T");  // the key that ends the wait runs as a command
+    h.run();
+    EXPECT_EQ(h.model.defaultHalfWidth, GetParam().want);
+    EXPECT_EQ(h.model.defaultHalfHeight, GetParam().want);
+    EXPECT_FALSE(h.model.typesetting);
+    EXPECT_TRUE(h.printed("Block width was  8 "));
+    EXPECT_TRUE(h.printed("Block height was  5 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DefaultSize,
+                         ::testing::Values(SizeCase{"12", 12}, SizeCase{"0", 1}, SizeCase{"-3", 1},
+                                           SizeCase{"100", 50}, SizeCase{"2.6", 3}));
+
+TEST(Loop, DefaultSizeKeepsTheOldValueForTextThatIsNoNumber) {
+    Harness h;
+    h.type("x").type("wide").key("Enter").key("Right");
+    h.run();
+    EXPECT_EQ(h.model.defaultHalfWidth, 8);
+}
+
+TEST(Loop, ToggleCommandsPrintTheirState) {
+    Harness h;
+    h.type("T");
+    h.run();
+    EXPECT_FALSE(h.model.typesetting);
+    EXPECT_EQ(h.messageLine(), "Typesetting OFF");
+    h.type("T");
+    h.run();
+    EXPECT_EQ(h.messageLine(), "Typesetting ON");
+    h.type("A");
+    h.run();
+    EXPECT_FALSE(h.state().autocorner);
+    EXPECT_EQ(h.messageLine(), "Autocorner OFF");
+    h.type("A");
+    h.run();
+    EXPECT_EQ(h.messageLine(), "Autocorner ON");
+    h.type("O");
+    h.run();
+    EXPECT_EQ(h.model.textDisplay, -1);
+}
+
+TEST(Loop, CornerKeysOutsideAWireOnlyBeep) {
+    Harness h;
+    h.type("c*").key("Enter");
+    h.run();
+    EXPECT_EQ(h.toneCount(2000), 3);
+    EXPECT_EQ(h.countKind(KindCorner), 0);
+}
+
+TEST(Loop, KeysArrivingWhileTheMouseMovesAreDropped) {
+    Harness h("-cg", true);
+    h.mouseMove(16, -8);
+    h.run();
+    EXPECT_FLOAT_EQ(h.state().cursorX, 4);
+    EXPECT_FLOAT_EQ(h.state().cursorY, 2);
+    EXPECT_FLOAT_EQ(h.state().lastDx, 4);
+    EXPECT_FLOAT_EQ(h.state().lastDy, 2);
+    // Remainders carry over: 3 + 3 counts make one unit.
+    h.mouseMove(3, 0).mouseMove(3, 0);
+    h.run();
+    EXPECT_FLOAT_EQ(h.state().cursorX, 5);
+}
+
+struct ClickCase {
+    const char* name;
+    MouseButton button;
+    bool twice;
+    int kind;  // what the click placed
+};
+
+class MouseButtons : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(MouseButtons, BecomeCommandKeys) {
+    Harness h("-cg", true);
+    h.at(40, 0);
+    if (GetParam().twice)
+        h.doubleClick(GetParam().button);
+    else
+        h.click(GetParam().button);
+    h.key("Right");  // the summer takes its output direction from this move
+    h.run();
+    EXPECT_EQ(h.countKind(GetParam().kind), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, MouseButtons,
+    ::testing::Values(ClickCase{"RightIsBlock", MouseButton::Right, false, KindBlock},
+                      ClickCase{"DoubleRightIsSummer", MouseButton::Right, true, KindSummer},
+                      ClickCase{"DoubleLeftIsWireFromANewInput", MouseButton::Left, true, KindInput}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Loop, SingleLeftClickIsACornerWhileRouting) {
+    Harness h("-cg", true);
+    h.type("i").type("66").click(MouseButton::Left);
+    h.run();
+    EXPECT_EQ(h.countKind(KindCorner), 1);
+    EXPECT_EQ(h.item(2).itemx, 128);
+}
+
+TEST(Loop, KillAsksAndOnlyLowerCaseYClears) {
+    Harness h;
+    h.type("I");
+    h.type("K").type("Y");
+    h.run();
+    EXPECT_EQ(h.countKind(KindInput), 1);
+    EXPECT_TRUE(h.printed("Are you sure you want to kill the model in memory? (y/n)"));
+    h.model.loadname = "kept.zem";
+    h.type("K").type("y");
+    h.run();
+    EXPECT_EQ(h.countKind(KindInput), 0);
+    EXPECT_EQ(h.model.loadname, "");
+}
+
+TEST(Loop, KillingASketchReturnsToBlockDiagramMode) {
+    Harness h;
+    h.run();
+    h.model.sketch = true;
+    h.type("K").type("y");
+    h.run();
+    EXPECT_FALSE(h.model.sketch);
+    EXPECT_TRUE(h.shown("CHANGING BACK TO BLOCK DIAGRAM MODE"));
+}
+
+}  // namespace
+}  // namespace zeb::test
