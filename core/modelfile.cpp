@@ -6,6 +6,8 @@
 // element records (an "El" line and up to four attribute lines), the line that
 // ends them, the wire header, then wire lines to the end of the file.
 //
+// Fields in overflow form ("%123") are read as the number they hold.
+//
 // The reader trusts nothing in the file. Element numbers and every stored
 // value are checked before a row is touched: a number below 1 or one that
 // lands beyond modsize stops the load and frees the rows of this load again;
@@ -98,6 +100,18 @@ bool isConsoleSaveName(const std::string& name, const OutputFile& out) {
 double numericValue(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
+    {
+        // Plain integers, the common case, without building a text.
+        size_t j = i;
+        bool negative = j < s.size() && s[j] == '-';
+        if (negative) ++j;
+        size_t digitsStart = j;
+        int64_t n = 0;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9' && j - digitsStart < 15) n = n * 10 + (s[j++] - '0');
+        bool plain = j > digitsStart && (j == s.size() || (s[j] != '.' && s[j] != 'E' && s[j] != 'e' &&
+                                                            s[j] != 'D' && s[j] != 'd' && (s[j] < '0' || s[j] > '9')));
+        if (plain) return static_cast<double>(negative ? -n : n);
+    }
     size_t start = i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t mantStart = i;
@@ -205,7 +219,12 @@ bool Reader::readElements(std::string& line, bool& haveLine) {
             while (pos < line.size() && line[pos] == ' ') ++pos;
             size_t end = line.find(' ', pos);
             if (end == std::string::npos) end = line.size();
-            f = std::floor(numericValue(std::string_view(line).substr(pos, end - pos)));
+            std::string_view text = std::string_view(line).substr(pos, end - pos);
+            // A value too wide for its column was written in overflow form,
+            // "%" and the full number: read the number, so that element
+            // numbers from 10000 on and half-sizes from 100 on survive.
+            if (!text.empty() && text[0] == '%') text.remove_prefix(1);
+            f = std::floor(numericValue(text));
             pos = end;
         }
         for (double f : field)

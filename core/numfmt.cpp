@@ -173,6 +173,28 @@ std::string pictureForm(std::string_view picture, double v) {
     int n = static_cast<int>(point == std::string_view::npos ? picture.size() : point);
     int k = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
 
+    // Integers (every model column) need no rounding: lay them out directly.
+    if (isSmallInteger(v)) {
+        char buf[24];
+        char* p = buf;
+        if (v < 0) *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, static_cast<uint64_t>(std::fabs(v))).ptr;
+        const int width = static_cast<int>(p - buf);
+        if (width > n) {
+            std::string out = "%";
+            out.append(buf, p);
+            out += ' ';
+            return out;
+        }
+        std::string out(static_cast<size_t>(n - width), ' ');
+        out.append(buf, p);
+        if (point != std::string_view::npos) {
+            out += '.';
+            out.append(static_cast<size_t>(k), '0');
+        }
+        return out;
+    }
+
     Decimal dec = decimalOf(v);
 
     // Keep the digits down to the k-th decimal; pad with zeros to reach it.

@@ -279,6 +279,27 @@ TEST(ModelFileRoundTrip, SaveLoadSaveIsByteIdentical) {
     }
 }
 
+TEST(ModelFileRoundTrip, ValuesInOverflowFormSurvive) {
+    // Element numbers from 10000 on and half-sizes from 100 on do not fit
+    // their columns; they must come back all the same.
+    Model m(12000);
+    place(m, 3, KindBlock, 0, 0, 120, -15, 2);
+    place(m, 10000, KindCircle, 5, 5, 0, 250, 0);
+    place(m, 11999, KindInput, -5, 5, 2, 2, 1);
+    wire(m, 1, 11999, 1, 3, 2);
+    const std::string text = written(m);
+    EXPECT_NE(text.find("\r\nEl%10000       5      5  0 %250  0 8  Cir\r\n"), std::string::npos) << text;
+    Model back(12000);
+    FakeConsole con;
+    EXPECT_TRUE(load(back, text, con).complete) << con.text;
+    EXPECT_EQ(back.item(3).itemw, 120);
+    EXPECT_EQ(back.item(3).itemh, -15);
+    EXPECT_EQ(back.item(10000).itemh, 250);
+    EXPECT_EQ(back.item(11999).itemt, KindInput);
+    EXPECT_EQ(back.link(1).linkfrom, 11999);
+    EXPECT_EQ(written(back), text);
+}
+
 TEST(ModelFileRoundTrip, SketchFileSwitchesToSketchMode) {
     Model m(50);
     m.sketch = true;
@@ -304,7 +325,7 @@ TEST(ModelReader, AcceptsTheLooserFormsOfTheFormat) {
     EXPECT_TRUE(load(m, file, con).complete) << con.text;
     EXPECT_EQ(m.item(1).itemx, -48);
     EXPECT_EQ(m.item(1).itemt, KindInput);
-    EXPECT_EQ(m.item(2).itemw, 0);  // "%100" is not a number
+    EXPECT_EQ(m.item(2).itemw, 100);  // overflow form: the number after the "%"
     EXPECT_EQ(m.item(2).itemset, "set via l");
     EXPECT_EQ(m.item(2).itemnum, "1");
     EXPECT_EQ(m.highestLink(), 2);
