@@ -475,7 +475,9 @@ LoadResult Reader::run(LoadMode mode) {
     }
     if (skippedElement_) result.complete = false;
 
-    if (offset_ > 0) shiftJoinedElements();
+    // A joined file without elements has nothing to move (and would otherwise
+    // compute a shift from the start value -30000).
+    if (offset_ > 0 && lastElement_ > 0) shiftJoinedElements();
     return result;
 }
 

@@ -346,6 +346,9 @@ TEST(ModelReader, AttributeLinesOutOfOrderEndTheElementRecords) {
     EXPECT_EQ(m.highestLink(), 0);
 }
 
+// Twelve junctions and two wires, the lowest y -20 (defined with the Join tests).
+Model oldModel();
+
 TEST(ModelReader, EmptyModel) {
     Model m(50);
     FakeConsole con;
@@ -353,6 +356,13 @@ TEST(ModelReader, EmptyModel) {
     EXPECT_EQ(m.highestElement(), 0);
     EXPECT_EQ(m.highestLink(), 0);
     EXPECT_EQ(con.text, "");
+
+    Model j = oldModel();
+    const std::string before = written(j);
+    FakeConsole jcon;
+    EXPECT_TRUE(load(j, written(Model(50)), jcon, LoadMode::Join).complete);
+    EXPECT_EQ(jcon.text, "");  // nothing to move, so no shift message
+    EXPECT_EQ(written(j), before);
 }
 
 // ---------------------------------------------------------------- Join
