@@ -186,6 +186,15 @@ std::string rightAligned(const std::string& text, size_t width) {
 
 std::string num(int v) { return stringForm(static_cast<double>(v)); }
 
+// A key typed while a listing is written ends it; the key is taken. Only keys
+// that have arrived count: a scripted run is not handed its next key here.
+bool keyTypedMeanwhile(Platform& platform) {
+    platform.discardKeys(0);  // takes in what has arrived, discards nothing
+    if (platform.keyboard.empty()) return false;
+    platform.keyboard.take();
+    return true;
+}
+
 }  // namespace
 
 // --- "h", F1: the paged help ----------------------------------------------------
@@ -262,7 +271,7 @@ bool writeAttributeListing(const Model& model, OutputFile& out, const std::strin
         if (!e.itemtxt.empty()) out.writeLine("Txt  : " + e.itemtxt);
         if (!e.itemnum.empty()) out.writeLine("Num  : " + e.itemnum);
         if (!e.itemden.empty()) out.writeLine("Den  : " + e.itemden);
-        if (stopOnKey != nullptr && !stopOnKey->inkey().empty()) return false;
+        if (stopOnKey != nullptr && keyTypedMeanwhile(*stopOnKey)) return false;
     }
     return true;
 }

@@ -528,11 +528,12 @@ TEST(ExportCommand, AVoidIsReportedWithToneAndNothingIsAsked) {
     Diagram d{h.model};
     const int c = d.corner(-20, 20);
     d.wire(c, d.block(10, 0, "G", "1", "[1 1]"), 2);
-    h.type("B");
+    // Nothing is asked: the "u" after "B" is a command again.
+    h.type("B").type("u");
     h.run();
     EXPECT_TRUE(h.shown("Fatal error. Wire from element  1  ends in a void. Delete it"));
     EXPECT_EQ(h.toneCount(2000), 1);
-    EXPECT_FALSE(h.printed(".M filename = "));
+    EXPECT_NE(h.row(1).find("Elements"), std::string::npos) << h.row(1);
 }
 
 TEST(ExportCommand, IgnoredInSketchMode) {
@@ -540,9 +541,9 @@ TEST(ExportCommand, IgnoredInSketchMode) {
     Harness h;
     feedbackLoop(h.model);
     h.model.sketch = true;
-    h.type("B");
+    h.type("B").type("u");
     h.run();
-    EXPECT_FALSE(h.printed(".M filename = "));
+    EXPECT_NE(h.row(1).find("Elements"), std::string::npos) << h.row(1);
     EXPECT_EQ(h.item(1).itemh, 2);
 }
 
