@@ -1,6 +1,12 @@
-#include <cstdio>
+// ZEBLAT: converts a model file into a LaTeX picture document.
+#include <string>
+#include <vector>
 
-int main() {
-    std::fprintf(stderr, "zeblat: not built yet\n");
-    return 1;
+#include "latex/converter.h"
+#include "platform/stdio_console.h"
+
+int main(int argc, char** argv) {
+    zeb::StdioConsole console;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return zeb::runConverter(zeb::zeblatProfile(), args, console);
 }

@@ -1,6 +1,13 @@
-#include <cstdio>
+// ZEBPAGE: converts a model file into a PostScript program.
+#include <string>
+#include <vector>
 
-int main() {
-    std::fprintf(stderr, "zebpage: not built yet\n");
-    return 1;
+#include "latex/converter.h"
+#include "platform/stdio_console.h"
+#include "postscript/zebpage.h"
+
+int main(int argc, char** argv) {
+    zeb::StdioConsole console;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return zeb::runConverter(zeb::zebpageProfile(), args, console);
 }

@@ -196,6 +196,7 @@ public:
         settings.lastElementRead = loaded.lastElementRead;
         preview_.show(model_, options_.display, console_);
         preview_.discardKeys();
+        console_.discardKeys(1000);
         console_.input("Press RETURN to continue.");
 
         console_.newline();
