@@ -128,9 +128,8 @@ void showContacts(Editor& ed, bool all) {
 void cmdMagnify(Editor& ed) {
     View& view = ed.view;
     ed.clearMessageLine();
-    const std::string prompt =
-        "Magnification = " + pictureForm("###.###", view.m) + " * ";
-    const std::string answer = ed.platform.input(prompt);
+    ed.platform.print("Magnification = " + pictureForm("###.###", view.m) + " * ");
+    const std::string answer = ed.platform.input("");
     ed.clearMessageLine();
 
     if (answer.find_first_not_of(' ') == std::string::npos) return;  // nothing typed
