@@ -1,0 +1,319 @@
+// Wires: the source and sink rules with their distances, one input per pin,
+// corners by key and by autocorner, cancel, junctions, polarity reversal
+// through corners, free corners.
+#include <gtest/gtest.h>
+
+#include "core/contacts.h"
+#include "tests/editor/harness.h"
+
+namespace zeb::test {
+namespace {
+
+// input 1 (-40, 0), summer 2 at (0, 0) facing East (pins (4,0) (0,4) (-4,0)
+// (0,-4)), output 3 (40, 0), block 4 at (0, -40) facing East (output (8,-40),
+// input (-8,-40)), input 5 (-40, 40), corner 6 (-40, -40) without wires.
+void smallModel(Harness& h) {
+    Model& m = h.model;
+    m.item(1) = {KindInput, -40, 0, 0, 0, East};
+    m.item(2) = {KindSummer, 0, 0, 4, 4, East};
+    m.item(3) = {KindOutput, 40, 0, 0, 0, East};
+    m.item(4) = {KindBlock, 0, -40, 8, 5, East};
+    m.item(5) = {KindInput, -40, 40, 0, 0, East};
+    m.item(6) = {KindCorner, -40, -40, 0, 0, East};
+    deriveContacts(m, h.platform);
+}
+
+struct StartCase {
+    const char* name;
+    float x, y;
+    const char* message;  // "" when the wire starts
+    int fromElement;      // the wire's source when it starts
+};
+
+class WireStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(WireStart, OnlyFromASource) {
+    Harness h;
+    smallModel(h);
+    h.at(GetParam().x, GetParam().y).type("w");
+    h.run();
+    const std::string msg = GetParam().message;
+    if (msg.empty()) {
+        EXPECT_TRUE(h.state().wireInProgress);
+        EXPECT_EQ(h.state().feedback, Feedback::ElasticWire);
+        EXPECT_EQ(h.state().wireFrom, GetParam().fromElement);
+        EXPECT_EQ(h.state().wireFromPin, 1);
+    } else {
+        EXPECT_FALSE(h.state().wireInProgress);
+        EXPECT_TRUE(h.shown(msg));
+        EXPECT_EQ(h.messageLine(), "");  // cleared again after its time
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, WireStart,
+    ::testing::Values(StartCase{"AtAnInput", -38, 1, "", 1},
+                      StartCase{"AtASummerOutput", 5, 0, "", 2},
+                      StartCase{"AtACorner", -40, -38, "", 6},
+                      StartCase{"SevenAwayMisses", -33, 0, "Missed contact.", 0},
+                      StartCase{"AtABlockInput", -8, -40, "This is not a source", 0},
+                      StartCase{"AtAnOutput", 40, 0, "This is not a source", 0},
+                      StartCase{"FarMakesAnInput", -80, -80, "", 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wires, FarStartPlacesTheInputOnTheGrid) {
+    Harness h;
+    smallModel(h);
+    h.at(-81, -79).type("w");
+    h.run();
+    EXPECT_EQ(h.item(7).itemt, KindInput);
+    EXPECT_EQ(h.item(7).itemx, -80);
+    EXPECT_EQ(h.item(7).itemy, -80);
+    EXPECT_FLOAT_EQ(h.state().anchorX, -80);
+}
+
+struct EndCase {
+    const char* name;
+    float x, y;
+    const char* message;  // "" when the wire ends there
+    int toElement, toPin;
+};
+
+class WireEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(WireEnd, OnlyAtASink) {
+    Harness h;
+    smallModel(h);
+    h.at(-40, 0).type("w").at(GetParam().x, GetParam().y).type("w");
+    h.run();
+    const std::string msg = GetParam().message;
+    if (msg.empty()) {
+        EXPECT_FALSE(h.state().wireInProgress);
+        const int k = h.findLink(1, GetParam().toElement);
+        ASSERT_NE(k, 0);
+        EXPECT_EQ(h.link(k).linkfrom, 1);
+        EXPECT_EQ(h.link(k).linkfrompin, 1);
+        EXPECT_EQ(h.link(k).linktopin, GetParam().toPin);
+        EXPECT_EQ(h.countLinks(), 1);
+    } else {
+        EXPECT_TRUE(h.state().wireInProgress);  // the wire stays elastic
+        EXPECT_TRUE(h.shown(msg));
+        EXPECT_EQ(h.countLinks(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, WireEnd,
+    ::testing::Values(EndCase{"AtAnOutput", 39, 2, "", 3, 1},
+                      EndCase{"AtASummerInput", -4, 0, "", 2, 3},
+                      EndCase{"AtABlockInput", -8, -40, "", 4, 2},
+                      EndCase{"AtACorner", -40, -40, "", 6, 1},
+                      EndCase{"AtASummerOutput", 4, 0, "This is not a sink", 0, 0},
+                      EndCase{"AtAnInput", -40, 40, "This is not a sink", 0, 0},
+                      EndCase{"AtABlockOutput", 8, -40, "This is not a sink", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wires, NearMissKeepsTheWireAndFarAbandonsIt) {
+    Harness h;
+    smallModel(h);
+    h.at(-40, 0).type("w").at(47, 0).type("w");
+    h.run();
+    EXPECT_EQ(h.toneCount(4000), 1);
+    EXPECT_TRUE(h.state().wireInProgress);
+    h.at(100, 0).type("w");
+    h.run();
+    EXPECT_EQ(h.toneCount(2000), 1);
+    EXPECT_FALSE(h.state().wireInProgress);
+    EXPECT_EQ(h.state().feedback, Feedback::Normal);
+    EXPECT_EQ(h.countLinks(), 0);
+}
+
+TEST(Wires, SecondWireIntoTheSameInputIsRefused) {
+    Harness h;
+    smallModel(h);
+    h.at(-40, 0).type("w").at(-4, 0).type("w");
+    h.at(-40, 40).type("w").at(-4, 0).type("w");
+    h.run();
+    EXPECT_TRUE(h.shown("Only one input allowed"));
+    EXPECT_EQ(h.toneCount(2000), 1);
+    EXPECT_TRUE(h.state().wireInProgress);
+    EXPECT_EQ(h.countLinks(), 1);
+}
+
+TEST(Wires, DoubleClickFarFromContactsAbandonsTheWire) {
+    Harness h("-cg", true);
+    smallModel(h);
+    h.at(-40, 0).doubleClick(MouseButton::Left).at(100, 100).doubleClick(MouseButton::Left);
+    h.run();
+    EXPECT_FALSE(h.state().wireInProgress);
+    EXPECT_EQ(h.countLinks(), 0);
+    EXPECT_EQ(h.countKind(KindInput), 2);  // no input made by the far end
+}
+
+// A wire routed East with a corner, ending on an output:
+// input 1 (0,0) -> corner 2 (16,0) -> output 3 (32,0).
+void routedWire(Harness& h) {
+    h.at(0, 0).type("i").keys({"Right", "Right", "Right", "Right"}).type("c");
+    h.keys({"Right", "Right", "Right", "Right"}).type("o");
+}
+
+TEST(Wires, CornersMakeAChainOfLinks) {
+    Harness h;
+    routedWire(h);
+    h.run();
+    ASSERT_EQ(h.item(2).itemt, KindCorner);
+    EXPECT_EQ(h.item(2).itemx, 16);
+    EXPECT_NE(h.findLink(1, 2), 0);
+    EXPECT_NE(h.findLink(2, 3), 0);
+    EXPECT_EQ(h.countLinks(), 2);
+    EXPECT_FALSE(h.state().wireInProgress);
+}
+
+TEST(Wires, StartingAgainFromAUsedCornerMakesAJunction) {
+    Harness h;
+    routedWire(h);
+    h.at(16, 1).type("w").type("2").type("o");
+    h.run();
+    EXPECT_EQ(h.item(2).itemt, KindJunction);
+    EXPECT_EQ(h.item(4).itemt, KindOutput);
+    EXPECT_NE(h.findLink(2, 4), 0);
+}
+
+TEST(Wires, CornerTooCloseToAContactIsRefusedAndTheWireGoesOn) {
+    Harness h;
+    h.at(0, 0).type("i").key("Right").type("c");
+    h.run();
+    EXPECT_TRUE(h.shown("Too close to existing contact."));
+    EXPECT_EQ(h.countKind(KindCorner), 0);
+    EXPECT_TRUE(h.state().wireInProgress);
+}
+
+TEST(Wires, AutocornerPlacesACornerWhereTheRouteTurns) {
+    Harness h;
+    h.at(0, 0).type("i").keys({"Right", "Right", "Right", "Right", "Up"});
+    h.run();
+    ASSERT_EQ(h.countKind(KindCorner), 1);
+    EXPECT_EQ(h.item(2).itemx, 16);
+    EXPECT_EQ(h.item(2).itemy, 0);
+    EXPECT_NE(h.findLink(1, 2), 0);
+    EXPECT_FLOAT_EQ(h.state().cursorX, 16);  // the cursor is back where the move left it
+    EXPECT_FLOAT_EQ(h.state().cursorY, 4);
+    EXPECT_FLOAT_EQ(h.state().anchorX, 16);
+    EXPECT_TRUE(h.state().autocorner);
+}
+
+TEST(Wires, NoAutocornerWithinOneStepOrWhenSwitchedOff) {
+    Harness h;
+    h.at(0, 0).type("i").keys({"Right", "Up"});  // one step: no corner
+    h.run();
+    EXPECT_EQ(h.countKind(KindCorner), 0);
+    h.type("A").keys({"Right", "Right", "Down"});
+    h.run();
+    EXPECT_EQ(h.countKind(KindCorner), 0);
+}
+
+TEST(Wires, RefusedAutocornerSwitchesItselfOff) {
+    Harness h;
+    h.at(32, 0).type("I");
+    h.at(0, 0).type("i");
+    for (int i = 0; i < 8; ++i) h.key("Right");
+    h.key("Up");  // the turn would lie on the other input's contact
+    h.run();
+    EXPECT_EQ(h.countKind(KindCorner), 0);
+    EXPECT_FALSE(h.state().autocorner);
+    EXPECT_TRUE(h.shown("Autocorner OFF.  `A' puts it on again"));
+    EXPECT_TRUE(h.state().wireInProgress);
+}
+
+TEST(Wires, CancelKeepsPlacedCornersAndReturnsToTheAnchor) {
+    for (const char* cancel : {"Esc", "Backspace"}) {
+        Harness h;
+        h.at(0, 0).type("i").keys({"Right", "Right", "Right", "Right", "Up", "Up", cancel});
+        h.run();
+        EXPECT_TRUE(h.shown("Cancelled")) << cancel;
+        EXPECT_FALSE(h.state().wireInProgress) << cancel;
+        EXPECT_EQ(h.countKind(KindCorner), 1) << cancel;
+        EXPECT_FLOAT_EQ(h.state().cursorX, 16) << cancel;
+        EXPECT_FLOAT_EQ(h.state().cursorY, 0) << cancel;
+    }
+}
+
+// input 1 (-48, 16) -> corner 2 (-24, 16) -> corner 3 (-24, 0) -> summer 4
+// pin 3 (-4, 0); block 5 at (0, -40).
+void wireThroughCorners(Harness& h, bool withFirstLink = true) {
+    Model& m = h.model;
+    m.item(1) = {KindInput, -48, 16, 0, 0, East};
+    m.item(2) = {KindCorner, -24, 16, 0, 0, 0};
+    m.item(3) = {KindCorner, -24, 0, 0, 0, 0};
+    m.item(4) = {KindSummer, 0, 0, 4, 4, East};
+    m.item(5) = {KindBlock, 0, -40, 8, 5, East};
+    if (withFirstLink) m.link(1) = {1, 1, 2, 1};
+    m.link(2) = {2, 1, 3, 1};
+    m.link(3) = {3, 1, 4, 3};
+    deriveContacts(m, h.platform);
+}
+
+TEST(Wires, ReversePolarityNegatesTheWholeChainAndBack) {
+    Harness h;
+    wireThroughCorners(h);
+    h.at(-5, 1).type("-");
+    h.run();
+    EXPECT_EQ(h.link(1).linkfrom, -1);
+    EXPECT_EQ(h.link(2).linkfrom, -2);
+    EXPECT_EQ(h.link(3).linkfrom, -3);
+    h.type("-");
+    h.run();
+    EXPECT_EQ(h.link(1).linkfrom, 1);
+    EXPECT_EQ(h.link(2).linkfrom, 2);
+    EXPECT_EQ(h.link(3).linkfrom, 3);
+}
+
+TEST(Wires, ReversePolarityRefusals) {
+    Harness h;
+    wireThroughCorners(h);
+    h.at(-8, -40).type("-");  // a block input
+    h.at(4, 0).type("-");     // the summer's output
+    h.at(60, 60).type("-");   // nothing near
+    h.run();
+    EXPECT_EQ(h.toneCount(2000), 3);
+    EXPECT_EQ(h.link(3).linkfrom, 3);
+}
+
+TEST(Wires, ReversePolarityReportsAChainWithoutASource) {
+    Harness h;
+    wireThroughCorners(h, false);
+    h.at(-4, 0).type("-");
+    h.run();
+    EXPECT_EQ(h.messageLine(), "893 Error - Source not found.");
+    EXPECT_EQ(h.link(3).linkfrom, -3);  // the signs already changed stay
+    EXPECT_EQ(h.link(2).linkfrom, -2);
+}
+
+TEST(Wires, MinusWhileRoutingEndsTheWireThenInverts) {
+    Harness h;
+    Model& m = h.model;
+    m.item(1) = {KindSummer, 0, 0, 4, 4, East};
+    deriveContacts(m, h.platform);
+    h.at(-40, 0).type("i").at(-4, 0).type("-");
+    h.run();
+    const int k = h.findLink(2, 1);
+    ASSERT_NE(k, 0);
+    EXPECT_EQ(h.link(k).linkfrom, -2);
+    EXPECT_EQ(h.link(k).linktopin, 3);
+}
+
+TEST(Wires, FreeCornersDrawLinesInSketchMode) {
+    Harness h;
+    h.run();
+    h.model.sketch = true;
+    h.at(1, 1).type(".").at(30, 17).type(".");
+    h.run();
+    ASSERT_EQ(h.countKind(KindCorner), 2);
+    EXPECT_EQ(h.item(1).itemx, 1);  // no snap
+    EXPECT_EQ(h.item(2).itemx, 30);
+    EXPECT_NE(h.findLink(1, 2), 0);
+    EXPECT_FALSE(h.state().wireInProgress);
+}
+
+}  // namespace
+}  // namespace zeb::test
