@@ -1,12 +1,274 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "core/error.h"
+#include "platform/clock.h"
 #include "platform/locations.h"
-#include "platform/platform.h"
+#include "platform/sdl/keymap.h"
 
 namespace zeb {
 
-// The window back end is being written; until then no window can be opened.
-std::unique_ptr<Backend> makeSdlBackend(const std::string& /*title*/) {
-    throw ZebError(err::DeviceFault, loc::OpenWindow, "no window back end in this build");
+namespace {
+
+// A difference seen only by key polls is presented after this long.
+constexpr double kPollPresentDelay = 0.1;
+// Mouse counts per window pixel are this over the picture's width: with the
+// editor's divisor of 4 and its view of about 302 model units across, the
+// cursor then keeps pace with the pointer at magnification 1.
+constexpr double kMickeysAcrossPicture = 4 * 302.4;
+constexpr int kAudioRate = 44100;
+constexpr double kTicksPerSecond = 18.2;
+
+double seconds() { return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+SdlBackend::SdlBackend(const std::string& title) {
+    // The programs handle their own signals (a crash save on SIGTERM).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw ZebError(err::DeviceFault, loc::OpenWindow, std::string("cannot open a window: ") + SDL_GetError());
+    }
+    int h = 720;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
+        h = std::max(300, desktop.h * 3 / 4);
+        if (h * 4 / 3 > desktop.w) h = desktop.w * 3 / 4;
+    }
+    const int w = h * 4 / 3;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::string why = SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw ZebError(err::DeviceFault, loc::OpenWindow, "cannot open a window: " + why);
+    }
+    // Nearest-pixel scaling keeps the one-pixel lines of the drawing crisp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_StartTextInput();
 }
+
+SdlBackend::~SdlBackend() {
+    if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+    if (audioTried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+// --- events ----------------------------------------------------------------
+
+void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        // The close button asks the way the quit command does; the program's
+        // own confirmation decides, so no work is lost.
+        platform.keyboard.push("\x03");
+        break;
+    case SDL_KEYDOWN: {
+        std::string key = translateKeyDown(e.key.keysym.sym, e.key.keysym.mod);
+        keyDownGaveKey_ = !key.empty();
+        if (!key.empty()) platform.keyboard.push(key);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (keyDownGaveKey_) {
+            keyDownGaveKey_ = false;
+            break;
+        }
+        for (std::string& key : translateTextInput(e.text.text)) platform.keyboard.push(key);
+        break;
+    case SDL_MOUSEMOTION: {
+        const Rect f = frameRect();
+        const double perPixel = kMickeysAcrossPicture / std::max(1, f.w);
+        mickeyX_ += e.motion.xrel * perPixel;
+        mickeyY_ += e.motion.yrel * perPixel;
+        const int dx = static_cast<int>(std::trunc(mickeyX_));
+        const int dy = static_cast<int>(std::trunc(mickeyY_));
+        mickeyX_ -= dx;
+        mickeyY_ -= dy;
+        platform.mouse.motionX += dx;
+        platform.mouse.motionY += dy;
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) ++platform.mouse.presses[0];
+        else if (e.button.button == SDL_BUTTON_RIGHT) ++platform.mouse.presses[1];
+        else if (e.button.button == SDL_BUTTON_MIDDLE) ++platform.mouse.presses[2];
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            forcePresent_ = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::takeEvents(Platform& platform, double waitSeconds) {
+    SDL_Event e;
+    bool any = false;
+    while (SDL_PollEvent(&e)) {
+        handle(platform, e);
+        any = true;
+    }
+    if (!any && waitSeconds > 0) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(waitSeconds * 1000)))) {
+            handle(platform, e);
+            while (SDL_PollEvent(&e)) handle(platform, e);
+        }
+    }
+}
+
+void SdlBackend::pump(Platform& platform, double waitSeconds) {
+    presentIfChanged(platform.display, waitSeconds > 0);
+    takeEvents(platform, waitSeconds);
+    if (forcePresent_) presentIfChanged(platform.display, true);
+}
+
+void SdlBackend::sleep(Platform& platform, double secondsToWait) {
+    presentIfChanged(platform.display, true);
+    const double deadline = seconds() + std::max(0.0, secondsToWait);
+    SDL_Event e;
+    for (;;) {
+        while (SDL_PollEvent(&e)) handle(platform, e);
+        if (forcePresent_) presentIfChanged(platform.display, true);
+        const double left = deadline - seconds();
+        if (left <= 0) break;
+        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(left * 1000))))) handle(platform, e);
+    }
+}
+
+double SdlBackend::now() { return secondsSinceMidnight(); }
+
+// --- presenting ---------------------------------------------------------------
+
+void SdlBackend::presentIfChanged(const Display& display, bool atOnce) {
+    if (display.generation() != comparedGeneration_) {
+        comparedGeneration_ = display.generation();
+        differs_ = display.pixels() != shownPixels_;
+        for (int i = 0; !differs_ && i < display.colourCount(); ++i) {
+            differs_ = i >= static_cast<int>(shownColours_.size()) || shownColours_[i] != display.rgb(static_cast<uint8_t>(i));
+        }
+    }
+    if (!differs_ && !forcePresent_) {
+        differentSince_ = -1;
+        return;
+    }
+    if (!atOnce && !forcePresent_) {
+        const double t = seconds();
+        if (differentSince_ < 0) differentSince_ = t;
+        if (t - differentSince_ < kPollPresentDelay) return;
+    }
+    present(display);
+}
+
+SdlBackend::Rect SdlBackend::frameRect() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Rect r{0, 0, w, h};
+    if (w * 3 > h * 4) {
+        r.w = h * 4 / 3;
+        r.x = (w - r.w) / 2;
+    } else {
+        r.h = w * 3 / 4;
+        r.y = (h - r.h) / 2;
+    }
+    return r;
+}
+
+void SdlBackend::render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) {
+        const Rect f = frameRect();
+        SDL_Rect dst{f.x, f.y, f.w, f.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+}
+
+void SdlBackend::present(const Display& display) {
+    if (!texture_ || textureW_ != display.width() || textureH_ != display.height()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     display.width(), display.height());
+        textureW_ = display.width();
+        textureH_ = display.height();
+    }
+    shownColours_.assign(display.colourCount(), 0);
+    for (int i = 0; i < display.colourCount(); ++i) shownColours_[i] = display.rgb(static_cast<uint8_t>(i));
+    shownPixels_ = display.pixels();
+    if (texture_) {
+        void* target = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
+            const int mask = display.colourCount() - 1;
+            for (int y = 0; y < textureH_; ++y) {
+                uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch);
+                const uint8_t* src = shownPixels_.data() + static_cast<size_t>(y) * textureW_;
+                for (int x = 0; x < textureW_; ++x) row[x] = 0xFF000000u | shownColours_[src[x] & mask];
+            }
+            SDL_UnlockTexture(texture_);
+        }
+    }
+    render();
+    SDL_RenderPresent(renderer_);
+    ++presents_;
+    differs_ = false;
+    forcePresent_ = false;
+    differentSince_ = -1;
+}
+
+bool SdlBackend::readWindowPixels(std::vector<uint32_t>& pixels, int& width, int& height, Rect& frame) {
+    render();
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    frame = frameRect();
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                         width * static_cast<int>(sizeof(uint32_t))) == 0;
+    SDL_RenderPresent(renderer_);
+    for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+    return ok;
+}
+
+// --- speaker ------------------------------------------------------------------
+
+void SdlBackend::openAudio() {
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlBackend::tone(int hz, double ticks) {
+    if (!audioTried_) openAudio();
+    if (!audioDevice_ || hz <= 0 || !(ticks > 0)) return;
+    // A square wave, as the PC speaker makes; without a sound device the
+    // tone is only recorded by the platform.
+    const int count = static_cast<int>(std::min(10.0, ticks / kTicksPerSecond) * kAudioRate);
+    std::vector<int16_t> samples(static_cast<size_t>(count));
+    const double halfPeriod = kAudioRate / (2.0 * hz);
+    for (int i = 0; i < count; ++i) samples[i] = (static_cast<long>(i / halfPeriod) % 2) ? -6000 : 6000;
+    SDL_QueueAudio(audioDevice_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+std::unique_ptr<Backend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
 
 }  // namespace zeb

@@ -1,0 +1,76 @@
+// The window back end: the framebuffer shown in a resizable SDL window at 4:3
+// (letterboxed), keys and mouse from SDL events, tones from SDL audio.
+//
+// Presenting is the expensive part, so a frame is presented only when its
+// pixels differ from the frame last presented: at once when the program
+// waits (a timed wait, or a wait for a key), and during bare key polls only
+// when the difference has lasted 0.1 s. The editor's cursor blink (draw by
+// exclusive-or, wait, erase, poll) then presents nothing while the user is
+// idle: the frame seen in each wait is the one already on the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace zeb {
+
+class SdlBackend : public Backend {
+public:
+    // Opens the window; throws ZebError (device fault) when it cannot.
+    explicit SdlBackend(const std::string& title);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void pump(Platform& platform, double waitSeconds) override;
+    double now() override;
+    void sleep(Platform& platform, double seconds) override;
+    void tone(int hz, double ticks) override;
+    bool hasMouse() const override { return true; }
+    int mouseButtons() const override { return 3; }
+
+    // Renders the last presented frame again and reads the window's pixels
+    // (0xRRGGBB, row-major); `frame` receives the letterboxed picture's place.
+    struct Rect { int x, y, w, h; };
+    bool readWindowPixels(std::vector<uint32_t>& pixels, int& width, int& height, Rect& frame);
+    // Frames presented so far.
+    uint64_t presentCount() const { return presents_; }
+
+private:
+    void handle(Platform& platform, const SDL_Event& event);
+    void takeEvents(Platform& platform, double waitSeconds);
+    void presentIfChanged(const Display& display, bool atOnce);
+    void present(const Display& display);
+    void render();
+    Rect frameRect() const;
+    void openAudio();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+
+    std::vector<uint8_t> shownPixels_;   // the frame on the screen, as indices
+    std::vector<uint32_t> shownColours_;
+    uint64_t comparedGeneration_ = ~0ull;
+    bool differs_ = true;
+    bool forcePresent_ = true;
+    double differentSince_ = -1;
+    uint64_t presents_ = 0;
+
+    bool keyDownGaveKey_ = false;        // drop the text input that follows
+    double mickeyX_ = 0, mickeyY_ = 0;   // fractions of mouse counts
+
+    unsigned audioDevice_ = 0;
+    bool audioTried_ = false;
+};
+
+}  // namespace zeb
