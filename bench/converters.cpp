@@ -188,6 +188,6 @@ int main() {
             std::printf("%-16s %8.2f x neato's time\n", tools[i].name, tools[i].seconds / neato);
         }
     }
-    if (status == 0) fs::remove_all(dir);
+    if (status == 0 && std::getenv("ZEB_BENCH_KEEP") == nullptr) fs::remove_all(dir);
     return status;
 }
