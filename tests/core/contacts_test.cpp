@@ -192,6 +192,20 @@ TEST(DeriveContacts, StopsWhenTheNextRowIsPastTheLimit) {
     EXPECT_EQ(console.out, "");
 }
 
+TEST(DeriveContacts, RowFortyFiveIsTheLastFirstRowAtModsizeFifty) {
+    for (int corners : {45, 46}) {
+        SCOPED_TRACE(corners);
+        Model model(50);
+        for (int e = 1; e <= corners; ++e) put(model, e, KindCorner, 8 * e, 0);
+        TextConsole console;
+        const bool derived = deriveContacts(model, console);
+        EXPECT_EQ(derived, corners == 45);
+        EXPECT_EQ(console.out, derived ? "" : kExceeded);
+        EXPECT_EQ(model.contact(45).owner, 45.0f);
+        EXPECT_EQ(model.contact(46).owner, 0.0f);
+    }
+}
+
 TEST(ResolveWire, FindsBothPinsAndUsesTheMagnitudeOfANegativeStart) {
     Model model(50);
     put(model, 1, KindInput, -40, 0);

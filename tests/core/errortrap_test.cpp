@@ -1,0 +1,135 @@
+// The error trap's common part: the message table and the report line.
+#include "core/errortrap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/error.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zeb {
+namespace {
+
+// A console that keeps the text rows and the column the way a screen does.
+class TextConsole : public Console {
+public:
+    std::string out;
+    int col = 1;
+    void print(std::string_view text) override {
+        out += text;
+        col += static_cast<int>(text.size());
+    }
+    void newline() override {
+        out += '\n';
+        col = 1;
+    }
+    void zone() override {}
+    void locate(int, int c) override { col = c; }
+    int column() const override { return col; }
+    void clearScreen() override {}
+    std::string input(std::string_view) override { throw EndOfInput(); }
+    std::string waitKey(bool) override { throw EndOfInput(); }
+    void discardKeys(int) override {}
+    void wait(double) override {}
+    void tone(int, double) override {}
+    double timer() override { return 0; }
+};
+
+TEST(ErrorMessage, TableOfNumbers) {
+    const struct {
+        int number;
+        const char* message;
+    } cases[] = {
+        {7, "Out of memory"},
+        {11, "Delete one of a set of overlapping contacts"},
+        {24, "Device problem"},
+        {25, "Device problem"},
+        {27, "Device problem"},
+        {28, "I/O problem"},
+        {52, "I/O problem"},
+        {53, "File not found"},
+        {54, "I/O problem"},
+        {61, "I/O problem"},
+        {75, "I/O problem"},
+        {76, "Path not found"},
+        {77, ""},
+        {23, ""},
+        {6, ""},
+        {5, ""},
+        {0, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorMessage(c.number), c.message) << c.number;
+}
+
+TEST(ReportError, NumbersStartAtColumn70OfTheMessageRow) {
+    const struct {
+        const char* name;
+        int number, location;
+        int startColumn;
+        std::string expected;
+    } cases[] = {
+        {"message", 53, 12, 1, "File not found" + std::string(55, ' ') + " 53   12 \n"},
+        {"no message, only the numbers", 5, 3, 1, std::string(69, ' ') + " 5   3 \n"},
+        {"printing started mid-row", 76, 100, 10, "Path not found" + std::string(46, ' ') + " 76   100 \n"},
+        {"already past column 70: next row", 61, 4, 75, "I/O problem\n" + std::string(69, ' ') + " 61   4 \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextConsole console;
+        console.locate(1, c.startColumn);
+        reportError(ZebError(c.number, c.location), console);
+        EXPECT_EQ(console.out, c.expected);
+        EXPECT_EQ(console.col, 1);  // the line is ended
+    }
+    // Column 70 holds the sign blank of the error number's print form.
+    TextConsole console;
+    reportError(ZebError(53, 12), console);
+    EXPECT_EQ(console.out.find(" 53"), 69u);
+}
+
+std::string readAll(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ReportError, ClosesEveryOpenFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zeb-errortrap-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string source = (dir / "model.zem").string();
+    const std::string target = (dir / "out.tex").string();
+    std::ofstream(source, std::ios::binary) << "line 1\r\nline 2\r\n";
+    std::ofstream(target, std::ios::binary) << "previous output\r\n";
+
+    TextConsole console;
+    auto in = openInput(source);
+    std::string line;
+    ASSERT_TRUE(in->readLine(line));
+    auto out = createOutput(target, console);
+    out->writeLine("half of a new output");
+
+    reportError(ZebError(61, 1), console);
+
+    // Both files are closed: reading on fails with an error of its own, and
+    // the unfinished output has not replaced the previous one.
+    EXPECT_THROW(in->readLine(line), ZebError);
+    EXPECT_EQ(readAll(target), "previous output\r\n");
+    EXPECT_EQ(readAll(source), "line 1\r\nline 2\r\n");
+    in.reset();
+    out.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zeb
