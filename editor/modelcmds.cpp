@@ -35,7 +35,7 @@ void cmdLoad(Editor& ed, bool join) {
     Platform& p = ed.platform;
     ed.clearTopRow();
     const std::string name = completeModelName(p.input("Loadfilename = "));
-    p.print("Loading from " + name);
+    p.printLine("Loading from " + name);
     // A missing file goes to the error trap before anything is cleared.
     std::unique_ptr<InputFile> file = openInput(name);
 
@@ -58,8 +58,14 @@ void cmdLoad(Editor& ed, bool join) {
         ed.st.feedback = Feedback::Normal;
     }
     model.loadname = name;
-    readModel(model, *file, mode, p);
+    const LoadResult result = readModel(model, *file, mode, p);
     file->close();
+    if (!result.complete) {
+        // The reader's messages say what was not taken in; the redraw below
+        // would clear them at once.
+        p.print("Press any key.");
+        p.waitKey(false);
+    }
 
     deriveContacts(model, p);
     ed.redraw();

@@ -104,6 +104,11 @@ Harness& Harness::doubleClick(MouseButton button) {
     return *this;
 }
 
+Harness& Harness::pause(double seconds) {
+    backend_->pushWait(seconds);
+    return *this;
+}
+
 Harness& Harness::at(float x, float y) {
     if (backend_->pending() > 0 || !started_) run();
     editor.st.cursorX = x;

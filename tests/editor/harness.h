@@ -62,6 +62,8 @@ public:
     Harness& mouseMove(int countsX, int countsY);     // mickeys; y down
     Harness& click(MouseButton button);
     Harness& doubleClick(MouseButton button);
+    // The virtual clock moves on by `seconds` before the next input.
+    Harness& pause(double seconds);
     // Runs the input queued so far (and the start sequence, the first time),
     // then puts the cursor at (x, y) for the input queued next.
     Harness& at(float x, float y);
