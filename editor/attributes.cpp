@@ -223,9 +223,10 @@ struct AttributeMode {
             if (static_cast<float>(nearDistance) > st.largeStepX / 8.0f) {
                 displayed = 0;
             } else if (nearest != displayed) {
+                const bool movedHere = st.moved;  // showattribs animates the cursor again
                 blankRows();
                 showattribs(nearest);
-                if (st.moved && editable(model().item(nearest))) {
+                if (movedHere && editable(model().item(nearest))) {
                     ed.nearMissBeep();
                     ed.wait(0.2);
                     ed.platform.discardKeys(30);
