@@ -341,6 +341,35 @@ TEST_P(Redraw, WarnsForAWireEndInTheLastFiveContactRows) {
     EXPECT_EQ(crowded.link(1).linktocon, 47);
 }
 
+TEST_P(Redraw, DamagedModelDrawsWhatItCanWithoutFailing) {
+    // What a damaged file can leave in the tables: unknown kinds, a block
+    // with no valid direction and huge half-sizes, a circle of negative
+    // radius, and a wire from element 0.
+    model = Model(50);
+    model.item(1).itemt = 42;
+    model.item(2).itemt = -3;
+    Element& block = model.item(3);
+    block.itemt = KindBlock;
+    block.itemx = 32767;
+    block.itemy = -32768;
+    block.itemw = 32767;
+    block.itemh = 32767;
+    block.itemd = 9;
+    block.itemtxt = std::string("\x01\xff{", 3);
+    Element& circle = model.item(4);
+    circle.itemt = KindCircle;
+    circle.itemh = -5;
+    model.link(1) = Link{3, 1, 3, 2, 0, 0};
+    model.link(2) = Link{0, 1, 3, 1, 0, 0};  // free row: skipped
+    model.link(3) = Link{-32768, 1, 3, 1, 0, 0};
+    TextConsole quiet;
+    ASSERT_TRUE(deriveContacts(model, quiet));
+    EXPECT_FALSE(redraw());
+    EXPECT_NE(model.link(1).linkfromcon, 0);
+    EXPECT_NE(console.out.find("Insufficient contacts. Use `u' to check"), std::string::npos);
+    EXPECT_NE(console.out.find("ASCII character #  255  being replaced by  ? "), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, Redraw, ::testing::Values(2, 9),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "mode" + std::to_string(info.param);
