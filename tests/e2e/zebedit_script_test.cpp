@@ -1,0 +1,75 @@
+// zebedit as a program, headless with key scripts: the feedback loop drawn
+// entirely by keys and saved, compared byte for byte with the expected file;
+// a model named on the command line; screenshots; the end of a script; a
+// script with a mistake.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/zebedit_run.h"
+
+namespace zebedit_test {
+namespace {
+
+TEST(ZebeditScript, DrawsTheFeedbackLoopByKeys) {
+    const fs::path dir = freshDir("loop");
+    const RunResult r = runZebedit(dir, {"--script", sourceFile("examples/loop.keys").string(), "-cg"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(fs::exists(dir / "loop.zem")) << r.output;
+    EXPECT_EQ(readFile(dir / "loop.zem"), readFile(fixture("zebedit_loop.zem")));
+    // The bundled example is the same drawing.
+    EXPECT_EQ(readFile(dir / "loop.zem"), readFile(sourceFile("examples/loop.zem")));
+    EXPECT_NE(r.output.find("the key script has ended; the model was not saved"), std::string::npos);
+}
+
+TEST(ZebeditScript, LoadsTheModelNamedOnTheCommandLine) {
+    const fs::path dir = freshDir("named");
+    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
+    // Save under a new name: the dialog is pre-filled with the loaded name.
+    writeFile(dir / "save.keys", "type S\nkey End\nkey Backspace\nkey Backspace\nkey Backspace\n"
+                                 "key Backspace\ntype 2\nkey Enter\n");
+    const RunResult r = runZebedit(dir, {"--script", "save.keys", "loop", "-ec", "-#100"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(fs::exists(dir / "loop2.zem")) << r.output;
+    EXPECT_EQ(readFile(dir / "loop2.zem"), readFile(dir / "loop.zem"));
+}
+
+TEST(ZebeditScript, NewModelNameStartsEmptyAndSavesThere) {
+    const fs::path dir = freshDir("new");
+    writeFile(dir / "k.keys", "type I\ntype S\nkey Enter\n");
+    const RunResult r = runZebedit(dir, {"--script", "k.keys", "fresh.zem", "-cg"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(readFile(dir / "fresh.zem").find("El   1      0      0  0  0 1 1  In "), std::string::npos);
+}
+
+TEST(ZebeditScript, ScreenshotsInTheScriptAndAtTheEnd) {
+    const fs::path dir = freshDir("shots");
+    writeFile(dir / "k.keys", "type b\nscreenshot mid.png\nkey Right\n");
+    const RunResult r = runZebedit(dir, {"--script", "k.keys", "--screenshot", "end.png", "-ec"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"mid.png", "end.png"}) {
+        const std::string png = readFile(dir / name);
+        ASSERT_GT(png.size(), 8u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+    }
+}
+
+TEST(ZebeditScript, QuitNeedsQTwice) {
+    const fs::path dir = freshDir("quit");
+    writeFile(dir / "k.keys", "type I\ntype Q\ntype Q\n");
+    const RunResult r = runZebedit(dir, {"--script", "k.keys", "-cg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.find("key script has ended"), std::string::npos) << r.output;
+}
+
+TEST(ZebeditScript, ScriptMistakesAreNamed) {
+    const fs::path dir = freshDir("bad");
+    writeFile(dir / "k.keys", "type I\nkey NoSuchKey\n");
+    const RunResult r = runZebedit(dir, {"--script", "k.keys", "-cg"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("k.keys"), std::string::npos) << r.output;
+    const RunResult missing = runZebedit(dir, {"--script", "none.keys", "-cg"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("cannot read the key script none.keys"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zebedit_test
