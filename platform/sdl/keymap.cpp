@@ -72,6 +72,13 @@ std::string translateKeyDown(int32_t sym, uint16_t mod) {
     return {};
 }
 
+char keypadDigit(int32_t sym) {
+    for (const KeypadKey& k : kKeypad) {
+        if (k.sym == sym) return k.digit;
+    }
+    return 0;
+}
+
 std::vector<std::string> translateTextInput(std::string_view utf8) {
     std::vector<std::string> keys;
     size_t i = 0;

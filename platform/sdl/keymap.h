@@ -19,6 +19,12 @@ namespace zeb {
 // the key gives nothing or its character comes as text input.
 std::string translateKeyDown(int32_t sym, uint16_t mod);
 
+// The digit (or '.') of a keypad key, 0 for other keys. A keypad key that
+// translateKeyDown gave as an extended code still becomes this digit when the
+// system's own NumLock state turns it into text: the window system knows the
+// lock state better than the modifier flags of the event.
+char keypadDigit(int32_t sym);
+
 // Keys for an SDL text-input event (UTF-8): printable PC characters only.
 std::vector<std::string> translateTextInput(std::string_view utf8);
 

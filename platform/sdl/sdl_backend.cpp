@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "platform/clock.h"
 #include "platform/locations.h"
+#include "platform/keyboard.h"
 #include "platform/sdl/keymap.h"
 
 namespace zeb {
@@ -68,7 +69,21 @@ SdlBackend::~SdlBackend() {
 
 // --- events ----------------------------------------------------------------
 
+void SdlBackend::flushKeypad(Platform& platform) {
+    if (keypadKey_.empty()) return;
+    platform.keyboard.push(keypadKey_);
+    keypadKey_.clear();
+}
+
 void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
+    if (!keypadKey_.empty() && e.type == SDL_TEXTINPUT && e.text.text[0] == keypadDigit_ && e.text.text[1] == 0) {
+        // The keypad key typed its digit: NumLock is on.
+        keypadKey_.clear();
+        keyDownGaveKey_ = false;
+        platform.keyboard.push(std::string(1, keypadDigit_));
+        return;
+    }
+    flushKeypad(platform);
     switch (e.type) {
     case SDL_QUIT:
         // The close button asks the way the quit command does; the program's
@@ -78,7 +93,12 @@ void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
     case SDL_KEYDOWN: {
         std::string key = translateKeyDown(e.key.keysym.sym, e.key.keysym.mod);
         keyDownGaveKey_ = !key.empty();
-        if (!key.empty()) platform.keyboard.push(key);
+        if (isExtended(key) && keypadDigit(e.key.keysym.sym)) {
+            keypadKey_ = key;
+            keypadDigit_ = keypadDigit(e.key.keysym.sym);
+        } else if (!key.empty()) {
+            platform.keyboard.push(key);
+        }
         break;
     }
     case SDL_TEXTINPUT:
@@ -130,6 +150,7 @@ void SdlBackend::takeEvents(Platform& platform, double waitSeconds) {
             while (SDL_PollEvent(&e)) handle(platform, e);
         }
     }
+    flushKeypad(platform);
 }
 
 void SdlBackend::pump(Platform& platform, double waitSeconds) {
@@ -144,6 +165,7 @@ void SdlBackend::sleep(Platform& platform, double secondsToWait) {
     SDL_Event e;
     for (;;) {
         while (SDL_PollEvent(&e)) handle(platform, e);
+        flushKeypad(platform);
         if (forcePresent_) presentIfChanged(platform.display, true);
         const double left = deadline - seconds();
         if (left <= 0) break;

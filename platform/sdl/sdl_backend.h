@@ -66,7 +66,11 @@ private:
     double differentSince_ = -1;
     uint64_t presents_ = 0;
 
+    void flushKeypad(Platform& platform);
+
     bool keyDownGaveKey_ = false;        // drop the text input that follows
+    std::string keypadKey_;              // a keypad key waiting to see if text follows
+    char keypadDigit_ = 0;
     double mickeyX_ = 0, mickeyY_ = 0;   // fractions of mouse counts
 
     unsigned audioDevice_ = 0;

@@ -44,6 +44,15 @@ TEST(SdlKeymap, KeyDownTable) {
     }
 }
 
+TEST(SdlKeymap, KeypadDigitsForTheLockStateOfTheWindowSystem) {
+    EXPECT_EQ(keypadDigit(SDLK_KP_8), '8');
+    EXPECT_EQ(keypadDigit(SDLK_KP_0), '0');
+    EXPECT_EQ(keypadDigit(SDLK_KP_PERIOD), '.');
+    EXPECT_EQ(keypadDigit(SDLK_UP), 0);
+    EXPECT_EQ(keypadDigit(SDLK_8), 0);
+    EXPECT_EQ(keypadDigit(SDLK_KP_PLUS), 0);
+}
+
 TEST(SdlKeymap, TextInputGivesPrintablePcCharacters) {
     using Keys = std::vector<std::string>;
     EXPECT_EQ(translateTextInput("a"), Keys{"a"});
