@@ -90,24 +90,34 @@ private:
 
     // Follows wire w back through corners and junctions to its source (only
     // the source's number counts, not the sign of the wires on the way).
-    // Returns 0 after setting the refusal when the path ends in a void.
-    int traceBack(int w) {
+    // Returns 0 when the path ends in a void, with `stuck` naming the element
+    // where it ended: a corner or junction no wire enters (or a ring of
+    // corners), or a deleted element.
+    int followBack(int w, int& stuck) const {
         int a = std::abs(model_.link(w).linkfrom);
-        // A path longer than the link table goes round in a ring of corners.
         for (int steps = 0; kindOf(model_, a) == KindCorner || kindOf(model_, a) == KindJunction;
              ++steps) {
             const int in = lastLinkInto(model_, a);
+            // A path longer than the link table goes round in a ring.
             if (in == 0 || steps > model_.modsize()) {
-                refuse(voidMessage(a));
+                stuck = a;
                 return 0;
             }
             a = std::abs(model_.link(in).linkfrom);
         }
         if (kindOf(model_, a) == KindFree) {
-            refuse(voidMessage(a));
+            stuck = a;
             return 0;
         }
         return a;
+    }
+
+    // followBack() that reports a void (and returns 0 then).
+    int traceBack(int w) {
+        int stuck = 0;
+        const int r = followBack(w, stuck);
+        if (r == 0) refuse(voidMessage(stuck));
+        return r;
     }
 
     // Replaces every summer in rows first..last by the signed sources of its
@@ -142,19 +152,6 @@ private:
         return true;
     }
 
-    // The source a wire reaches through corners and junctions, 0 for a void
-    // (without a message: the trace proper reports it when it gets there).
-    int quietSource(int w) const {
-        int a = std::abs(model_.link(w).linkfrom);
-        for (int steps = 0; kindOf(model_, a) == KindCorner || kindOf(model_, a) == KindJunction;
-             ++steps) {
-            const int in = lastLinkInto(model_, a);
-            if (in == 0 || steps > model_.modsize()) return 0;
-            a = std::abs(model_.link(in).linkfrom);
-        }
-        return a;
-    }
-
     // Marks the summers that lie on a loop of summers with no block in it:
     // dissolving one of them would never end, and such a loop has no model.
     void findSummerLoops() {
@@ -163,7 +160,8 @@ private:
         for (int l = 1; l <= n; ++l) {
             const Link& k = model_.link(l);
             if (k.linkfrom == 0 || kindOf(model_, k.linkto) != KindSummer) continue;
-            const int src = quietSource(l);
+            int stuck = 0;  // a void is reported by the trace proper, if it gets there
+            const int src = followBack(l, stuck);
             if (kindOf(model_, src) == KindSummer) feeders[static_cast<size_t>(k.linkto)].push_back(src);
         }
         inSummerLoop_.assign(static_cast<size_t>(n) + 1, false);
