@@ -1,0 +1,145 @@
+// zebedit in a real window under an X server the test starts itself (Xvfb),
+// typed at with xdotool: the feedback loop of examples/loop.keys drawn and
+// saved gives the same file as the headless run; SIGTERM saves the drawing
+// to zebsalve.zem. Xvfb and xdotool are required: without them the tests fail.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/zebedit_run.h"
+
+namespace zebedit_test {
+namespace {
+
+// The xdotool key names for the keys of a key script (type, line and key items).
+std::vector<std::string> xdotoolKeys(const std::string& script) {
+    std::vector<std::string> keys;
+    auto character = [&](char c) {
+        switch (c) {
+            case ' ': keys.push_back("space"); break;
+            case '-': keys.push_back("minus"); break;
+            case '[': keys.push_back("bracketleft"); break;
+            case ']': keys.push_back("bracketright"); break;
+            case '.': keys.push_back("period"); break;
+            default: keys.push_back(std::string(1, c)); break;
+        }
+    };
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("type ", 0) == 0) {
+            for (char c : line.substr(5)) character(c);
+        } else if (line.rfind("line ", 0) == 0) {
+            for (char c : line.substr(5)) character(c);
+            keys.push_back("Return");
+        } else if (line.rfind("key ", 0) == 0) {
+            const std::string name = line.substr(4);
+            keys.push_back(name == "Enter" ? "Return" : name == "Esc" ? "Escape" : name);
+        }
+    }
+    return keys;
+}
+
+class ZebeditWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xvfb = findTool("Xvfb");
+        xdotool = findTool("xdotool");
+        if (xvfb.empty() || xdotool.empty()) return;
+        for (int n = 120; n < 260 && server < 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const pid_t pid = spawnIn({xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24",
+                                       "-nolisten", "tcp"},
+                                      {}, "");
+            if (pid < 0) break;
+            bool up = false;
+            for (int i = 0; i < 200 && !up; ++i) {
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) break;  // display taken meanwhile
+                up = fs::exists(socket);
+                if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            if (up) {
+                server = pid;
+                display = ":" + std::to_string(n);
+            } else {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+
+    static void TearDownTestSuite() {
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            ::waitpid(server, nullptr, 0);
+            server = -1;
+        }
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (package xvfb)";
+        ASSERT_FALSE(xdotool.empty()) << "xdotool is not installed (package xdotool)";
+        ASSERT_GT(server, 0) << "Xvfb did not start";
+    }
+
+    // zebedit in a window on the test's display.
+    pid_t startEditor(const fs::path& dir, const std::vector<std::string>& args) {
+        std::vector<std::string> all = {zebedit()};
+        all.insert(all.end(), args.begin(), args.end());
+        return spawnIn(all, dir, (dir / "zebedit.out").string(),
+                       {"DISPLAY=" + display, "ZEB_HEADLESS", "WAYLAND_DISPLAY"});
+    }
+
+    // Focuses the editor's window and types the keys, `delayMs` apart.
+    int type(const std::vector<std::string>& keys, int delayMs = 40) {
+        std::vector<std::string> args = {xdotool, "search", "--sync", "--name", "ZEBEDIT",
+                                         "windowfocus", "--sync", "key", "--delay",
+                                         std::to_string(delayMs)};
+        args.insert(args.end(), keys.begin(), keys.end());
+        const pid_t pid = spawnIn(args, {}, "", {"DISPLAY=" + display});
+        return pid < 0 ? -1 : waitFor(pid, 120);
+    }
+
+    static std::string xvfb, xdotool, display;
+    static pid_t server;
+};
+
+std::string ZebeditWindow::xvfb, ZebeditWindow::xdotool, ZebeditWindow::display;
+pid_t ZebeditWindow::server = -1;
+
+TEST_F(ZebeditWindow, TypedFeedbackLoopIsSavedAsTheExpectedFile) {
+    const fs::path dir = freshDir("window_loop");
+    const pid_t editor = startEditor(dir, {"-cg"});
+    ASSERT_GT(editor, 0);
+    const std::vector<std::string> keys = xdotoolKeys(readFile(sourceFile("examples/loop.keys")));
+    ASSERT_GT(keys.size(), 50u);
+    ASSERT_EQ(type(keys), 0) << "xdotool failed";
+    const bool saved = waitForFile(dir / "loop.zem", 60);
+    // The quit question throws away keys typed ahead of it: answer after it is up.
+    EXPECT_EQ(type({"Q"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(type({"Q"}), 0);
+    const int status = waitFor(editor, 30);
+    ASSERT_TRUE(saved) << readFile(dir / "zebedit.out");
+    EXPECT_EQ(readFile(dir / "loop.zem"), readFile(fixture("zebedit_loop.zem")));
+    EXPECT_EQ(status, 0) << readFile(dir / "zebedit.out");
+}
+
+TEST_F(ZebeditWindow, TerminationSavesTheDrawing) {
+    const fs::path dir = freshDir("window_signal");
+    const pid_t editor = startEditor(dir, {"-ec"});
+    ASSERT_GT(editor, 0);
+    // An input at (0, 0); then the line editor of "l" is left waiting.
+    ASSERT_EQ(type({"I", "l", "a", "b"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ::kill(editor, SIGTERM);
+    const int status = waitFor(editor, 30);
+    EXPECT_EQ(status, 128 + SIGTERM);
+    const std::string out = readFile(dir / "zebedit.out");
+    EXPECT_NE(out.find("the model was saved to zebsalve.zem"), std::string::npos) << out;
+    EXPECT_NE(readFile(dir / "zebsalve.zem").find("El   1      0      0  0  0 1 1  In "),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace zebedit_test
