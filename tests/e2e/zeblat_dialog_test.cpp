@@ -98,9 +98,15 @@ TEST(ConverterPrograms, DialogCases) {
         EXPECT_EQ(run.status, 0) << run.out;
         const fs::path out = root / "run" / c.outputFile;
         ASSERT_TRUE(fs::exists(out)) << run.out;
-        if (*c.expectLine) EXPECT_TRUE(hasLine(readFile(out), c.expectLine)) << readFile(out);
-        if (*c.expectScreen) EXPECT_TRUE(contains(run.out, c.expectScreen)) << run.out;
-        if (*c.forbidScreen) EXPECT_FALSE(contains(run.out, c.forbidScreen)) << run.out;
+        if (*c.expectLine) {
+            EXPECT_TRUE(hasLine(readFile(out), c.expectLine)) << readFile(out);
+        }
+        if (*c.expectScreen) {
+            EXPECT_TRUE(contains(run.out, c.expectScreen)) << run.out;
+        }
+        if (*c.forbidScreen) {
+            EXPECT_FALSE(contains(run.out, c.forbidScreen)) << run.out;
+        }
     }
 }
 
