@@ -39,6 +39,10 @@ void startEditor(Editor& ed) {
     int buttons = 0;
     ed.st.mousePresent = ed.platform.mouseReset(buttons);
     ed.st.mouseButtons = ed.st.mousePresent ? buttons : 0;
+    if (ed.st.mousePresent) {
+        ed.platform.newline();
+        ed.platform.printLine(printForm(static_cast<double>(buttons)) + "button mouse detected");
+    }
 
     makeCursorImage(ed);
     setView(ed.view, ed.display);

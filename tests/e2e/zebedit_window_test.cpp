@@ -82,12 +82,16 @@ protected:
         ASSERT_GT(server, 0) << "Xvfb did not start";
     }
 
-    // zebedit in a window on the test's display.
+    // zebedit in a window on the test's display. In a sanitizer build the
+    // window system's libraries (D-Bus, the X client libraries) keep a few
+    // allocations to the end, which the leak checker would report as the
+    // program's exit status; leaks are checked by the headless runs instead.
     pid_t startEditor(const fs::path& dir, const std::vector<std::string>& args) {
         std::vector<std::string> all = {zebedit()};
         all.insert(all.end(), args.begin(), args.end());
         return spawnIn(all, dir, (dir / "zebedit.out").string(),
-                       {"DISPLAY=" + display, "ZEB_HEADLESS", "WAYLAND_DISPLAY"});
+                       {"DISPLAY=" + display, "ZEB_HEADLESS", "WAYLAND_DISPLAY",
+                        "ASAN_OPTIONS=detect_leaks=0"});
     }
 
     // Focuses the editor's window and types the keys, `delayMs` apart.

@@ -47,6 +47,14 @@ public:
         printedText.push_back('\n');
         Platform::newline();
     }
+    // Line input echoes on the display directly: note the prompt and the answer.
+    std::string input(std::string_view prompt) override {
+        printedText.append(prompt);
+        std::string line = Platform::input(prompt);
+        printedText.append(line);
+        printedText.push_back('\n');
+        return line;
+    }
 };
 
 namespace {
@@ -194,6 +202,26 @@ int Harness::findLink(int from, int to) const {
 }
 
 double Harness::clock() const { return backend_->clock(); }
+
+Element element(int kind, int x, int y, int w, int h, int d) {
+    Element e;
+    e.itemt = static_cast<int16_t>(kind);
+    e.itemx = static_cast<int16_t>(x);
+    e.itemy = static_cast<int16_t>(y);
+    e.itemw = static_cast<int16_t>(w);
+    e.itemh = static_cast<int16_t>(h);
+    e.itemd = static_cast<int16_t>(d);
+    return e;
+}
+
+Link wire(int from, int fromPin, int to, int toPin) {
+    Link l;
+    l.linkfrom = static_cast<int16_t>(from);
+    l.linkfrompin = static_cast<int16_t>(fromPin);
+    l.linkto = static_cast<int16_t>(to);
+    l.linktopin = static_cast<int16_t>(toPin);
+    return l;
+}
 
 std::string fixturePath(const std::string& name) {
     return std::string(ZEB_TEST_DATA) + "/editor/fixtures/" + name;

@@ -101,6 +101,10 @@ private:
     bool started_ = false;
 };
 
+// Table rows for models built directly in the tests.
+Element element(int kind, int x, int y, int w = 0, int h = 0, int d = 1);
+Link wire(int from, int fromPin, int to, int toPin);
+
 // A model file fixture from tests/editor/fixtures.
 std::string fixturePath(const std::string& name);
 // A fresh empty scratch folder for one test (removed by the next call with

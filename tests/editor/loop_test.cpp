@@ -2,6 +2,8 @@
 // step sizes, the space-bar snap, prompts and coordinates, the small commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/numfmt.h"
 #include "tests/editor/harness.h"
 
@@ -262,6 +264,54 @@ TEST(Loop, KillingASketchReturnsToBlockDiagramMode) {
     h.run();
     EXPECT_FALSE(h.model.sketch);
     EXPECT_TRUE(h.shown("CHANGING BACK TO BLOCK DIAGRAM MODE"));
+}
+
+}  // namespace
+}  // namespace zeb::test
+
+namespace zeb::test {
+namespace {
+
+class LoopFiles : public ::testing::Test {
+protected:
+    void SetUp() override { scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+};
+
+TEST_F(LoopFiles, RunProgramLeavesTheKeyThatEndsTheWaitForTheLoop) {
+    Harness h;
+    h.type("!").type("echo ran > bang.txt").key("Enter").type("T");
+    h.run();
+    EXPECT_EQ(readFile("bang.txt"), "ran\n");
+    EXPECT_TRUE(h.printed("Enter program to execute =>"));
+    EXPECT_FALSE(h.model.typesetting);  // "T" ended the wait and then ran
+    EXPECT_FALSE(h.platform.display.isTextMode());
+}
+
+TEST_F(LoopFiles, FileListingShowsTheMatchingNames) {
+    { std::ofstream("alpha.zem") << "x"; }
+    { std::ofstream("beta.txt") << "x"; }
+    Harness h;
+    h.type("f").type("*.zem").key("Enter").key("Enter");
+    h.run();
+    EXPECT_TRUE(h.printed("DIR ?  >"));
+    EXPECT_TRUE(h.printed("alpha.zem"));
+    EXPECT_FALSE(h.printed("beta.txt"));
+    EXPECT_TRUE(h.printed("RETURN to continue"));
+}
+
+TEST_F(LoopFiles, SaveIntoAMissingFolderIsTrappedAndNothingIsLost) {
+    Harness h;
+    h.type("I").type("S").type("no/such/m").key("Enter").type("r");
+    EXPECT_EQ(h.run(), -1);
+    EXPECT_TRUE(h.printed("Path not found"));
+    EXPECT_EQ(h.countKind(KindInput), 1);
+}
+
+TEST(LoopMouse, StartUpReportsTheMouse) {
+    Harness h("-cg", true);
+    h.run();
+    EXPECT_TRUE(h.printed(" 3 button mouse detected"));
+    EXPECT_TRUE(h.state().mousePresent);
 }
 
 }  // namespace

@@ -285,13 +285,13 @@ TEST(Placement, JunctionBackToCorner) {
     Harness h;
     // A junction with one outgoing wire, as left by deleting its second branch.
     Model& m = h.model;
-    m.item(1) = {KindInput, -32, 0, 0, 0, East};
-    m.item(2) = {KindJunction, 0, 0, 0, 0, 0};
-    m.item(3) = {KindOutput, 32, 0, 0, 0, East};
-    m.item(4) = {KindOutput, 0, -32, 0, 0, East};
-    m.link(1) = {1, 1, 2, 1};
-    m.link(2) = {2, 1, 3, 1};
-    m.link(3) = {2, 1, 4, 1};
+    m.item(1) = element(KindInput, -32, 0, 0, 0, East);
+    m.item(2) = element(KindJunction, 0, 0, 0, 0, 0);
+    m.item(3) = element(KindOutput, 32, 0, 0, 0, East);
+    m.item(4) = element(KindOutput, 0, -32, 0, 0, East);
+    m.link(1) = wire(1, 1, 2, 1);
+    m.link(2) = wire(2, 1, 3, 1);
+    m.link(3) = wire(2, 1, 4, 1);
     deriveContacts(m, h.platform);
     h.at(0, 0).type("j");
     h.run();
@@ -307,7 +307,7 @@ TEST(Placement, JunctionBackToCorner) {
 
 TEST(Placement, FullElementTableUsesTheLastFreeSlotAndNeverOverwrites) {
     Harness h("-#50");
-    for (int i = 1; i < 50; ++i) h.model.item(i) = {KindLabel, static_cast<int16_t>(i), 50, 4, 1, 1};
+    for (int i = 1; i < 50; ++i) h.model.item(i) = element(KindLabel, i, 50, 4, 1);
     h.at(-40, -40).type("I");
     h.run();
     EXPECT_EQ(h.item(50).itemt, KindInput);

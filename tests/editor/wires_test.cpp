@@ -14,12 +14,12 @@ namespace {
 // input (-8,-40)), input 5 (-40, 40), corner 6 (-40, -40) without wires.
 void smallModel(Harness& h) {
     Model& m = h.model;
-    m.item(1) = {KindInput, -40, 0, 0, 0, East};
-    m.item(2) = {KindSummer, 0, 0, 4, 4, East};
-    m.item(3) = {KindOutput, 40, 0, 0, 0, East};
-    m.item(4) = {KindBlock, 0, -40, 8, 5, East};
-    m.item(5) = {KindInput, -40, 40, 0, 0, East};
-    m.item(6) = {KindCorner, -40, -40, 0, 0, East};
+    m.item(1) = element(KindInput, -40, 0, 0, 0, East);
+    m.item(2) = element(KindSummer, 0, 0, 4, 4, East);
+    m.item(3) = element(KindOutput, 40, 0, 0, 0, East);
+    m.item(4) = element(KindBlock, 0, -40, 8, 5, East);
+    m.item(5) = element(KindInput, -40, 40, 0, 0, East);
+    m.item(6) = element(KindCorner, -40, -40, 0, 0, East);
     deriveContacts(m, h.platform);
 }
 
@@ -242,14 +242,14 @@ TEST(Wires, CancelKeepsPlacedCornersAndReturnsToTheAnchor) {
 // pin 3 (-4, 0); block 5 at (0, -40).
 void wireThroughCorners(Harness& h, bool withFirstLink = true) {
     Model& m = h.model;
-    m.item(1) = {KindInput, -48, 16, 0, 0, East};
-    m.item(2) = {KindCorner, -24, 16, 0, 0, 0};
-    m.item(3) = {KindCorner, -24, 0, 0, 0, 0};
-    m.item(4) = {KindSummer, 0, 0, 4, 4, East};
-    m.item(5) = {KindBlock, 0, -40, 8, 5, East};
-    if (withFirstLink) m.link(1) = {1, 1, 2, 1};
-    m.link(2) = {2, 1, 3, 1};
-    m.link(3) = {3, 1, 4, 3};
+    m.item(1) = element(KindInput, -48, 16, 0, 0, East);
+    m.item(2) = element(KindCorner, -24, 16, 0, 0, 0);
+    m.item(3) = element(KindCorner, -24, 0, 0, 0, 0);
+    m.item(4) = element(KindSummer, 0, 0, 4, 4, East);
+    m.item(5) = element(KindBlock, 0, -40, 8, 5, East);
+    if (withFirstLink) m.link(1) = wire(1, 1, 2, 1);
+    m.link(2) = wire(2, 1, 3, 1);
+    m.link(3) = wire(3, 1, 4, 3);
     deriveContacts(m, h.platform);
 }
 
@@ -292,7 +292,7 @@ TEST(Wires, ReversePolarityReportsAChainWithoutASource) {
 TEST(Wires, MinusWhileRoutingEndsTheWireThenInverts) {
     Harness h;
     Model& m = h.model;
-    m.item(1) = {KindSummer, 0, 0, 4, 4, East};
+    m.item(1) = element(KindSummer, 0, 0, 4, 4, East);
     deriveContacts(m, h.platform);
     h.at(-40, 0).type("i").at(-4, 0).type("-");
     h.run();
