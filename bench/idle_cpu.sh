@@ -35,21 +35,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Xvfb chooses a free display number and reports it through fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
 display=""
-for n in $(seq 61 160); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    display=":$n"
-    break
-  fi
-  xvfb_pid=""
+for _ in $(seq 1 200); do
+  if [ -s "$work/display" ]; then display=":$(tr -d ' \n' <"$work/display")"; break; fi
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
 done
 [ -n "$display" ] || { echo "idle_cpu: could not start Xvfb" >&2; exit 1; }
 

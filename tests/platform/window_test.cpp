@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +22,13 @@
 #include "platform/sdl/sdl_backend.h"
 
 extern char** environ;
+
+// Under the leak checker: the X, D-Bus and OpenGL libraries keep some
+// allocations for the life of the process. They are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libLLVM\nleak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\n"
+           "leak:libX11.so\nleak:libEGL_mesa\nleak:libGL.so\nleak:libGLX.so\nleak:libglapi\n";
+}
 
 namespace zeb {
 namespace {
@@ -66,36 +73,53 @@ int run(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         xvfb = findTool("Xvfb");
         xdotool = findTool("xdotool");
         if (xvfb.empty() || xdotool.empty()) return;
-        for (int n = 57; n < 200 && server < 0; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (exists(socket) || exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            pid_t pid = spawn({xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, true);
-            if (pid < 0) break;
-            for (int i = 0; i < 200 && !exists(socket); ++i) {
-                int status;
-                if (::waitpid(pid, &status, WNOHANG) == pid) { pid = -1; break; }
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            }
-            if (pid > 0 && exists(socket)) {
-                server = pid;
-                display = ":" + std::to_string(n);
-            } else if (pid > 0) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
+        // Xvfb picks a free display number itself and reports it on a pipe,
+        // so tests running at the same time never share a server.
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        pollfd pfd{fds[0], POLLIN, 0};
+        while (pid > 0 && number.find('\n') == std::string::npos && ::poll(&pfd, 1, 10000) > 0) {
+            char buffer[16];
+            ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<size_t>(n));
         }
-        if (server > 0) ::setenv("DISPLAY", display.c_str(), 1);
+        ::close(fds[0]);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+        if (pid > 0 && !number.empty()) {
+            server = pid;
+            display = ":" + number;
+        } else if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (server > 0) {
+            ::setenv("DISPLAY", display.c_str(), 1);
+            // Held for the whole run, so that the video libraries stay loaded
+            // (and their leak reports keep their names).
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
     }
 
     static void TearDownTestSuite() {
