@@ -131,14 +131,7 @@ std::string editline(Editor& ed, std::string& text, int row, int col) {
     return editline(ed, text, original, "", original);
 }
 
-std::string saveFileName(const std::string& answer) {
-    if (answer.empty()) return "con.zem";
-    const size_t slash = answer.find_last_of('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = answer.find('.', start);
-    if (dot == std::string::npos) return answer + ".zem";
-    return answer.substr(0, dot + 4);
-}
+std::string saveFileName(const std::string& answer) { return completeSaveName(answer); }
 
 bool saveDialog(Editor& ed) {
     Model& model = ed.model;
