@@ -3,6 +3,7 @@
 // saved gives the same file as the headless run; SIGTERM saves the drawing
 // to zebsalve.zem. Xvfb and xdotool are required: without them the tests fail.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "tests/e2e/zebedit_run.h"
 
@@ -40,31 +41,42 @@ std::vector<std::string> xdotoolKeys(const std::string& script) {
 
 class ZebeditWindow : public ::testing::Test {
 protected:
+    // Xvfb picks a free display itself (-displayfd) and writes its number to
+    // the pipe, so tests running side by side never share a server.
     static void SetUpTestSuite() {
         xvfb = findTool("Xvfb");
         xdotool = findTool("xdotool");
         if (xvfb.empty() || xdotool.empty()) return;
-        for (int n = 120; n < 260 && server < 0; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const pid_t pid = spawnIn({xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24",
-                                       "-nolisten", "tcp"},
-                                      {}, "");
-            if (pid < 0) break;
-            bool up = false;
-            for (int i = 0; i < 200 && !up; ++i) {
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid) break;  // display taken meanwhile
-                up = fs::exists(socket);
-                if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            }
-            if (up) {
-                server = pid;
-                display = ":" + std::to_string(n);
-            } else {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        std::vector<std::string> args = {xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid > 0 && ::poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+        ::close(fds[0]);
+        if (pid > 0 && !number.empty()) {
+            server = pid;
+            display = ":" + number;
+        } else if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
         }
     }
 
