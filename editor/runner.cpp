@@ -231,8 +231,16 @@ int zebeditMain(int argc, char** argv) {
     std::signal(SIGHUP, onSignal);
     std::signal(SIGINT, onSignal);
 
+    if (!cl.headless && !displayAvailable()) {
+        std::fprintf(stderr,
+                     "zebedit: no display is available, so no window can be opened.\n"
+                     "Run it headless with a key script, for example:\n"
+                     "  zebedit --headless --script examples/demo.keys --screenshot out.png "
+                     "examples/loop.zem -ec\n");
+        return 1;
+    }
     std::unique_ptr<Backend> inner;
-    if (cl.headless || !displayAvailable()) {
+    if (cl.headless) {
         inner = makeHeadlessBackend(scriptText);
     } else {
         try {

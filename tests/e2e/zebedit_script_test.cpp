@@ -73,3 +73,21 @@ TEST(ZebeditScript, ScriptMistakesAreNamed) {
 
 }  // namespace
 }  // namespace zebedit_test
+
+namespace zebedit_test {
+namespace {
+
+TEST(ZebeditScript, WithoutADisplayItSaysHowToRunHeadless) {
+    const fs::path dir = freshDir("nodisplay");
+    RunResult r;
+    const pid_t pid = spawnIn({zebedit(), "-cg"}, dir, (dir / "out.txt").string(),
+                              {"ZEB_HEADLESS=1", "DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_GT(pid, 0);
+    r.status = waitFor(pid, 30);
+    r.output = readFile(dir / "out.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("--headless --script"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace zebedit_test

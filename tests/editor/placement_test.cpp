@@ -26,6 +26,19 @@ Tables snapshot(const Model& m) {
     return t;
 }
 
+TEST(Placement, ElementsAreDrawnAtOnceAndTheCursorLeavesNoTrace) {
+    Harness h;
+    h.run();
+    const int fg = h.platform.display.foreground();
+    const int before = h.pixelAt(0, 0);  // a grid dot under the cursor
+    h.at(40, 0).type("I").at(0, 0).key("Tab");  // idle passes blink the cursor
+    h.run();
+    EXPECT_EQ(h.pixelAt(38, 0), fg);  // the input's square, left side
+    EXPECT_EQ(h.pixelAt(42, 1), fg);  // right side
+    EXPECT_EQ(h.pixelAt(41, 1), 0);   // hollow (off the grid dot at its centre)
+    EXPECT_EQ(h.pixelAt(0, 0), before);
+}
+
 TEST(Placement, OutputSnapsToTheNearestGridPoint) {
     Harness h;
     h.at(13, 5).type("o");
