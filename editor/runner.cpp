@@ -232,12 +232,15 @@ int zebeditMain(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
 
     if (!cl.headless && !displayAvailable()) {
-        std::fprintf(stderr,
-                     "zebedit: no display is available, so no window can be opened.\n"
-                     "Run it headless with a key script, for example:\n"
-                     "  zebedit --headless --script examples/demo.keys --screenshot out.png "
-                     "examples/loop.zem -ec\n");
-        return 1;
+        cl.headless = true;
+        if (cl.script.empty()) {
+            std::fprintf(stderr,
+                         "zebedit: no display is available, so no window can be opened; running "
+                         "headless without keys.\n"
+                         "Give it a key script, for example:\n"
+                         "  zebedit --headless --script examples/demo.keys --screenshot out.png "
+                         "examples/loop.zem -ec\n");
+        }
     }
     std::unique_ptr<Backend> inner;
     if (cl.headless) {

@@ -80,13 +80,16 @@ namespace {
 TEST(ZebeditScript, WithoutADisplayItSaysHowToRunHeadless) {
     const fs::path dir = freshDir("nodisplay");
     RunResult r;
-    const pid_t pid = spawnIn({zebedit(), "-cg"}, dir, (dir / "out.txt").string(),
-                              {"ZEB_HEADLESS=1", "DISPLAY", "WAYLAND_DISPLAY"});
+    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
+    const pid_t pid = spawnIn({zebedit(), "--screenshot", "shot.png", "loop.zem", "-cg"}, dir,
+                              (dir / "out.txt").string(), {"ZEB_HEADLESS=1", "DISPLAY", "WAYLAND_DISPLAY"});
     ASSERT_GT(pid, 0);
     r.status = waitFor(pid, 30);
     r.output = readFile(dir / "out.txt");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("--headless --script"), std::string::npos) << r.output;
+    // It still draws the model it was given.
+    EXPECT_GT(fs::file_size(dir / "shot.png"), 100u);
 }
 
 }  // namespace
