@@ -115,7 +115,7 @@ void cmdEconomize(Editor& ed);
 void cmdMagnify(Editor& ed);
 void cmdToggleGrid(Editor& ed);
 void cmdShowElementNumbers(Editor& ed);
-void cmdShowBlockNumbers(Editor& ed, bool connectorsToo);
+void cmdShowBlockNumbers(Editor& ed, bool large);  // "n" (false), "N" (true: large text)
 void cmdShowContacts(Editor& ed);
 void cmdRecomputeContacts(Editor& ed);
 
