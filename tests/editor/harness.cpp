@@ -25,12 +25,14 @@ std::string keyNamed(const std::string& name) {
 class ScriptedBackend : public HeadlessBackend {
 public:
     std::vector<std::string> row1;
+    std::vector<std::pair<std::string, double>> waits;  // row 1 during each wait
 
     void sleep(Platform& platform, double seconds) override {
         HeadlessBackend::sleep(platform, seconds);
         std::string r = platform.display.textRow(1);
         while (!r.empty() && r.back() == ' ') r.pop_back();
         if (!r.empty() && (row1.empty() || row1.back() != r)) row1.push_back(r);
+        if (seconds > 0) waits.emplace_back(r, seconds);
     }
 };
 
@@ -162,6 +164,13 @@ bool Harness::shown(const std::string& text) const {
     for (const std::string& r : backend_->row1)
         if (r.find(text) != std::string::npos) return true;
     return row(1).find(text) != std::string::npos;
+}
+
+double Harness::shownFor(const std::string& text) const {
+    double total = 0;
+    for (const auto& [row, seconds] : backend_->waits)
+        if (row.find(text) != std::string::npos) total += seconds;
+    return total;
 }
 
 bool Harness::printed(const std::string& text) const {

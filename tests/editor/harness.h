@@ -82,6 +82,8 @@ public:
     const std::vector<std::string>& seenRow1() const;
     bool shown(const std::string& text) const;         // some row-1 text contains it
     bool printed(const std::string& text) const;       // some printed text contains it
+    // Seconds the editor waited while row 1 showed `text` (a message's time).
+    double shownFor(const std::string& text) const;
     const std::vector<ToneRecord>& tones() const { return platform.tones; }
     int toneCount(int hz) const;
     int pixelAt(double x, double y) const;             // palette index, model units

@@ -317,3 +317,46 @@ TEST(Wires, FreeCornersDrawLinesInSketchMode) {
 
 }  // namespace
 }  // namespace zeb::test
+
+namespace zeb::test {
+namespace {
+
+struct TimedCase {
+    const char* name;
+    const char* message;
+    double seconds;
+};
+
+class MessageTimes : public ::testing::TestWithParam<TimedCase> {};
+
+// Each refusal's message stays for its time and is then cleared.
+TEST_P(MessageTimes, ShownForTheirTime) {
+    Harness h;
+    smallModel(h);
+    const std::string which = GetParam().name;
+    if (which == "Missed") h.at(-33, 0).type("w");
+    if (which == "Source") h.at(40, 0).type("w");
+    if (which == "Sink") h.at(-40, 0).type("w").at(4, 0).type("w").key("Esc");
+    if (which == "OneInput")
+        h.at(-40, 0).type("w").at(-4, 0).type("w").at(-40, 40).type("w").at(-4, 0).type("w");
+    if (which == "TooClose") h.at(-39, 1).type("I");
+    if (which == "Overlap") h.at(-40, 0).type("b");  // its input on input 1
+    if (which == "Cancelled") h.key("Esc");
+    h.run();
+    EXPECT_NEAR(h.shownFor(GetParam().message), GetParam().seconds, 1e-9);
+    EXPECT_EQ(h.messageLine().find(GetParam().message), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, MessageTimes,
+    ::testing::Values(TimedCase{"Missed", "Missed contact.", 0.5},
+                      TimedCase{"Source", "This is not a source", 0.5},
+                      TimedCase{"Sink", "This is not a sink", 0.5},
+                      TimedCase{"OneInput", "Only one input allowed", 1.0},
+                      TimedCase{"TooClose", "Too close to existing contact.", 0.7},
+                      TimedCase{"Overlap", "Cancelled. Contacts will overlap", 1.0},
+                      TimedCase{"Cancelled", "Cancelled", 0.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zeb::test
