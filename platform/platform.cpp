@@ -13,6 +13,9 @@ constexpr size_t kMaxInputLength = 255;
 // How long a wait for a key sleeps between pumps when nothing arrives; an
 // event ends the sleep at once.
 constexpr double kKeyWaitSlice = 0.25;
+// A long interactive session prints without end: past this size the oldest
+// half of the transcript goes.
+constexpr size_t kTranscriptLimit = size_t{4} << 20;
 }  // namespace
 
 Platform::Platform(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
@@ -47,20 +50,31 @@ void Platform::discardKeys(int n) {
     keyboard.discard(n);
 }
 
+void Platform::note(std::string_view text) {
+    if (transcript_.size() + text.size() > kTranscriptLimit)
+        transcript_.erase(0, transcript_.size() / 2);
+    transcript_.append(text);
+}
+
+void Platform::noteBreak() {
+    if (!transcript_.empty() && transcript_.back() != '\n') note("\n");
+}
+
 std::string Platform::input(std::string_view prompt) {
-    display.print(prompt);
+    Platform::print(prompt);   // not the overridable print: the echo belongs to input
     std::string line;
     for (;;) {
         std::string key = waitKey(false);
         if (key.size() != 1) continue;   // extended keys do nothing in line input
         const char c = key[0];
         if (c == kEnter) {
-            display.newline();
+            Platform::newline();
             return line;
         }
         if (c == kBackspace) {
             if (line.empty()) continue;
             line.pop_back();
+            if (!transcript_.empty() && transcript_.back() != '\n') transcript_.pop_back();
             const int col = display.column();
             if (col > 1) {
                 const int row = display.row();
@@ -72,7 +86,7 @@ std::string Platform::input(std::string_view prompt) {
         }
         if (static_cast<unsigned char>(c) < 32 || line.size() >= kMaxInputLength) continue;
         line += c;
-        display.print(key);
+        Platform::print(key);
     }
 }
 
@@ -108,12 +122,35 @@ void Platform::mouseMotion(int& dx, int& dy) {
     mouse.motionX = mouse.motionY = 0;
 }
 
-void Platform::print(std::string_view text) { display.print(text); }
-void Platform::newline() { display.newline(); }
-void Platform::zone() { display.zone(); }
-void Platform::locate(int row, int col) { display.locate(row, col); }
+void Platform::print(std::string_view text) {
+    note(text);
+    display.print(text);
+}
+
+void Platform::newline() {
+    note("\n");
+    display.newline();
+}
+
+void Platform::zone() {
+    const int before = display.column();
+    display.zone();
+    const int after = display.column();
+    if (after > before) note(std::string(static_cast<size_t>(after - before), ' '));
+    else note("\n");
+}
+
+void Platform::locate(int row, int col) {
+    noteBreak();
+    display.locate(row, col);
+}
+
 int Platform::column() const { return display.column(); }
-void Platform::clearScreen() { display.clear(); }
+
+void Platform::clearScreen() {
+    noteBreak();
+    display.clear();
+}
 
 bool displayAvailable() {
     const char* headless = std::getenv("ZEB_HEADLESS");

@@ -90,12 +90,25 @@ public:
     void tone(int hz, double ticks) override;
     double timer() override;
 
+    // Everything printed through this platform, as one text: prints, line
+    // ends, print zones as the blanks they skip, input prompts and the echo of
+    // the answer (a backspace takes its character back out). A cursor move or
+    // a cleared screen starts a new transcript line, so texts printed in
+    // different places never run together. Tests read it to see what a user
+    // was shown; only the newest part is kept once it grows very long.
+    const std::string& transcript() const { return transcript_; }
+    void clearTranscript() { transcript_.clear(); }
+
 private:
     // Pumps the back end asking for a key (inkey, waitKey).
     void pumpForKey(double waitSeconds);
+    // Adds printed text to the transcript.
+    void note(std::string_view text);
+    void noteBreak();   // starts a new transcript line unless one just started
 
     std::unique_ptr<Backend> backend_;
     bool keyWanted_ = false;
+    std::string transcript_;
 };
 
 // Back ends.

@@ -164,6 +164,46 @@ TEST(HeadlessInput, EndOfScriptDuringInputEndsIt) {
     EXPECT_THROW(h.platform->input("? "), EndOfInput);
 }
 
+TEST(PlatformTranscript, HoldsPromptsEchoPrintsAndZones) {
+    Headless h("type abx\nkey Backspace\nkey F1\ntype c\nkey Enter\n");
+    Platform& p = *h.platform;
+    p.print("Saved");
+    p.zone();
+    p.print("3");
+    p.newline();
+    p.locate(5, 1);
+    EXPECT_EQ(p.input("Name => "), "abc");
+    p.locate(1, 1);
+    p.print("x");
+    p.locate(2, 1);
+    p.newline();
+    EXPECT_EQ(p.transcript(), "Saved" + std::string(9, ' ') + "3\nName => abc\nx\n\n");
+    p.clearTranscript();
+    EXPECT_EQ(p.transcript(), "");
+}
+
+TEST(PlatformTranscript, BackspaceOnAnEmptyAnswerLeavesThePromptWhole) {
+    Headless h("key Backspace\ntype q\nkey Backspace\nkey Backspace\ntype z\nkey Enter\n");
+    Platform& p = *h.platform;
+    EXPECT_EQ(p.input("File: "), "z");
+    EXPECT_EQ(p.transcript(), "File: z\n");
+}
+
+TEST(PlatformTranscript, KeepsTheAnswerSoFarWhenInputEnds) {
+    Headless h("type ab\n");
+    EXPECT_THROW(h.platform->input("? "), EndOfInput);
+    EXPECT_EQ(h.platform->transcript(), "? ab");
+}
+
+TEST(PlatformTranscript, ZoneAtTheRightEdgeIsALineEnd) {
+    Headless h;
+    Platform& p = *h.platform;
+    p.print(std::string(70, '-'));
+    p.zone();
+    EXPECT_EQ(p.display.column(), 1);
+    EXPECT_EQ(p.transcript(), std::string(70, '-') + "\n");
+}
+
 TEST(HeadlessClock, VirtualClockAdvancesByWaitsAndScriptWaits) {
     Headless h("type a\nwait 6\ntype b\n");
     Platform& p = *h.platform;
