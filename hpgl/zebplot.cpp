@@ -33,7 +33,11 @@
 
 namespace zeb {
 
-std::string completeLoadName(const std::string& answer) { return completeModelName(answer); }
+std::string completeLoadName(const std::string& answer) {
+    if (answer.empty()) return "zebedit.zem";
+    if (!hasDotInName(answer)) return answer + ".zem";
+    return answer;
+}
 
 std::string baseName(const std::string& loadname) {
     const size_t nameStart = loadname.size() - lastComponent(loadname).size();
@@ -135,7 +139,9 @@ void endLine(Console& console) {
     if (console.column() != 1) console.newline();
 }
 
-int convert(const std::vector<std::string>& args, Console& console) {
+// `fileInUse` names the file being opened, read or written, for the report
+// of an error that ends the run.
+int convert(const std::vector<std::string>& args, Console& console, std::string& fileInUse) {
     std::string tail;
     for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
     const Options options = readOptions(tail, console);
@@ -148,6 +154,7 @@ int convert(const std::vector<std::string>& args, Console& console) {
 
     showBanner(console);
     const std::string loadname = completeLoadName(console.input("Loadfilename   ====> "));
+    fileInUse = loadname;
     std::unique_ptr<InputFile> modelFile = openInput(loadname);
     model.loadname = loadname;
 
@@ -164,6 +171,7 @@ int convert(const std::vector<std::string>& args, Console& console) {
     modelFile.reset();
     console.printLine("Running");
 
+    fileInUse = hpglname;
     std::unique_ptr<OutputFile> out = createOutput(hpglname, console);
     // A plot sent to the console must not have progress dots mixed into it.
     HpglPlotter plotter(*out, out->isConsole() ? nullptr : &console);
@@ -182,8 +190,9 @@ int convert(const std::vector<std::string>& args, Console& console) {
 }  // namespace
 
 int runZebplot(const std::vector<std::string>& args, Console& console) {
+    std::string fileInUse;
     try {
-        return convert(args, console);
+        return convert(args, console, fileInUse);
     } catch (const EndOfInput&) {
         closeAllFiles();
         endLine(console);
@@ -192,6 +201,7 @@ int runZebplot(const std::vector<std::string>& args, Console& console) {
     } catch (const ZebError& e) {
         endLine(console);
         reportError(e, console);
+        if (!fileInUse.empty()) console.printLine("File: " + fileInUse);
         console.printLine("ZEBPLOT stopped, no HPGL file written.");
         return ExitError;
     } catch (const ProgramExit& e) {

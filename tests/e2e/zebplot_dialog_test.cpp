@@ -1,6 +1,7 @@
 // zebplot run as a user runs it: answers piped in, the plot file checked.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,24 +22,36 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(ZebplotWorkedExample, InputElementPlotsByteForByte) {
-    const fs::path dir = freshDir("worked");
-    fs::copy_file(fixture("worked.zem"), dir / "worked.zem");
-    const RunResult run = runZebplot(dir, "worked\n\n");
+// The worked examples: an In at (-2, 0) alone, and with a Sum at (0, 0).
+struct WorkedCase {
+    const char* name;
+    const char* model;    // fixture name without ".zem"
+    const char* answers;
+};
+void PrintTo(const WorkedCase& c, std::ostream* os) { *os << c.name; }
+
+class ZebplotWorkedExample : public ::testing::TestWithParam<WorkedCase> {};
+
+TEST_P(ZebplotWorkedExample, PlotsByteForByte) {
+    const WorkedCase& c = GetParam();
+    const std::string model = c.model;
+    const fs::path dir = freshDir(std::string("worked_") + c.name);
+    fs::copy_file(fixture(model + ".zem"), dir / (model + ".zem"));
+    const RunResult run = runZebplot(dir, c.answers);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(readFile(dir / "worked.hpg"), readFile(fixture("worked.hpg")));
+    EXPECT_EQ(readFile(dir / (model + ".hpg")), readFile(fixture(model + ".hpg")));
+    // The circle of the Sum is no vector: both report the In's two.
     EXPECT_TRUE(contains(run.output, "HPGL FILE WRITTEN. Vectors =  2 \n")) << run.output;
     EXPECT_TRUE(contains(run.output, "Bye from ZEBPLOT")) << run.output;
 }
 
-TEST(ZebplotWorkedExample, SummerAddsItsCircle) {
-    const fs::path dir = freshDir("worked_sum");
-    fs::copy_file(fixture("worked_sum.zem"), dir / "worked_sum.zem");
-    const RunResult run = runZebplot(dir, "worked_sum.zem\n\n");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(readFile(dir / "worked_sum.hpg"), readFile(fixture("worked_sum.hpg")));
-    EXPECT_TRUE(contains(run.output, "Vectors =  2 ")) << run.output;
-}
+const WorkedCase workedCases[] = {
+    {"InputAlone", "worked", "worked\n\n"},
+    {"SummerAddsItsCircle", "worked_sum", "worked_sum.zem\n\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Zebplot, ZebplotWorkedExample, ::testing::ValuesIn(workedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZebplotDialog, ShowsBannerAndQuestionsInOrder) {
     const fs::path dir = freshDir("banner");
@@ -73,6 +86,8 @@ struct NameCase {
     const char* plotFile;   // expected output, relative to the folder
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class ZebplotNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ZebplotNames, CompletesTheFileNames) {
@@ -94,6 +109,9 @@ const NameCase nameCases[] = {
     {"OutputWithItsOwnExtension", "model.zem", "model\nout.plt\n", "out.plt"},
     {"OutputEndingInADot", "model.zem", "model\nresult.\n", "result."},
     {"ModelEndingInADot", "result.", "result.\n\n", "result.hpg"},
+    // A backslash is no folder separator here: "..\a" has its dot, is used
+    // unchanged, and its base name is the single ".".
+    {"BackslashNameUsedUnchanged", "..\\a", "..\\a\n\n", ".hpg"},
     // Dots in folder names do not count: the rules look at the last component.
     {"DotInFolderGetsExtension", "sub.d/demo.zem", "sub.d/demo\n\n", "sub.d/demo.hpg"},
     {"DefaultBesideTheModel", "models.v2/demo.zem", "models.v2/demo.zem\n\n",
@@ -112,6 +130,7 @@ TEST(ZebplotErrors, MissingModelReportsErrorNumberAndWritesNothing) {
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_TRUE(contains(run.output, "File not found")) << run.output;
     EXPECT_TRUE(contains(run.output, " 53 ")) << run.output;
+    EXPECT_TRUE(contains(run.output, "File: nosuch.zem\n")) << run.output;
     // The model is opened before the second question, so it is never asked.
     EXPECT_FALSE(contains(run.output, "HPGL filename")) << run.output;
     EXPECT_FALSE(fs::exists(dir / "nosuch.hpg"));
@@ -123,6 +142,7 @@ TEST(ZebplotErrors, MissingOutputFolderReportsPathNotFound) {
     const RunResult run = runZebplot(dir, "model\nnofolder/out\n");
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_TRUE(contains(run.output, " 76 ")) << run.output;
+    EXPECT_TRUE(contains(run.output, "File: nofolder/out.hpg\n")) << run.output;
     EXPECT_FALSE(contains(run.output, "HPGL FILE WRITTEN")) << run.output;
 }
 

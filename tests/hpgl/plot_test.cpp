@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct ElementCase {
     Lines lines;
     int vectors;
 };
+
+void PrintTo(const ElementCase& c, std::ostream* os) { *os << c.name; }
 
 class ElementPlot : public ::testing::TestWithParam<ElementCase> {};
 

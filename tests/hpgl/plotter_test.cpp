@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct PenCase {
     std::vector<Op> ops;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const PenCase& c, std::ostream* os) { *os << c.name; }
 
 class PenState : public ::testing::TestWithParam<PenCase> {};
 
