@@ -53,8 +53,9 @@ std::string completeHpglName(const std::string& answer, const std::string& basen
 
 namespace {
 
-constexpr double BeepHz = 800;
-constexpr double BeepTicks = 4.5;
+// The short beep every program of the set sounds.
+constexpr int BeepHz = 2000;
+constexpr double BeepTicks = 0.2;
 
 void showBanner(Console& console) {
     const std::string rule(73, '-');

@@ -66,11 +66,16 @@ public:
     std::string waitKey(bool) override { return "\r"; }
     void discardKeys(int) override {}
     void wait(double) override {}
-    void tone(int, double) override { ++tones; }
+    void tone(int hz, double ticks) override { tones.push_back({hz, ticks}); }
     double timer() override { return 36000.0; }
 
     const std::string& output() const { return out_; }
-    int tones = 0;
+    struct Tone {
+        int hz;
+        double ticks;
+        bool operator==(const Tone&) const = default;
+    };
+    std::vector<Tone> tones;
 
 private:
     std::deque<std::string> answers_;
