@@ -71,7 +71,8 @@ class LatexWriter {
 public:
     LatexWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress)
-        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress) {}
+        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress),
+          contacts_(model) {}
 
     void write() {
         preamble();
@@ -216,7 +217,7 @@ private:
 
     void wire(int k) {
         WireEnds ends;
-        if (!wireEnds(model_, k, ends)) return;
+        if (!wireEnds(model_, contacts_, k, ends)) return;
         lineWriter(ends.x1, ends.y1, ends.x2, ends.y2, ends.arrowhead);
         if (ends.negative && ends.arrowhead) {
             float px, py;
@@ -276,6 +277,7 @@ private:
     const PictureLayout& layout_;
     OutputFile& out_;
     Console* progress_;
+    ContactIndex contacts_;
     SlopeTable slopes_;
 };
 

@@ -7,21 +7,33 @@
 
 namespace zeb {
 
-int findContact(const Model& model, int element, int pin) {
+namespace {
+// Owner and pin numbers lie in 16 bits; a damaged row beyond that matches no wire.
+constexpr float kLargest = 40000.0f;
+constexpr float kTolerance = 0.01f;
+}  // namespace
+
+ContactIndex::ContactIndex(const Model& model) {
     for (int c = 1; c < static_cast<int>(model.contacts.size()); ++c) {
         const Contact& row = model.contact(c);
-        if (std::fabs(row.pin - static_cast<float>(pin)) +
-                std::fabs(row.owner - static_cast<float>(element)) <= 0.01f) {
-            return c;
-        }
+        if (!(std::fabs(row.owner) < kLargest && std::fabs(row.pin) < kLargest)) continue;
+        // A row matches (e, p) exactly when e and p are the nearest integers
+        // of its owner and pin and both distances together stay within 0.01.
+        const float owner = std::nearbyint(row.owner), pin = std::nearbyint(row.pin);
+        if (std::fabs(row.pin - pin) + std::fabs(row.owner - owner) > kTolerance) continue;
+        first_.try_emplace(key(static_cast<int64_t>(owner), static_cast<int64_t>(pin)), c);
     }
-    return 0;
 }
 
-bool wireEnds(const Model& model, int k, WireEnds& ends) {
+int ContactIndex::find(int element, int pin) const {
+    const auto it = first_.find(key(element, pin));
+    return it == first_.end() ? 0 : it->second;
+}
+
+bool wireEnds(const Model& model, const ContactIndex& contacts, int k, WireEnds& ends) {
     const Link& link = model.link(k);
-    const int from = findContact(model, std::abs(int(link.linkfrom)), link.linkfrompin);
-    const int to = findContact(model, link.linkto, link.linktopin);
+    const int from = contacts.find(std::abs(int(link.linkfrom)), link.linkfrompin);
+    const int to = contacts.find(link.linkto, link.linktopin);
     if (from == 0 || to == 0) return false;
     ends.x1 = model.contact(from).x;
     ends.y1 = model.contact(from).y;

@@ -2,6 +2,9 @@
 // table by element and pin, and whether it carries an arrowhead.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+
 namespace zeb {
 
 class Model;
@@ -12,13 +15,25 @@ struct WireEnds {
     bool negative = false;
 };
 
-// The first contact row (from 1, over the whole table) owned by element e
-// with pin p; 0 when there is none.
-int findContact(const Model& model, int element, int pin);
+// The contact rows by element and pin. A wire's end is the first row (from 1,
+// over the whole table) whose owner and pin lie within 0.01 of the element
+// and pin numbers; searching the table for every wire end made writing a
+// large model quadratic, so the first row of every (owner, pin) is found in
+// one pass over the table instead.
+class ContactIndex {
+public:
+    explicit ContactIndex(const Model& model);
+    // The first row owned by element e with pin p; 0 when there is none.
+    int find(int element, int pin) const;
+
+private:
+    static int64_t key(int64_t element, int64_t pin) { return (element + 65536) * 131072 + pin + 65536; }
+    std::unordered_map<int64_t, int> first_;
+};
 
 // The ends of wire k; false when a pin has no contact row (the wire is not
 // written; the preview has reported it).
-bool wireEnds(const Model& model, int k, WireEnds& ends);
+bool wireEnds(const Model& model, const ContactIndex& contacts, int k, WireEnds& ends);
 
 // The point of a negative wire's minus sign, beside its end.
 void minusPoint(const WireEnds& ends, float& px, float& py);

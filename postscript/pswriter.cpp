@@ -57,7 +57,8 @@ class PostScriptWriter {
 public:
     PostScriptWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
                      OutputFile& out, Console* progress)
-        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress) {}
+        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress),
+          contacts_(model) {}
 
     void write() {
         prolog();
@@ -201,7 +202,7 @@ private:
 
     void wire(int k) {
         WireEnds ends;
-        if (!wireEnds(model_, k, ends)) return;
+        if (!wireEnds(model_, contacts_, k, ends)) return;
         const float dx = ends.x2 - ends.x1, dy = ends.y2 - ends.y1;
         float angle = 90;
         if (dx != 0) {
@@ -237,6 +238,7 @@ private:
     const PictureLayout& layout_;
     OutputFile& out_;
     Console* progress_;
+    ContactIndex contacts_;
 };
 
 }  // namespace
