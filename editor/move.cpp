@@ -20,6 +20,7 @@
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/rebuild.h"
 
 namespace zeb {
 
@@ -125,7 +126,7 @@ void commitMove(Editor& ed, int e) {
         ed.clearMessageLine();
         return;
     }
-    deriveContacts(model, ed.platform);
+    rebuildContacts(ed);
     ed.redraw();
 }
 
@@ -177,6 +178,29 @@ void clearLink(Link& l) { l = Link{}; }
 
 }  // namespace
 
+void keepWireInProgress(Editor& ed) {
+    EditorState& st = ed.st;
+    if (!st.wireInProgress) return;
+    const Model& model = ed.model;
+    for (int c = 1; c <= model.contactRows(); ++c) {
+        const Contact& k = model.contact(c);
+        if (k.x == FreeContactX || std::lround(k.owner) != st.wireFrom ||
+            std::lround(k.pin) != st.wireFromPin)
+            continue;
+        st.wireSource = c;
+        st.anchorX = k.x;
+        st.anchorY = k.y;
+        st.feedback = Feedback::ElasticWire;
+        return;
+    }
+    endWireInProgress(ed);
+}
+
+void rebuildContacts(Editor& ed) {
+    deriveContacts(ed.model, ed.platform);
+    keepWireInProgress(ed);
+}
+
 void cmdMove(Editor& ed) {
     const int e = beginMove(ed);
     if (e == 0) return;
@@ -227,6 +251,7 @@ void cmdTranslate(Editor& ed) {
         ed.printCoordinates();
         if (isKey(key, {"\x1b", "\b", "w"})) {
             st.feedback = Feedback::Normal;
+            keepWireInProgress(ed);
             ed.redraw();
             ed.showPromptAgain();
             return;
@@ -250,7 +275,7 @@ void cmdTranslate(Editor& ed) {
             if (isKey(key, {"\x1b", "\b", "w"})) {
                 st.feedback = Feedback::Normal;
                 ed.clearMessageLine();
-                deriveContacts(ed.model, ed.platform);
+                rebuildContacts(ed);
                 ed.redraw();
                 ed.showPromptAgain();
                 return;
@@ -352,8 +377,11 @@ void cmdDeleteElement(Editor& ed) {
 namespace {
 
 // Closes the gaps in the element and link tables; wires follow their elements.
-void economizeTables(Model& model) {
+// Returns each element's new number by its old one.
+std::vector<int> economizeTables(Model& model) {
     const int n = model.modsize();
+    std::vector<int> renumbered(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) renumbered[static_cast<size_t>(i)] = i;
     auto sourceKind = [&](int k) {
         const int from = std::abs(model.link(k).linkfrom);
         return from <= n ? static_cast<int>(model.item(from).itemt) : 0;
@@ -389,6 +417,7 @@ void economizeTables(Model& model) {
         from.itemtxt.clear();
         from.itemset.clear();
         from.itemd = 10;
+        renumbered[static_cast<size_t>(hi)] = lo;
         for (int k = 1; k <= lastLink; ++k) {
             Link& l = model.link(k);
             if (std::abs(l.linkfrom) == hi)
@@ -407,14 +436,19 @@ void economizeTables(Model& model) {
         model.link(lo) = model.link(hi);
         clearLink(model.link(hi));
     }
+    return renumbered;
 }
 
 }  // namespace
 
 void cmdEconomize(Editor& ed) {
     removeOrphans(ed.model);
-    economizeTables(ed.model);
-    deriveContacts(ed.model, ed.platform);
+    const std::vector<int> renumbered = economizeTables(ed.model);
+    // A wire being drawn goes on from its start element under its new number.
+    int& from = ed.st.wireFrom;
+    if (from >= 1 && from < static_cast<int>(renumbered.size()))
+        from = renumbered[static_cast<size_t>(from)];
+    rebuildContacts(ed);
     ed.redraw();
     ed.showPromptAgain();
 }

@@ -13,6 +13,7 @@
 #include "core/numfmt.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/rebuild.h"
 
 namespace zeb {
 namespace {
@@ -186,7 +187,7 @@ void cmdShowContacts(Editor& ed) {
 }
 
 void cmdRecomputeContacts(Editor& ed) {
-    deriveContacts(ed.model, ed.platform);
+    rebuildContacts(ed);
     ed.redraw();
     if (ed.blockDiagramMode()) showContacts(ed, false);
 }

@@ -390,5 +390,48 @@ TEST(Economize, FillsTheGapsKeepingWiresAttachedAndTheSaveFollows) {
     EXPECT_NE(saved.find("-3,1,2,1\r\n1,1,3,2\r\n"), std::string::npos);
 }
 
+// ---- a wire in progress across the commands that rebuild the contacts ----------
+
+// Contacts are derived afresh by "R", by the end of "t" and by "E", and their
+// rows move when an element before them has been deleted. A wire being drawn
+// must still start where the user started it, under its new number after "E".
+class WireAcrossRebuild : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(WireAcrossRebuild, KeepsItsSource) {
+    Harness h;
+    Diagram d{h};
+    d.block(1, 0, 40);
+    d.add(2, KindOutput, 40, 0);
+    d.block(3, 0, -40);
+    d.add(4, KindInput, -40, 0);  // "E" renumbers it 1
+    d.ready();
+    const auto out = pinAt(h, 2, 1);
+    h.at(0, 40).key("D");             // frees the rows before the input's
+    h.at(-40, 0).key("w");            // the wire starts at the input
+    h.at(100, 100);
+    for (const std::string& k : GetParam()) h.key(k);
+    h.run();
+    EXPECT_TRUE(h.state().wireInProgress);
+    EXPECT_EQ(h.state().feedback, Feedback::ElasticWire) << "the wire is still shown";
+    h.at(out.first, out.second).key("w");
+    h.run();
+    ASSERT_EQ(h.countLinks(), 1);
+    const Link& l = h.link(h.model.highestLink());
+    EXPECT_EQ(h.item(std::abs(l.linkfrom)).itemt, KindInput) << "from the input, not a block";
+    EXPECT_EQ(l.linkfrompin, 1);
+    EXPECT_EQ(h.item(l.linkto).itemt, KindOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuild, WireAcrossRebuild,
+    ::testing::Values(std::vector<std::string>{"R"}, std::vector<std::string>{"E"},
+                      std::vector<std::string>{"t", "Enter", "Esc"},
+                      std::vector<std::string>{"t", "Esc"}),
+    [](const auto& info) {
+        std::string name;
+        for (const std::string& k : info.param) name += k == "R" ? "Recompute" : k == "E" ? "Economize" : k == "t" ? "Translate" : k;
+        return name;
+    });
+
 }  // namespace
 }  // namespace zeb::test
