@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -33,11 +36,23 @@ constexpr uint16_t kHigh[129] = {
 constexpr uint8_t kPsf1Magic0 = 0x36, kPsf1Magic1 = 0x04;
 constexpr uint8_t kMode512 = 0x01, kModeHasTab = 0x02, kModeHasSeq = 0x04;
 
+// What to do about a standard font that cannot be read.
+const char* const kFontRemedy =
+    "install the Debian package console-setup-linux, or set ZEB_FONT_DIR to a folder that "
+    "holds Lat15-VGA8.psf.gz, Lat15-VGA14.psf.gz and Lat15-VGA16.psf.gz";
+
 std::vector<uint8_t> readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw FontError("cannot open the screen font " + path + ": " +
+                        (std::filesystem::exists(path, ec) ? "it is not a file" : "no such file") +
+                        "; " + kFontRemedy);
+    }
+    errno = 0;
     gzFile in = gzopen(path.c_str(), "rb");
     if (!in) {
-        throw FontError("Cannot open the screen font " + path +
-                        " (install the package console-setup-linux, or set ZEB_FONT_DIR)");
+        const std::string why = errno ? std::strerror(errno) : "cannot open it";
+        throw FontError("cannot open the screen font " + path + ": " + why + "; " + kFontRemedy);
     }
     std::vector<uint8_t> data;
     uint8_t buffer[16384];
@@ -45,7 +60,10 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
     while ((n = gzread(in, buffer, sizeof buffer)) > 0) data.insert(data.end(), buffer, buffer + n);
     bool failed = n < 0;
     gzclose(in);
-    if (failed) throw FontError("The screen font " + path + " is damaged (cannot decompress it)");
+    if (failed) {
+        throw FontError("the screen font " + path + " is damaged (it does not decompress); " +
+                        kFontRemedy);
+    }
     return data;
 }
 
@@ -68,7 +86,7 @@ unsigned char unicodeToPcChar(uint32_t codePoint) {
 PsfFont PsfFont::load(const std::string& path) {
     std::vector<uint8_t> data = readWholeFile(path);
     if (data.size() < 4 || data[0] != kPsf1Magic0 || data[1] != kPsf1Magic1) {
-        throw FontError("The screen font " + path + " is not a PSF1 font");
+        throw FontError("the screen font " + path + " is not a PSF1 font; " + kFontRemedy);
     }
     PsfFont font;
     const uint8_t mode = data[2];
@@ -76,7 +94,7 @@ PsfFont PsfFont::load(const std::string& path) {
     const int count = (mode & kMode512) ? 512 : 256;
     const size_t glyphBytes = static_cast<size_t>(count) * font.height_;
     if (font.height_ == 0 || data.size() < 4 + glyphBytes) {
-        throw FontError("The screen font " + path + " is truncated");
+        throw FontError("the screen font " + path + " is truncated; " + kFontRemedy);
     }
     font.glyphs_.assign(data.begin() + 4, data.begin() + 4 + glyphBytes);
     font.unicodeToGlyph_.assign(0x10000, -1);
@@ -129,14 +147,21 @@ std::string fontDirectory() {
 }
 
 const PsfFont& screenFont(int rows) {
-    static std::map<int, std::unique_ptr<PsfFont>> loaded;
-    auto& slot = loaded[rows];
+    // Keyed by the whole path, so a changed ZEB_FONT_DIR is honoured.
+    static std::map<std::string, std::unique_ptr<PsfFont>> loaded;
+    const char* file = rows <= 8 ? "Lat15-VGA8.psf.gz" : rows <= 14 ? "Lat15-VGA14.psf.gz"
+                                                                    : "Lat15-VGA16.psf.gz";
+    const std::string path = fontDirectory() + "/" + file;
+    auto& slot = loaded[path];
     if (!slot) {
-        const char* file = rows <= 8 ? "Lat15-VGA8.psf.gz" : rows <= 14 ? "Lat15-VGA14.psf.gz"
-                                                                        : "Lat15-VGA16.psf.gz";
-        slot = std::make_unique<PsfFont>(PsfFont::load(fontDirectory() + "/" + file));
+        PsfFont font = PsfFont::load(path);   // a failed load leaves the slot empty
+        slot = std::make_unique<PsfFont>(std::move(font));
     }
     return *slot;
+}
+
+void requireScreenFonts() {
+    for (int rows : {8, 14, 16}) screenFont(rows);
 }
 
 }  // namespace zeb

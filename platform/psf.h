@@ -11,8 +11,9 @@
 
 namespace zeb {
 
-// A font file that is missing or damaged. The message names the file and, for
-// the standard fonts, the package that provides them.
+// A font file that is missing or damaged. The message names the file, says
+// what is wrong with it and how to get the standard fonts (their package, or
+// ZEB_FONT_DIR); it reads as a sentence after the program's name.
 class FontError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -45,6 +46,10 @@ unsigned char unicodeToPcChar(uint32_t codePoint);
 // The standard screen fonts (8x8, 8x14, 8x16 cells) from the console font
 // folder, loaded on first use. `rows` is 8, 14 or 16. Throws FontError.
 const PsfFont& screenFont(int rows);
+// Loads all the standard fonts now, so that a program can stop with a plain
+// message at start-up, before anything is drawn or typed, rather than at the
+// first text of a screen mode. Throws FontError.
+void requireScreenFonts();
 // Folder the standard fonts are read from: $ZEB_FONT_DIR, else the built-in one.
 std::string fontDirectory();
 

@@ -2,6 +2,11 @@
 // circles, flood fill, exclusive-or images, text cells, zones and scrolling.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/error.h"
@@ -350,15 +355,96 @@ TEST(DisplayText, FontGlyphsComeThroughTheUnicodeTable) {
     EXPECT_EQ(unicodeToPcChar(0x4E00), 0);
 }
 
-TEST(DisplayText, MissingFontNamesTheFileAndThePackage) {
-    try {
-        PsfFont::load("/nonexistent/Lat15-VGA16.psf.gz");
-        FAIL() << "no error";
-    } catch (const FontError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("/nonexistent/Lat15-VGA16.psf.gz"), std::string::npos) << what;
-        EXPECT_NE(what.find("console-setup-linux"), std::string::npos) << what;
+// ZEB_FONT_DIR pointed at an empty folder of its own for one test.
+class FontFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("ZEB_FONT_DIR");
+        hadOld_ = old != nullptr;
+        if (old) old_ = old;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zeb-fonts-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ::setenv("ZEB_FONT_DIR", dir_.c_str(), 1);
     }
+    void TearDown() override {
+        useTheUsualFolder();
+        std::filesystem::remove_all(dir_);
+    }
+    void useTheUsualFolder() const {
+        if (hadOld_) ::setenv("ZEB_FONT_DIR", old_.c_str(), 1);
+        else ::unsetenv("ZEB_FONT_DIR");
+    }
+    std::string path(const std::string& file) const { return (dir_ / file).string(); }
+    void write(const std::string& file, const std::string& bytes) const {
+        std::ofstream(path(file), std::ios::binary) << bytes;
+    }
+    // The message of the FontError `f` throws ("" when it throws none).
+    template <class F>
+    static std::string fontError(F f) {
+        try {
+            f();
+        } catch (const FontError& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    std::filesystem::path dir_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+TEST_F(FontFolder, BadFontFilesNameTheFileTheFaultAndTheRemedy) {
+    const std::string psfHeader14{'\x36', '\x04', '\x00', '\x0e'};
+    struct Case {
+        const char* name;
+        std::string bytes;        // written to the file unless `directory`
+        bool directory;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"missing", {}, false, "no such file"},
+        {"folder", {}, true, "not a file"},
+        {"other format", "%!PS-AdobeFont-1.0 not a console font", false, "not a PSF1 font"},
+        {"empty", "", false, "not a PSF1 font"},
+        {"truncated", psfHeader14 + std::string(100, '\x7e'), false, "truncated"},
+        {"bad compression", std::string("\x1f\x8b\x08\x00", 4) + std::string(40, '\xa5'), false,
+         "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("f-") + c.name + ".psf.gz";
+        if (c.directory) std::filesystem::create_directory(path(file));
+        else if (std::string(c.name) != "missing") write(file, c.bytes);
+        const std::string what = fontError([&] { PsfFont::load(path(file)); });
+        EXPECT_NE(what.find(path(file)), std::string::npos) << what;
+        EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+        EXPECT_NE(what.find("console-setup-linux"), std::string::npos) << what;
+        EXPECT_NE(what.find("ZEB_FONT_DIR"), std::string::npos) << what;
+    }
+}
+
+TEST_F(FontFolder, MissingStandardFontStopsStartUpAndTextWithAPlainMessage) {
+    const std::string atStart = fontError([] { requireScreenFonts(); });
+    EXPECT_NE(atStart.find(path("Lat15-VGA8.psf.gz")), std::string::npos) << atStart;
+    EXPECT_NE(atStart.find("console-setup-linux"), std::string::npos) << atStart;
+
+    Display d;
+    d.setMode(9);   // 8x14 cells
+    const std::string atPrint = fontError([&] { d.print("Name"); });
+    EXPECT_NE(atPrint.find(path("Lat15-VGA14.psf.gz")), std::string::npos) << atPrint;
+}
+
+TEST_F(FontFolder, FontsAreReadFromTheFolderNamedNow) {
+    // A font once loaded from the standard folder does not hide a folder
+    // named later that lacks it.
+    useTheUsualFolder();
+    ASSERT_EQ(fontError([] { screenFont(16); }), "");
+    ::setenv("ZEB_FONT_DIR", dir_.c_str(), 1);
+    EXPECT_NE(fontError([] { screenFont(16); }), "");
 }
 
 TEST(DisplayText, WrapsAtTheRightEdgeOnlyWhenMoreFollows) {
