@@ -23,20 +23,17 @@ constexpr float kFinestGrid = 0.33f;
 // Model coordinates are 16-bit: the view's rectangle must stay within them.
 constexpr int kPlaneLimit = 32767;
 
-// The factor typed at the "M" prompt, or nothing when it is not a number.
+// The factor typed at the "M" prompt, or nothing when it is not a decimal
+// number (words such as "inf" and hexadecimal forms are not factors).
 std::optional<double> parseFactor(const std::string& answer) {
     const size_t start = answer.find_first_not_of(' ');
     if (start == std::string::npos) return std::nullopt;
-    const std::string text = answer.substr(start);
-    size_t used = 0;
-    double f = 0;
-    try {
-        f = std::stod(text, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (text.find_first_not_of(' ', used) != std::string::npos || !std::isfinite(f))
-        return std::nullopt;
+    const size_t end = answer.find_last_not_of(' ') + 1;
+    const std::string text = answer.substr(start, end - start);
+    if (text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    char* used = nullptr;
+    const double f = std::strtod(text.c_str(), &used);
+    if (used != text.c_str() + text.size() || !std::isfinite(f)) return std::nullopt;
     return f;
 }
 
@@ -64,7 +61,8 @@ enum class NumberKind { Elements, Blocks, LargeBlocks, All };
 void showNumbers(Editor& ed, NumberKind kind) {
     Model& model = ed.model;
     const bool byElement = kind == NumberKind::Elements || kind == NumberKind::All;
-    if (byElement) ed.redraw(false);
+    // "e" starts from a picture without block texts; "?" marks the present one.
+    if (kind == NumberKind::Elements) ed.redraw(false);
     const float saveX = ed.st.cursorX, saveY = ed.st.cursorY;
     int blockCount = 0;
     for (int i = 1; i <= model.modsize(); ++i) {
@@ -81,7 +79,7 @@ void showNumbers(Editor& ed, NumberKind kind) {
         std::string text;
         double tx = x, ty = y;
         if (byElement) {
-            text = std::to_string(i);
+            text = compactForm(i);
             if (t == KindBlock) {
                 text = "\\L" + text;
             } else if (t == KindSummer) {
@@ -91,17 +89,17 @@ void showNumbers(Editor& ed, NumberKind kind) {
                 ty = y + 4;
             }
         } else if (t == KindBlock) {
-            text = std::to_string(++blockCount);
+            text = compactForm(++blockCount);
             tx = x + w + 0.5 * h;
             ty = y + 1.8 * h;
         } else {
             // Inputs and outputs show the number the export gave them.
             if (e.itemh == 0) continue;
-            text = std::to_string(std::abs(static_cast<int>(e.itemh)));
+            text = compactForm(std::abs(static_cast<int>(e.itemh)));
             tx = t == KindInput ? x - 8 : x + 4;
         }
         if (kind == NumberKind::LargeBlocks) text = "\\L" + text;
-        drawText(ed.display, ed.platform, text.c_str(), tx, ty, e.itemt);
+        drawText(ed.display, ed.platform, text.c_str(), tx, ty, KindLabel);
     }
     ed.st.cursorX = saveX;
     ed.st.cursorY = saveY;

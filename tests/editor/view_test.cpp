@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Magnification factor must be a number."},
         MagnifyCase{"TrailingGarbageRefused", {"2x"}, 1.0f, kStartView, true,
                     "Magnification factor must be a number."},
+        MagnifyCase{"HexadecimalRefused", {"0x10"}, 1.0f, kStartView, true,
+                    "Magnification factor must be a number."},
+        MagnifyCase{"InfinityRefused", {"inf"}, 1.0f, kStartView, true,
+                    "Magnification factor must be a number."},
+        MagnifyCase{"HugeFactorRefused", {"1e300"}, 1.0f, kStartView, true,
+                    "Magnification out of range."},
+        MagnifyCase{"BlanksAroundAndExponent", {" 2e0 "}, 2.0f, {-80, 80, -56, 56}, true, ""},
         MagnifyCase{"TooSmallRefused", {"0.003"}, 1.0f, kStartView, true,
                     "Magnification too small."},
         MagnifyCase{"EmptyAnswerKeepsView", {""}, 1.0f, kStartView, true, ""}),
@@ -203,6 +210,25 @@ TEST(NumberOverlay, ElementNumbersSitAboveConnectors) {
     EXPECT_GT(litPixels(h, -37, 7, -35, 9.5), 0);
     EXPECT_GT(litPixels(h, 35, 7, 37, 9.5), 0);
     EXPECT_EQ(inputNumberInk(h), 0);
+}
+
+// "e" starts from a fresh picture without block texts; "?" draws over the
+// present picture, so an earlier overlay and the block texts stay.
+TEST(NumberOverlay, OnlyElementNumbersRedrawFirst) {
+    for (const char* key : {"e", "?", "/"}) {
+        Harness h;
+        overlayScene(h);
+        h.at(100, 60).key("n");
+        h.run();
+        ASSERT_GT(blockNumberInk(h), 0) << key;
+        h.key(key);
+        h.run();
+        if (std::string(key) == "e") {
+            EXPECT_EQ(blockNumberInk(h), 0) << "the redraw removed the overlay";
+        } else {
+            EXPECT_GT(blockNumberInk(h), 0) << key << " keeps the picture";
+        }
+    }
 }
 
 // Ink in a small box around a pin: the pin's grid dot, the block's outline
