@@ -141,7 +141,8 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 }  // namespace
 
 int main() {
-    const fs::path dir = fs::temp_directory_path() / ("bench_converters_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("bench_converters_" + std::to_string(getpid()));
     fs::create_directories(dir);
 
     std::vector<Node> nodes;

@@ -25,10 +25,16 @@ void HpglPlotter::writeprologue() {
     out_.writeLine("LT");
 }
 
-void HpglPlotter::writeepilogue() { out_.writeLine("PU; PA " + stringForm(0.0) + "," + stringForm(0.0) + ";"); }
+// The pen goes home: plotter 0,0 itself, not the mapped model origin.
+void HpglPlotter::writeepilogue() {
+    out_.writeLine("PU; PA " + stringForm(0.0) + "," + stringForm(0.0) + ";");
+}
 
-void HpglPlotter::penUp(double x, double y) { out_.writeLine("PU; PA " + plotterPoint(x, y) + ";"); }
-void HpglPlotter::penDown(double x, double y) { out_.writeLine("PD; PA " + plotterPoint(x, y) + ";"); }
+void HpglPlotter::penTo(const char* pen, double x, double y) {
+    out_.writeLine(std::string(pen) + "; PA " + plotterPoint(x, y) + ";");
+}
+void HpglPlotter::penUp(double x, double y) { penTo("PU", x, y); }
+void HpglPlotter::penDown(double x, double y) { penTo("PD", x, y); }
 
 void HpglPlotter::plotvector(double x1, double y1, double x2, double y2) {
     if (progress_) progress_->print(".");

@@ -57,6 +57,8 @@ public:
     double penY() const { return penY_; }
 
 private:
+    // "PU" moves, "PD" draws, to the mapped model point.
+    void penTo(const char* pen, double x, double y);
     void penUp(double x, double y);
     void penDown(double x, double y);
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -136,6 +137,11 @@ void loadAndPreview(Model& model, const Options& options, InputFile& file, Conso
     }
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
 void endLine(Console& console) {
     if (console.column() != 1) console.newline();
 }
@@ -161,6 +167,12 @@ int convert(const std::vector<std::string>& args, Console& console, std::string&
 
     const std::string hpglname =
         completeHpglName(console.input("HPGL filename ====> "), baseName(loadname));
+    if (sameFile(hpglname, loadname)) {
+        // The plot would replace the diagram it is drawn from.
+        console.printLine("HPGL file " + hpglname +
+                          " is the model file: ZEBPLOT stopped, no HPGL file written.");
+        return ExitError;
+    }
     console.newline();
     console.newline();
     console.printLine("HPGL file will be named ====> " + hpglname);

@@ -146,6 +146,20 @@ TEST(ZebplotErrors, MissingOutputFolderReportsPathNotFound) {
     EXPECT_FALSE(contains(run.output, "HPGL FILE WRITTEN")) << run.output;
 }
 
+TEST(ZebplotErrors, PlotNamedAsTheModelKeepsTheModel) {
+    // Named directly, and through a folder that leads back to the same file.
+    for (const std::string output : {"feedback.zem", "sub/../feedback.zem"}) {
+        const fs::path dir = freshDir("same");
+        fs::create_directories(dir / "sub");
+        fs::copy_file(fixture("feedback.zem"), dir / "feedback.zem");
+        const RunResult run = runZebplot(dir, "feedback\n" + output + "\n");
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_TRUE(contains(run.output, "HPGL file " + output + " is the model file"))
+            << run.output;
+        EXPECT_EQ(readFile(dir / "feedback.zem"), readFile(fixture("feedback.zem"))) << output;
+    }
+}
+
 TEST(ZebplotErrors, EndOfInputStopsWithAMessage) {
     for (const std::string answers : {"", "model\n"}) {
         const fs::path dir = freshDir("eof");
@@ -199,9 +213,9 @@ TEST(ZebplotCount, ReportsMoreThan32767Vectors) {
     model += "\r\nWIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.\r\n";
     writeFile(dir / "many.zem", model);
     const RunResult run = runZebplot(dir, "many\n\n", "-cg -OO -#8200");
-    ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    ASSERT_EQ(run.status, 0) << lastPart(run.output, 2000);
     EXPECT_TRUE(contains(run.output, "HPGL FILE WRITTEN. Vectors =  32772 \n"))
-        << run.output.substr(run.output.size() > 500 ? run.output.size() - 500 : 0);
+        << lastPart(run.output, 500);
 }
 
 }  // namespace

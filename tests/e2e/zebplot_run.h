@@ -61,6 +61,11 @@ inline RunResult runZebplot(const fs::path& dir, const std::string& answers,
     return run;
 }
 
+// The last `n` characters of a (long) transcript, for failure messages.
+inline std::string lastPart(const std::string& text, size_t n) {
+    return text.size() > n ? text.substr(text.size() - n) : text;
+}
+
 // True when `program` is on the PATH.
 inline bool haveTool(const std::string& program) {
     return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
