@@ -6,6 +6,7 @@
 // next blank.
 #include "core/options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -54,11 +55,24 @@ double leadingNumber(std::string_view s) {
     return std::strtod(digits.c_str(), nullptr);
 }
 
-// Says so when the -# value asked for more than the tables can hold.
-void reportModsizeCap(const Options& o, Console& console) {
-    if (o.value("-#", 200) <= Model::MaxModsize) return;
-    const std::string cap = printForm(static_cast<double>(Model::MaxModsize));
-    console.printLine("Modsize above" + cap + "does not fit the tables. Using" + cap);
+// Block half-sizes are stored in the 16-bit itemw and itemh columns.
+constexpr int MinHalfSize = -32768;
+constexpr int MaxHalfSize = 32767;
+
+// Says so when an option asked for more than the tables can hold (the values
+// themselves were capped by parseOptions).
+void reportCaps(const Options& o, Console& console) {
+    if (o.value("-#", 200) > Model::MaxModsize) {
+        const std::string cap = printForm(static_cast<double>(Model::MaxModsize));
+        console.printLine("Modsize above" + cap + "does not fit the tables. Using" + cap);
+    }
+    for (const char* name : {"-X", "-Y"}) {
+        const int asked = o.value(name, 0);
+        const int used = std::clamp(asked, MinHalfSize, MaxHalfSize);
+        if (asked == used) continue;
+        console.printLine(std::string(name) + " value" + printForm(static_cast<double>(asked)) +
+                          "does not fit the tables. Using" + printForm(static_cast<double>(used)));
+    }
 }
 
 bool blankOnly(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
@@ -118,8 +132,10 @@ Options parseOptions(std::string_view tail) {
     d.graphicsBack = o.value("-GB", d.graphicsBack);
     d.colourFlag = o.present("-CC") ? 1 : 0;
 
-    o.defaultHalfWidth = o.value("-X", 8);
-    o.defaultHalfHeight = o.value("-Y", 5);
+    // Not limited otherwise: the editor's "x" and "y" commands clamp what
+    // the user types there.
+    o.defaultHalfWidth = std::clamp(o.value("-X", 8), MinHalfSize, MaxHalfSize);
+    o.defaultHalfHeight = std::clamp(o.value("-Y", 5), MinHalfSize, MaxHalfSize);
     // Contact rows (modsize + 4) are numbered in 16-bit columns: larger tables
     // are capped, which readOptions() reports.
     int modsize = o.value("-#", 200);
@@ -134,7 +150,7 @@ Options parseOptions(std::string_view tail) {
 Options readOptions(std::string_view tail, Console& console) {
     if (!blankOnly(tail)) {
         Options o = parseOptions(tail);
-        reportModsizeCap(o, console);
+        reportCaps(o, console);
         return o;
     }
 
@@ -148,7 +164,7 @@ Options readOptions(std::string_view tail, Console& console) {
     std::string answer = console.input("Command line ==>");
     Options o = parseOptions(answer);
     o.emptyCommandLine = true;
-    reportModsizeCap(o, console);
+    reportCaps(o, console);
 
     if (blankOnly(answer)) {
         const DisplaySettings& d = o.display;

@@ -77,6 +77,30 @@ TEST(Options, ModsizeLimits) {
     EXPECT_EQ(quiet.text, "");
 }
 
+TEST(Options, BlockHalfSizesBeyondSixteenBitsAreCappedWithAMessage) {
+    // itemw and itemh are 16-bit columns: a larger -X or -Y must not wrap
+    // round to some other size when a block is placed.
+    const struct {
+        const char* tail;
+        int halfWidth, halfHeight;
+        const char* message;
+    } cases[] = {
+        {"-X32767 -Y-32768", 32767, -32768, ""},
+        {"-X40000", 32767, 5, "-X value 40000 does not fit the tables. Using 32767 \n"},
+        {"-Y-99999", 8, -32768, "-Y value-99999 does not fit the tables. Using-32768 \n"},
+        {"-X1e12 -Y70000", 32767, 32767,
+         "-X value 2147483647 does not fit the tables. Using 32767 \n"
+         "-Y value 70000 does not fit the tables. Using 32767 \n"},
+    };
+    for (const auto& c : cases) {
+        ScriptedConsole con;
+        const Options o = readOptions(c.tail, con);
+        EXPECT_EQ(o.defaultHalfWidth, c.halfWidth) << c.tail;
+        EXPECT_EQ(o.defaultHalfHeight, c.halfHeight) << c.tail;
+        EXPECT_EQ(con.text, c.message) << c.tail;
+    }
+}
+
 TEST(Options, AdapterRowsAndOverrides) {
     const struct {
         const char* tail;
