@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/contacts.h"
 #include "core/model.h"
 #include "core/modelfile.h"
@@ -96,7 +98,8 @@ double bestSeconds(int runs, const std::function<void()>& f) {
 }  // namespace
 
 int main() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zeb_bench_model_io";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zeb-bench-model-io-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string name = (dir / "large.zem").string();
     QuietConsole console;

@@ -18,6 +18,7 @@
 // before (Join keeps the old model in every case).
 #include "core/modelfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -259,7 +260,10 @@ bool Reader::readElements(std::string& line, bool& haveLine) {
         parsed.itemh = static_cast<int16_t>(field[4]);
         parsed.itemd = static_cast<int16_t>(field[5]);
         parsed.itemt = static_cast<int16_t>(kind);
-        lastElement_ = number;
+        // The editor writes elements in increasing order, so this is the last
+        // one read; a file edited by hand may list them in any order, and the
+        // Join shift and the converters' block numbering must still reach all.
+        lastElement_ = std::max(lastElement_, number);
 
         // Attribute lines, each optional, in the order s (or l), t, n, d.
         haveLine = next(line);

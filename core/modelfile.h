@@ -37,7 +37,7 @@ std::string completeSaveName(const std::string& answer);
 struct LoadResult {
     bool complete = true;
     int offset = 0;           // elements were stored at file number + offset
-    int lastElementRead = 0;
+    int lastElementRead = 0;  // highest element number read from the file
 };
 LoadResult readModel(Model& model, InputFile& file, LoadMode mode, Console& console);
 

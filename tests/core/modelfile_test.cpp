@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/error.h"
 #include "core/model.h"
 #include "platform/console.h"
@@ -408,6 +410,22 @@ TEST(ModelJoin, ShiftsNumbersAndMovesTheNewPartBelow) {
     }
 }
 
+TEST(ModelJoin, ElementLinesInAnyOrderAreAllMovedBelow) {
+    // A file edited by hand: element 5 comes before element 2. Both belong
+    // to the joined part and must be moved, not only those up to the number
+    // read last.
+    Model m = oldModel();
+    const std::string file =
+        modelFile({"El   5      0     10  2  2 1 2  Out", "El   2    -40     10  2  2 1 1  In "}, {"2,1,5,1"});
+    FakeConsole con;
+    LoadResult r = load(m, file, con, LoadMode::Join);
+    EXPECT_TRUE(r.complete) << con.text;
+    EXPECT_EQ(r.lastElementRead, 5);
+    EXPECT_EQ(m.item(17).itemy, -20 - 50);  // 50 below the lowest old y (-20)
+    EXPECT_EQ(m.item(14).itemy, -20 - 50);
+    EXPECT_EQ(m.highestLink(), 3);
+}
+
 TEST(ModelJoin, ShiftBeyondThousandUses200) {
     Model m = oldModel();
     const std::string file = modelFile({"El   1      0   5000  2  2 1 1  In ", "El   2      0   4000  2  2 1 2  Out"}, {});
@@ -620,7 +638,9 @@ TEST(ModelFileNames, Completion) {
 // ---------------------------------------------------------------- save
 
 TEST(ModelSave, MessagesFileAndLoadname) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zeb_modelfile_test";
+    // One folder per process: test runs of several build trees may overlap.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zeb-modelfile-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string name = (dir / "loop.zem").string();
     Model m = workedExample();
