@@ -2,6 +2,7 @@
 // and the Console functions on the display's text cells.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -16,6 +17,8 @@ constexpr double kKeyWaitSlice = 0.25;
 // A long interactive session prints without end: past this size the oldest
 // half of the transcript goes.
 constexpr size_t kTranscriptLimit = size_t{4} << 20;
+// The mouse driver's motion counters are 16-bit.
+constexpr int kMotionMin = -32768, kMotionMax = 32767;
 }  // namespace
 
 Platform::Platform(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
@@ -98,6 +101,15 @@ void Platform::tone(int hz, double ticks) {
 }
 
 double Platform::timer() { return backend_->now(); }
+
+void MouseState::addMotion(int dx, int dy) {
+    auto add = [](int counter, int delta) {
+        const long sum = static_cast<long>(counter) + delta;
+        return static_cast<int>(std::clamp(sum, long{kMotionMin}, long{kMotionMax}));
+    };
+    motionX = add(motionX, dx);
+    motionY = add(motionY, dy);
+}
 
 bool Platform::mouseReset(int& buttons) {
     mouse = MouseState{};

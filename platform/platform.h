@@ -22,6 +22,9 @@ struct MouseState {
     int buttons = 0;
     int presses[3] = {0, 0, 0};   // since the last query, button 0 left, 1 right, 2 middle
     int motionX = 0, motionY = 0; // mickeys since the last read
+    // Adds motion; the counters stop at the ends of the driver's 16-bit range
+    // instead of wrapping round to the other direction.
+    void addMotion(int dx, int dy);
 };
 
 class Platform;

@@ -50,11 +50,8 @@ void StdioConsole::clearScreen() {
     col_ = 1;
 }
 
-std::string StdioConsole::input(std::string_view prompt) {
-    print(prompt);
-    std::fflush(out_);
-    pendingKey_.clear();
-    std::string line;
+bool StdioConsole::readLine(std::string& line) {
+    line.clear();
     int c;
     bool any = false;
     while ((c = std::fgetc(in_)) != EOF) {
@@ -62,8 +59,17 @@ std::string StdioConsole::input(std::string_view prompt) {
         if (c == '\n') break;
         line += static_cast<char>(c);
     }
-    if (!any) throw EndOfInput();
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    // A line typed on another system ends in CR LF.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+std::string StdioConsole::input(std::string_view prompt) {
+    print(prompt);
+    std::fflush(out_);
+    pendingKey_.clear();
+    std::string line;
+    if (!readLine(line)) throw EndOfInput();
     if (!inTty_) std::fputc('\n', out_);
     std::fflush(out_);
     col_ = 1;
@@ -100,15 +106,7 @@ std::string StdioConsole::waitKey(bool leave) {
         } else {
             // Piped: one line is one key press; an empty line is Enter.
             std::string line;
-            int c;
-            bool any = false;
-            while ((c = std::fgetc(in_)) != EOF) {
-                any = true;
-                if (c == '\n') break;
-                line += static_cast<char>(c);
-            }
-            if (!any) throw EndOfInput();
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!readLine(line)) throw EndOfInput();
             key = line.empty() ? std::string("\r") : line.substr(0, 1);
         }
     }

@@ -41,6 +41,8 @@ public:
 
 private:
     std::string readKeyAtTerminal();
+    // One line of standard input without its line end; false at end of input.
+    bool readLine(std::string& line);
 
     std::FILE* in_;
     std::FILE* out_;

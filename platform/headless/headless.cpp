@@ -30,6 +30,13 @@ void HeadlessBackend::noteMouseUse() {
 
 void HeadlessBackend::queue(const ScriptItem& item) {
     using K = ScriptItem::Kind;
+    if ((item.kind == K::Press || item.kind == K::DoublePress) && (item.value < 0 || item.value > 2)) {
+        throw ScriptError("mouse button " + std::to_string(item.value) +
+                          " does not exist (0 left, 1 right, 2 middle)");
+    }
+    if (item.kind == K::Wait && !(item.seconds >= 0 && std::isfinite(item.seconds))) {
+        throw ScriptError("a wait must be a finite number of seconds, not " + std::to_string(item.seconds));
+    }
     if (item.kind == K::Motion || item.kind == K::Press || item.kind == K::DoublePress) noteMouseUse();
     if (item.kind == K::Buttons) {
         setMouseButtons(item.value);
@@ -64,16 +71,13 @@ void HeadlessBackend::pushMotion(int dx, int dy) {
     queue(item);
 }
 
-void HeadlessBackend::pushClick(int button) {
-    ScriptItem item;
-    item.kind = ScriptItem::Kind::Press;
-    item.value = button;
-    queue(item);
-}
+void HeadlessBackend::pushClick(int button) { pushPress(ScriptItem::Kind::Press, button); }
 
-void HeadlessBackend::pushDoubleClick(int button) {
+void HeadlessBackend::pushDoubleClick(int button) { pushPress(ScriptItem::Kind::DoublePress, button); }
+
+void HeadlessBackend::pushPress(ScriptItem::Kind kind, int button) {
     ScriptItem item;
-    item.kind = ScriptItem::Kind::DoublePress;
+    item.kind = kind;
     item.value = button;
     queue(item);
 }
@@ -114,8 +118,7 @@ void HeadlessBackend::pump(Platform& platform, double /*waitSeconds*/) {
             for (char c : item.text) platform.keyboard.push(std::string(1, c));
             return;
         case K::Motion:
-            platform.mouse.motionX += item.dx;
-            platform.mouse.motionY += item.dy;
+            platform.mouse.addMotion(item.dx, item.dy);
             return;
         case K::Press:
             ++platform.mouse.presses[item.value];

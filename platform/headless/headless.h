@@ -33,6 +33,8 @@ public:
     int mouseButtons() const override { return mouseButtons_; }
 
     // --- queueing input from a test (after whatever the script holds) ---
+    // Throws ScriptError for a button other than 0..2 or a wait that is
+    // negative or not finite.
     void queue(const ScriptItem& item);
     void pushKey(const std::string& key);
     void pushText(std::string_view text);        // each character one key
@@ -57,6 +59,7 @@ public:
 
 private:
     void noteMouseUse();
+    void pushPress(ScriptItem::Kind kind, int button);
 
     std::deque<ScriptItem> items_;
     double clock_ = kStartTime;

@@ -11,6 +11,10 @@ namespace zeb {
 
 namespace {
 
+// A wait longer than a day would only make the clock meaningless (it reads
+// seconds since midnight); "inf" and "nan" are refused with it.
+constexpr double kLongestWait = 86400;
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -152,8 +156,9 @@ std::vector<ScriptItem> parseKeyScript(std::string_view text) {
             items.push_back(item);
         } else if (command == "wait") {
             item.kind = ScriptItem::Kind::Wait;
-            if (args.size() != 1 || !toDouble(args[0], item.seconds) || !(item.seconds >= 0)) {
-                fail("expected a number of seconds");
+            if (args.size() != 1 || !toDouble(args[0], item.seconds) || !(item.seconds >= 0) ||
+                item.seconds > kLongestWait) {
+                fail("expected a number of seconds up to a day");
             }
             items.push_back(item);
         } else if (command == "screenshot") {

@@ -117,8 +117,7 @@ void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
         const int dy = static_cast<int>(std::trunc(mickeyY_));
         mickeyX_ -= dx;
         mickeyY_ -= dy;
-        platform.mouse.motionX += dx;
-        platform.mouse.motionY += dy;
+        platform.mouse.addMotion(dx, dy);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "core/error.h"
 #include "platform/headless/headless.h"
@@ -83,7 +84,8 @@ TEST(KeyScript, TextItemsKeepTheirBlanksAndCommentsAreSkipped) {
 TEST(KeyScript, BadItemsNameTheirLine) {
     const char* bad[] = {"frobnicate", "key Nope", "key char 256", "key char x", "key",
                          "mouse 1", "mouse a b", "click both", "dclick", "wait -1",
-                         "wait soon", "screenshot", "buttons 7"};
+                         "wait soon", "wait inf", "wait nan", "wait 1e300", "screenshot",
+                         "buttons 7"};
     for (const char* line : bad) {
         try {
             parseKeyScript(std::string("type ok\n") + line);
@@ -265,6 +267,26 @@ TEST(HeadlessMouse, MotionAndPressesAreCountedUntilRead) {
     p.mouseMotion(dx, dy);
     EXPECT_EQ(dx, 3);
     EXPECT_EQ(p.mousePresses(7), 0);
+}
+
+TEST(HeadlessMouse, MotionCountersStopAtTheEndsOfTheirRangeInsteadOfWrapping) {
+    Headless h("mouse 30000 -30000\nmouse 30000 -30000\nmouse 2147483647 -2147483648\n");
+    Platform& p = *h.platform;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.inkey(), "");
+    int dx, dy;
+    p.mouseMotion(dx, dy);
+    EXPECT_EQ(dx, 32767);
+    EXPECT_EQ(dy, -32768);
+}
+
+TEST(HeadlessMouse, QueuedItemsOutsideTheirRangeAreRefused) {
+    Headless h;
+    EXPECT_THROW(h.backend->pushClick(3), ScriptError);
+    EXPECT_THROW(h.backend->pushDoubleClick(-1), ScriptError);
+    EXPECT_THROW(h.backend->pushWait(std::numeric_limits<double>::infinity()), ScriptError);
+    EXPECT_EQ(h.backend->pending(), 0u);
+    h.backend->pushClick(2);
+    EXPECT_EQ(h.backend->pending(), 1u);
 }
 
 TEST(HeadlessMouse, DoubleClickSecondPressShowsInTheWaitAfterTheFirstIsRead) {
