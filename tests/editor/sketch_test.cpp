@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/contacts.h"
@@ -180,6 +181,91 @@ TEST(SketchMode, CornersWhileRoutingAreNotSnapped) {
         EXPECT_EQ(h.item(2).itemx, sketch ? 13 : 16);
         EXPECT_EQ(h.item(2).itemy, sketch ? 45 : 48);
     }
+}
+
+// The wire rules that sketch mode drops, each run in both modes. Scene:
+// corner 1 at (0, 40); block 2 at (0, 0) with its output pin at (8, 0) and
+// its input pin at (-8, 0), already fed by input 3 at (-40, 0).
+struct WireRule {
+    const char* name;
+    std::vector<std::tuple<float, float, const char*>> steps;  // cursor, key
+    int (*observe)(Harness&);
+    int blockDiagram, sketch;
+    const char* refusal;  // block-diagram mode's message, "" for none
+};
+
+int links(Harness& h) { return h.countLinks(); }
+int wireRunning(Harness& h) { return h.state().wireInProgress ? 1 : 0; }
+int corners(Harness& h) { return h.countKind(KindCorner); }
+
+class WireRules : public ::testing::TestWithParam<WireRule> {};
+
+TEST_P(WireRules, HoldOnlyInBlockDiagramMode) {
+    const WireRule& r = GetParam();
+    for (bool sketch : {false, true}) {
+        Harness h;
+        place(h, 1, KindCorner, 0, 40);
+        place(h, 2, KindBlock, 0, 0, 8, 5);
+        place(h, 3, KindInput, -40, 0);
+        h.link(1) = wire(3, 1, 2, 2);
+        deriveContacts(h.model, h.platform);
+        h.model.sketch = sketch;
+        for (const auto& [x, y, key] : r.steps) h.at(x, y).key(key);
+        h.run();
+        const char* mode = sketch ? "sketch mode" : "block-diagram mode";
+        EXPECT_EQ(r.observe(h), sketch ? r.sketch : r.blockDiagram) << mode;
+        if (*r.refusal) {
+            EXPECT_EQ(h.shown(r.refusal), !sketch) << mode;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SketchMode, WireRules,
+    ::testing::Values(
+        WireRule{"EndFarFromEveryContact", {{0, 40, "w"}, {60, -40, "w"}}, links, 1, 2, ""},
+        WireRule{"EndOnAnOutputPin", {{0, 40, "w"}, {8, 0, "w"}}, links, 1, 2,
+                 "This is not a sink"},
+        WireRule{"EndOnAFedInput", {{0, 40, "w"}, {-8, 0, "w"}}, links, 1, 2,
+                 "Only one input allowed"},
+        WireRule{"StartOnAnInputPin", {{-8, 0, "w"}}, wireRunning, 0, 1, "This is not a source"},
+        WireRule{"StartNearButNotOnAContact", {{0, 47, "w"}}, wireRunning, 0, 1,
+                 "Missed contact."},
+        WireRule{"CornerNextToAContact", {{0, 40, "w"}, {10, 1, "c"}}, corners, 1, 2,
+                 "Too close to existing contact."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ending a wire draws its arrowhead at once only in block-diagram mode (the
+// block-diagram run shows that the probe sits on the barbs).
+TEST(SketchMode, NoArrowheadUntilTheRedraw) {
+    for (bool sketch : {false, true}) {
+        Harness h;
+        place(h, 1, KindCorner, 0, 40);
+        place(h, 2, KindCorner, 40, 40);
+        deriveContacts(h.model, h.platform);
+        h.model.sketch = sketch;
+        h.at(0, 40).key("w").at(40, 40).key("w").at(100, -60);
+        h.run();
+        ASSERT_EQ(h.countLinks(), 1);
+        // The barbs end 1.72 back from the tip and 1 to either side.
+        auto barbInk = [&] {
+            int ink = 0;
+            for (double x = 38.0; x <= 39.6; x += 0.1)
+                for (double y = 40.4; y <= 41.2; y += 0.1) ink += h.pixelAt(x, y) > 0;
+            return ink;
+        };
+        EXPECT_EQ(barbInk() > 0, !sketch) << (sketch ? "sketch mode" : "block-diagram mode");
+    }
+}
+
+TEST(SketchMode, DoubleRightClickAlsoMakesAFreeCorner) {
+    Harness h("-cg", true);
+    h.model.sketch = true;
+    h.at(3, 5).doubleClick(MouseButton::Right);
+    h.run();
+    EXPECT_EQ(h.countKind(KindSummer), 0);
+    EXPECT_EQ(h.countKind(KindCorner), 1);
+    EXPECT_TRUE(h.state().wireInProgress);
 }
 
 }  // namespace
