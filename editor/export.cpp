@@ -122,11 +122,14 @@ private:
 
     // Replaces every summer in rows first..last by the signed sources of its
     // inputs, pass after pass until no summer is left. Nested summers
-    // multiply their signs.
+    // multiply their signs. A pass covers the rows that were in the range when
+    // it began; rows it adds wait for the next pass. That order of work
+    // decides the order of the entries, and so of the Tout columns and iy.
     bool dissolveSummers(int first, int& last) {
         for (bool dissolved = true; dissolved;) {
             dissolved = false;
-            for (int row = first; row <= last; ++row) {
+            const int passEnd = last;
+            for (int row = first; row <= passEnd; ++row) {
                 const int entry = a_.feed[row];
                 const int m = std::abs(entry);
                 if (entry == 0 || kindOf(model_, m) != KindSummer) continue;
@@ -290,8 +293,18 @@ void buildLists(Model& model, ExportAnalysis& a) {
 
 // --- Script ------------------------------------------------------------------
 
-std::string picture(const char* pic, int v) { return pictureForm(pic, static_cast<double>(v)); }
 std::string str(int v) { return stringForm(static_cast<double>(v)); }
+
+// Appends v in a matrix column of picture `pic`. A value that fills its
+// column ("-100" in "####") or overflows it ("%" would start a comment) gets
+// a blank in front instead, so that it never runs into the value before it:
+// "5-100" would be read as one value, 5 minus 100.
+void appendValue(std::string& row, const char* pic, int v) {
+    std::string text = pictureForm(pic, static_cast<double>(v));
+    if (text[0] != ' ') text = compactForm(static_cast<double>(v));
+    if (!row.empty() && text[0] != ' ') row += ' ';
+    row += text;
+}
 
 // The sum of the signs of e's feed entries that name `source`.
 int signSum(const ExportAnalysis& a, int e, int source) {
@@ -311,8 +324,6 @@ int connectorNumbered(const Model& model, const std::vector<int>& list, int numb
     }
     return 0;
 }
-
-std::string lastThree(const std::string& s) { return s.size() <= 3 ? s : s.substr(s.size() - 3); }
 
 // Txt goes inside a quoted string: a quote in it is doubled.
 std::string quoted(const std::string& text) {
@@ -370,7 +381,7 @@ private:
         for (int i = 1; i <= inputCount(); ++i) {
             const int in = connectorNumbered(model_, a_.inputs, i);
             if (in == 0) return cancel(tooMany);
-            row += picture("#####", signSum(a_, e, in));
+            appendValue(row, "#####", signSum(a_, e, in));
         }
         line(row);
         return true;
@@ -402,16 +413,18 @@ private:
             const int out = connectorNumbered(model_, a_.outputs, o);
             if (out == 0) return cancel("1593 Too many outputs. Cancelling");
             std::string row;
-            for (int b : a_.outputFeeding) row += picture("#####", signSum(a_, out, b));
+            for (int b : a_.outputFeeding) appendValue(row, "#####", signSum(a_, out, b));
             line(row);
         }
         line("];");
         return true;
     }
 
+    // Block numbers in string form: " 7 42 123". Each keeps its leading
+    // blank, so numbers from 100 on stay apart as well.
     std::string blockList(const std::vector<int>& blocks) const {
         std::string text;
-        for (int b : blocks) text += lastThree(str(a_.blockNumber[b]));
+        for (int b : blocks) text += str(a_.blockNumber[b]);
         return text;
     }
 
@@ -431,8 +444,9 @@ private:
             }
             std::stable_sort(sources.begin(), sources.end(),
                              [](int p, int q) { return std::abs(p) < std::abs(q); });
-            std::string row = picture("#####", a_.blockNumber[e]);
-            for (int k : sources) row += picture("####", k);
+            std::string row;
+            appendValue(row, "#####", a_.blockNumber[e]);
+            for (int k : sources) appendValue(row, "####", k);
             for (int values = 1 + static_cast<int>(sources.size()); values < a_.qWidth; ++values) {
                 row += "   0";
             }

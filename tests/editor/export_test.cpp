@@ -221,6 +221,24 @@ TEST(ExportTrace, SignsThroughSummersCornersAndJunctions) {
              d.wire(u, g, 2, true);
          },
          2, {-1}},
+        {"summers a pass brings in are dissolved by the next pass, in row order",
+         [](Diagram& d) {
+             int g[4];
+             for (int k = 0; k < 4; ++k) g[k] = d.block(-80, 48 - 24 * k, "G", "1", "[1 1]");
+             const int s1 = d.summer(-40, 36), s2 = d.summer(-40, -12);  // 5, 6
+             const int s0 = d.summer(0, 12);                            // 7
+             const int y = d.output(32, 12);                            // 8
+             d.wire(s1, s0, 2);
+             d.wire(s2, s0, 4);
+             d.wire(g[2], s2, 2);
+             d.wire(g[3], s2, 4);
+             d.wire(g[0], s1, 2);
+             d.wire(g[1], s1, 4);
+             d.wire(s0, y);
+         },
+         // Pass 1 turns s0 into s1, s2; pass 2 puts s1's blocks into rows
+         // 1 and 3 and s2's into rows 2 and 4.
+         8, {1, 3, 2, 4}},
         {"a summer without inputs contributes nothing",
          [](Diagram& d) {
              const int s = d.summer(0, 0);
@@ -352,7 +370,7 @@ TEST(ExportScript, QRowsListFeedingBlocksByNumberAndPadToOneWidth) {
     EXPECT_EQ(lineStarting(lines, "iy"), "iy = [];");
 }
 
-TEST(ExportScript, BlockNumbersFrom100OnAreWrittenWithoutASeparatingBlank) {
+TEST(ExportScript, BlockNumbersFrom100OnKeepTheirSeparatingBlank) {
     // 123 blocks all fed from one input through a junction; the last 40 feed
     // an output each.
     Model m(400);
@@ -368,7 +386,7 @@ TEST(ExportScript, BlockNumbersFrom100OnAreWrittenWithoutASeparatingBlank) {
     for (int k = 83; k < 123; ++k) d.wire(blocks[static_cast<size_t>(k)], d.output(300, -k));
     std::string iu, iy;
     for (int b = 1; b <= 123; ++b) {
-        const std::string number = (b < 100 ? " " : "") + std::to_string(b);
+        const std::string number = " " + std::to_string(b);
         iu += number;
         if (b >= 84) iy += number;
     }
@@ -376,7 +394,7 @@ TEST(ExportScript, BlockNumbersFrom100OnAreWrittenWithoutASeparatingBlank) {
     EXPECT_EQ(lineStarting(lines, "nblocks"), "nblocks =  123;");
     EXPECT_EQ(lineStarting(lines, "iu"), "iu = [" + iu + "];");
     EXPECT_EQ(lineStarting(lines, "iy"), "iy = [" + iy + "];");
-    EXPECT_NE(lineStarting(lines, "iu").find(" 98 99100101"), std::string::npos);
+    EXPECT_NE(lineStarting(lines, "iu").find(" 98 99 100 101"), std::string::npos);
 }
 
 TEST(ExportScriptName, DotsCountOnlyInTheLastPathComponent) {
@@ -654,6 +672,49 @@ TEST(ExportOctave, TwoInputTwoOutputDiagramMatchesTheHandDerivedModel) {
                          "H = @(s) [G2(s)*G1(s), -G2(s)*G1(s); G1(s) + 1, -G1(s)];\n") +
                  kCompare);
     const size_t at = out.find("SIZE 2 2 ERR ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_LT(std::stod(out.substr(at + 13)), 1e-12) << out;
+}
+
+TEST(ExportOctave, BlocksNumberedFrom100OnBuildTheDrawnModel) {
+    // 99 unconnected blocks come first, so the working blocks are 100..102:
+    // u feeds G100 = 1/(s+1) and G102 = 1/(s+4); G100 feeds a summer that
+    // G101 = 2/(s+3) closes with negative feedback:
+    //   y1 = 2/(s+5) * 1/(s+1) u,  y2 = 1/(s+4) u.
+    ASSERT_TRUE(haveOctave()) << "octave-cli is not installed (tools/install-deps)";
+    const std::string dir = scratchDir("export-octave-100");
+    Model m(400);
+    Diagram d{m};
+    for (int k = 0; k < 99; ++k) d.block(-300 + 6 * k, 100, "pad", "1", "[1 1]");
+    const int u = d.input(-96, 0);
+    const int j = d.junction(-80, 0);
+    const int g100 = d.block(-56, 0, "G100", "1", "[1 1]");
+    const int s = d.summer(-24, 0);
+    const int g101 = d.block(8, 0, "G101", "2", "[1 3]");
+    const int j2 = d.junction(40, 0);
+    const int y1 = d.output(64, 0);
+    const int g102 = d.block(8, -40, "G102", "1", "[1 4]");
+    const int y2 = d.output(64, -40);
+    d.wire(u, j);
+    d.wire(j, g100, 2);
+    d.wire(g100, s, 2);
+    d.wire(s, g101, 2);
+    d.wire(g101, j2);
+    d.wire(j2, y1);
+    d.wire(j2, s, 4, true);
+    d.wire(j, g102, 2);
+    d.wire(g102, y2);
+    const std::vector<std::string> lines = scriptFor(m, "big.m");
+    // Values that fill their column still get a blank in front: "100-101"
+    // would be read as one value.
+    EXPECT_EQ(matrixRows(lines, "q=["),
+              (std::vector<std::string>{"  100   0   0", "  101 100 -101", "  102   0   0"}));
+    EXPECT_EQ(lineStarting(lines, "iu"), "iu = [ 100 102];");
+    EXPECT_EQ(lineStarting(lines, "iy"), "iy = [ 101 102];");
+    writeScript(dir + "/big.m", lines);
+    const std::string out = runOctave(
+        dir, std::string("big\nH = @(s) [2 / ((s + 5) * (s + 1)); 1 / (s + 4)];\n") + kCompare);
+    const size_t at = out.find("SIZE 2 1 ERR ");
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_LT(std::stod(out.substr(at + 13)), 1e-12) << out;
 }
