@@ -7,11 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../e2e/zebplot_run.h"
 #include "recording.h"
 
 namespace zeb {
@@ -20,12 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingConsole;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zebplot_test::readFile;
 
 const fs::path workedModel = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zebplot" / "worked";
 
