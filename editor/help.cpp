@@ -178,10 +178,12 @@ const std::string HelpEnd = "END";
 
 bool isHelpKey(const std::string& key) { return key == "h" || key == extendedKey(scan::F1); }
 
-// Last `width` characters of `width` blanks followed by the text.
-std::string rightAligned(const std::string& text, size_t width) {
-    const std::string padded = std::string(width, ' ') + text;
-    return padded.substr(padded.size() - width);
+// An element number right-aligned in four columns. Numbers from 10000 on (in
+// models of that size) take the room they need rather than losing their
+// first digit: "Element 0000" would name another element.
+std::string elementField(int i) {
+    const std::string digits = compactForm(static_cast<double>(i));
+    return digits.size() >= 4 ? digits : std::string(4 - digits.size(), ' ') + digits;
 }
 
 std::string num(int v) { return stringForm(static_cast<double>(v)); }
@@ -266,7 +268,7 @@ bool writeAttributeListing(const Model& model, OutputFile& out, const std::strin
         const Element& e = model.item(i);
         if (e.itemt != KindBlock) continue;
         ++k;
-        out.writeLine("---------- Element " + rightAligned(num(i), 4) + ",      ZEB " + num(k));
+        out.writeLine("---------- Element " + elementField(i) + ",      ZEB " + num(k));
         if (!e.itemset.empty()) out.writeLine("Set  : " + e.itemset);
         if (!e.itemtxt.empty()) out.writeLine("Txt  : " + e.itemtxt);
         if (!e.itemnum.empty()) out.writeLine("Num  : " + e.itemnum);

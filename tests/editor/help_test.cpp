@@ -194,6 +194,24 @@ TEST(AttributeListing, ListsBlocksWithTheirZebNumbers) {
     EXPECT_EQ(splitCrLf(out.text), expected);
 }
 
+TEST(AttributeListing, ElementNumbersFillFourColumnsAndKeepEveryDigit) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "---------- Element    1,      ZEB  1"},
+        {999, "---------- Element  999,      ZEB  1"},
+        {1000, "---------- Element 1000,      ZEB  1"},
+        {10001, "---------- Element 10001,      ZEB  1"},
+    };
+    for (const auto& [element, heading] : cases) {
+        Model m(12000);
+        m.item(element).itemt = KindBlock;
+        StringOutput out;
+        writeAttributeListing(m, out, "12-21-1990", "10:00:00");
+        const std::vector<std::string> lines = splitCrLf(out.text);
+        ASSERT_EQ(lines.size(), 3u) << out.text;
+        EXPECT_EQ(lines[2], heading);
+    }
+}
+
 TEST(AttributeListing, AKeyPressedMeanwhileStopsTheListing) {
     Harness h;
     h.model.item(3).itemt = KindBlock;
