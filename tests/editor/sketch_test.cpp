@@ -268,5 +268,25 @@ TEST(SketchMode, DoubleRightClickAlsoMakesAFreeCorner) {
     EXPECT_TRUE(h.state().wireInProgress);
 }
 
+// Summers still refuse overlapping contacts and connectors the proximity rule.
+TEST(SketchMode, SummersAndConnectorsKeepTheirRules) {
+    for (bool sketch : {false, true}) {
+        Harness h;
+        place(h, 1, KindBlock, 4, 0, 8, 5);  // pins (12, 0) and (-4, 0)
+        place(h, 2, KindCorner, 32, 0);
+        deriveContacts(h.model, h.platform);
+        h.model.sketch = sketch;
+        // A summer at (-8, 0) with its output East would put that pin on the
+        // block's input; an input connector at the corner's contact.
+        h.at(-8, 0).keys({"s", "Right"}).at(32, 0).key("I");
+        h.run();
+        const char* mode = sketch ? "sketch mode" : "block-diagram mode";
+        EXPECT_EQ(h.countKind(KindSummer), 0) << mode;
+        EXPECT_EQ(h.countKind(KindInput), 0) << mode;
+        EXPECT_TRUE(h.shown("Cancelled. Contacts will overlap")) << mode;
+        EXPECT_TRUE(h.shown("Too close to existing contact.")) << mode;
+    }
+}
+
 }  // namespace
 }  // namespace zeb::test
