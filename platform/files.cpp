@@ -328,7 +328,7 @@ private:
     pid_t pid_ = -1;
 };
 
-// --- DOS file specifications -------------------------------------------------
+// --- DOS file patterns -------------------------------------------------
 
 bool globMatch(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
@@ -415,9 +415,19 @@ std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& conso
             std::free(real);
         }
     }
+    // The new file replaces the old one by a rename, which the old file's own
+    // permissions would not stop: a file the user may not write, or has
+    // marked read-only, is refused here instead, and a writable one keeps its
+    // permissions.
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && (::access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
+        throw ZebError(err::PermissionDenied, loc::CreateOutput, target + " is read-only");
+    }
     const std::string temp = target + ".zebtmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throwOpenError(errno, target, loc::CreateOutput);
+    if (replacing) ::fchmod(fd, old.st_mode & 07777);
     return std::make_unique<FileOutput>(fd, target, temp);
 }
 
@@ -442,14 +452,14 @@ void closeAllFiles() {
     while (!openFiles().empty()) openFiles().back()->abandon();
 }
 
-std::vector<std::string> listDirectory(const std::string& spec) {
-    std::string dir = ".", pattern = spec.empty() ? "*.*" : spec;
-    if (!spec.empty() && isDirectory(spec)) {
-        dir = spec;
+std::vector<std::string> listDirectory(const std::string& fileSpec) {
+    std::string dir = ".", pattern = fileSpec.empty() ? "*.*" : fileSpec;
+    if (!fileSpec.empty() && isDirectory(fileSpec)) {
+        dir = fileSpec;
         pattern = "*.*";
-    } else if (size_t slash = spec.rfind('/'); slash != std::string::npos) {
-        dir = slash == 0 ? "/" : spec.substr(0, slash);
-        pattern = spec.substr(slash + 1);
+    } else if (size_t slash = fileSpec.rfind('/'); slash != std::string::npos) {
+        dir = slash == 0 ? "/" : fileSpec.substr(0, slash);
+        pattern = fileSpec.substr(slash + 1);
         if (pattern.empty()) pattern = "*.*";
     }
     DIR* d = ::opendir(dir.c_str());

@@ -25,7 +25,8 @@ public:
 
 // Sequential writing. For an ordinary file the text goes to a temporary file
 // beside it that replaces the old file only when close() has written it all,
-// so a failed write never loses the previous file.
+// so a failed write never loses the previous file. The new file keeps the old
+// one's permissions; a read-only old file is refused (error 70) and kept.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
@@ -48,10 +49,10 @@ bool isPrinterName(std::string_view name);
 // Closes every file that is still open (the error trap's last step).
 void closeAllFiles();
 
-// Directory listing for a DOS-style specification ("*.*", "*.zem", "models/*.zem",
+// Directory listing for a DOS-style file pattern ("*.*", "*.zem", "models/*.zem",
 // or a folder name), matched without regard to case; sorted, folders marked
 // with a trailing "/". A missing folder throws ZebError 76.
-std::vector<std::string> listDirectory(const std::string& spec);
+std::vector<std::string> listDirectory(const std::string& fileSpec);
 void changeDirectory(const std::string& path);
 // Runs a command line through /bin/sh; an empty line starts the user's shell.
 int runCommand(const std::string& commandLine);

@@ -164,6 +164,24 @@ TEST_F(FilesTest, UnwritableFolderGivesPermissionDeniedAndNoFile) {
     EXPECT_EQ(slurp(path("ro/m.zem")), "keep");
 }
 
+TEST_F(FilesTest, ReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsKept) {
+    spit(path("shared.zem"), "old");
+    fs::permissions(path("shared.zem"), fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read);
+    auto out = createOutput(path("shared.zem"), console);
+    out->write("new");
+    out->close();
+    EXPECT_EQ(slurp(path("shared.zem")), "new");
+    EXPECT_EQ(fs::status(path("shared.zem")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    spit(path("final.zem"), "finished model");
+    fs::permissions(path("final.zem"), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(errorOf([&] { createOutput(path("final.zem"), console); }), err::PermissionDenied);
+    EXPECT_EQ(slurp(path("final.zem")), "finished model");
+    EXPECT_FALSE(fs::exists(path("final.zem.zebtmp")));
+}
+
 TEST_F(FilesTest, UnfinishedOutputsAreDiscarded) {
     spit(path("a.m"), "old a");
     {
@@ -252,11 +270,11 @@ TEST_F(FilesTest, PrinterTextGoesToTheSpooler) {
     EXPECT_EQ(errorOf([&] { failing->close(); }), err::DeviceFault);
 }
 
-TEST_F(FilesTest, DirectoryListingWithDosSpecifications) {
+TEST_F(FilesTest, DirectoryListingWithDosPatterns) {
     for (const char* f : {"a.zem", "B.ZEM", "c.txt", "noext", "loop.zem.bak", ".hidden.zem"}) spit(path(f), "");
     fs::create_directories(dir / "sub");
     spit(path("sub/inner.zem"), "");
-    struct Case { std::string spec; std::vector<std::string> names; };
+    struct Case { std::string pattern; std::vector<std::string> names; };
     const Case cases[] = {
         {path("*.zem"), {"a.zem", "B.ZEM"}},
         {path("*.*"), {"a.zem", "B.ZEM", "c.txt", "loop.zem.bak", "noext", "sub/"}},
@@ -267,7 +285,7 @@ TEST_F(FilesTest, DirectoryListingWithDosSpecifications) {
         {path("sub"), {"inner.zem"}},
         {path("*.none"), {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(listDirectory(c.spec), c.names) << c.spec;
+    for (const Case& c : cases) EXPECT_EQ(listDirectory(c.pattern), c.names) << c.pattern;
     EXPECT_EQ(errorOf([&] { listDirectory(path("missing/*.zem")); }), err::PathNotFound);
 }
 
