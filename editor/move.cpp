@@ -68,9 +68,7 @@ int beginMove(Editor& ed) {
     if (ed.st.feedback == Feedback::ElasticWire) return 0;
     const Pick pick = nearestElement(ed);
     if (pick.index == 0 || pick.distance > kMissDistance) {
-        ed.message("Missed center!");
-        ed.wait(0.5);
-        ed.clearMessageLine();
+        ed.flash("Missed center!", 0.5);
         return 0;
     }
     const Element& e = ed.model.item(pick.index);
@@ -96,9 +94,7 @@ void commitMove(Editor& ed, int e) {
     if (!x || !y) {
         ed.st.cursorX = oldX;
         ed.st.cursorY = oldY;
-        ed.message("Cancelled. Position out of range");
-        ed.wait(1.0);
-        ed.clearMessageLine();
+        ed.flash("Cancelled. Position out of range", 1.0);
         return;
     }
 
@@ -121,9 +117,7 @@ void commitMove(Editor& ed, int e) {
         for (int k = 0; k < pins; ++k) model.contact(first + k) = saved[static_cast<size_t>(k)];
         ed.st.cursorX = oldX;
         ed.st.cursorY = oldY;
-        ed.message("Cancelled. Contacts will overlap");
-        ed.wait(1.0);
-        ed.clearMessageLine();
+        ed.flash("Cancelled. Contacts will overlap", 1.0);
         return;
     }
     rebuildContacts(ed);
@@ -175,6 +169,17 @@ void endWireInProgress(Editor& ed) {
 }
 
 void clearLink(Link& l) { l = Link{}; }
+
+// Frees an element row: no kind, no place, no texts.
+void freeElementRow(Element& e) {
+    e.itemt = KindFree;
+    e.itemx = 0;
+    e.itemy = 0;
+    e.itemtxt.clear();
+    e.itemset.clear();
+    e.itemnum.clear();
+    e.itemden.clear();
+}
 
 }  // namespace
 
@@ -354,15 +359,9 @@ void cmdDeleteElement(Editor& ed) {
     }
     const int e = pick.index;
     Element& item = model.item(e);
-    item.itemt = KindFree;
-    item.itemx = 0;
-    item.itemy = 0;
+    freeElementRow(item);
     item.itemcon = 1;
     item.itemd = 1;
-    item.itemtxt.clear();
-    item.itemset.clear();
-    item.itemnum.clear();
-    item.itemden.clear();
     for (int c = 1; c <= model.contactRows(); ++c)
         if (std::lround(model.contact(c).owner) == e) releaseContact(model.contact(c));
     for (int k = 1; k <= model.modsize(); ++k) {
@@ -409,13 +408,7 @@ std::vector<int> economizeTables(Model& model) {
         to.itemden = std::move(from.itemden);
         to.itemtxt = std::move(from.itemtxt);
         to.itemset = std::move(from.itemset);
-        from.itemt = KindFree;
-        from.itemx = 0;
-        from.itemy = 0;
-        from.itemnum.clear();
-        from.itemden.clear();
-        from.itemtxt.clear();
-        from.itemset.clear();
+        freeElementRow(from);
         from.itemd = 10;
         renumbered[static_cast<size_t>(hi)] = lo;
         for (int k = 1; k <= lastLink; ++k) {

@@ -44,11 +44,7 @@ bool viewFits(float m, int cx, int cy, int g) {
     return std::abs(cx) + hw <= kPlaneLimit && std::abs(cy) + hh <= kPlaneLimit;
 }
 
-void refuse(Editor& ed, const char* text) {
-    ed.message(text);
-    ed.wait(1.0);
-    ed.clearMessageLine();
-}
+void refuse(Editor& ed, const char* text) { ed.flash(text, 1.0); }
 
 int nearestGridMultiple(float v, int g) {
     return g * static_cast<int>(std::nearbyint(v / static_cast<float>(g)));

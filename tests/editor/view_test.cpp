@@ -35,13 +35,7 @@ int litPixels(Harness& h, double x1, double y1, double x2, double y2) {
 }
 
 void place(Harness& h, int i, Kind t, int x, int y, int w = 0, int hh = 0) {
-    Element& e = h.item(i);
-    e.itemt = t;
-    e.itemx = static_cast<int16_t>(x);
-    e.itemy = static_cast<int16_t>(y);
-    e.itemw = static_cast<int16_t>(w);
-    e.itemh = static_cast<int16_t>(hh);
-    e.itemd = East;
+    h.item(i) = element(t, x, y, w, hh);
 }
 
 // ---- magnification ----------------------------------------------------------
