@@ -116,7 +116,9 @@ uint32_t Display::rgb(uint8_t index) const { return egaColour(palette_[index & (
 // --- logical window ----------------------------------------------------
 
 void Display::window(double x1, double y1, double x2, double y2) {
-    if (x1 == x2 || y1 == y2 || !std::isfinite(x1 + x2 + y1 + y2)) {
+    const bool finite = std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2) &&
+                        std::isfinite(x2 - x1) && std::isfinite(y2 - y1);
+    if (x1 == x2 || y1 == y2 || !finite) {
         throw ZebError(err::IllegalFunctionCall, loc::Window, "empty graphics window");
     }
     wx1_ = std::min(x1, x2);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "core/error.h"
@@ -133,6 +134,12 @@ TEST(DisplayWindow, LogicalWindowHasYUpAndCoversTheScreen) {
     EXPECT_LT(upper, 175) << "positive y is drawn above the centre";
     EXPECT_GT(lower, 175);
     EXPECT_THROW(d.window(1, 1, 1, 5), ZebError);
+    // Corners whose sum cancels out still have to be finite, and so does the
+    // window's width.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(d.window(-inf, -1, inf, 1), ZebError);
+    EXPECT_THROW(d.window(-1.5e308, -1, 1.5e308, 1), ZebError);
+    EXPECT_TRUE(d.windowSet()) << "the window before the refusals stays";
 }
 
 TEST(DisplayLines, StyleWordPatternsFromTheHighBit) {
