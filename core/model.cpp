@@ -29,18 +29,19 @@ Model::Model(int modsize) : modsize_(std::clamp(modsize, MinModsize, MaxModsize)
     contacts.resize(static_cast<size_t>(contactRows()) + 1);
 }
 
+void Model::freeElement(int i) {
+    Element& e = item(i);
+    e.itemt = 0;
+    e.itemx = 0;
+    e.itemy = 0;
+    e.itemtxt.clear();
+    e.itemset.clear();
+    e.itemnum.clear();
+    e.itemden.clear();
+}
+
 bool Model::clear() {
-    // Half-sizes and direction stay as they are: they mean nothing while the
-    // row is free, and placement overwrites them.
-    for (Element& e : items) {
-        e.itemt = 0;
-        e.itemx = 0;
-        e.itemy = 0;
-        e.itemtxt.clear();
-        e.itemset.clear();
-        e.itemnum.clear();
-        e.itemden.clear();
-    }
+    for (int i = 0; i <= modsize_; ++i) freeElement(i);
     std::fill(links.begin(), links.end(), Link{});
     freeAllContacts();
     bool wasSketch = sketch;

@@ -100,6 +100,11 @@ public:
     // Returns true when the model was a sketch (callers show the mode message).
     bool clear();
 
+    // Frees element row i: kind, position and texts cleared. Half-sizes and
+    // direction stay as they are: they mean nothing while the row is free,
+    // and placement overwrites them.
+    void freeElement(int i);
+
     void freeAllContacts();
 
     int highestElement() const;

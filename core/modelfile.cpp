@@ -190,16 +190,7 @@ void Reader::overflow(int location, const char* what) {
 }
 
 void Reader::freeRowsOfThisLoad() {
-    for (int i = offset_ + 1; i <= m_.modsize(); ++i) {
-        Element& e = m_.item(i);
-        e.itemt = 0;
-        e.itemx = 0;
-        e.itemy = 0;
-        e.itemtxt.clear();
-        e.itemset.clear();
-        e.itemnum.clear();
-        e.itemden.clear();
-    }
+    for (int i = offset_ + 1; i <= m_.modsize(); ++i) m_.freeElement(i);
 }
 
 void Reader::freeLinksOfThisLoad() {

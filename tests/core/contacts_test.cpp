@@ -10,39 +10,17 @@
 #include "core/error.h"
 #include "core/model.h"
 #include "platform/console.h"
+#include "tests/core/model_rows.h"
+#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-class TextConsole : public Console {
-public:
-    std::string out;
-    void print(std::string_view text) override { out += text; }
-    void newline() override { out += '\n'; }
-    void zone() override { out += '\t'; }
-    void locate(int, int) override {}
-    int column() const override { return 1; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { throw EndOfInput(); }
-    std::string waitKey(bool) override { throw EndOfInput(); }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
-};
+using test::putElement;
+using test::RecordingConsole;
 
 const std::string kInsufficient = "Insufficient contacts. Use `u' to check\n";
 const std::string kExceeded = "CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file\n";
-
-void put(Model& model, int e, int kind, int x, int y, int w = 0, int h = 0, int d = 0) {
-    Element& item = model.item(e);
-    item.itemt = static_cast<int16_t>(kind);
-    item.itemx = static_cast<int16_t>(x);
-    item.itemy = static_cast<int16_t>(y);
-    item.itemw = static_cast<int16_t>(w);
-    item.itemh = static_cast<int16_t>(h);
-    item.itemd = static_cast<int16_t>(d);
-}
 
 void wire(Model& model, int k, int from, int fromPin, int to, int toPin) {
     Link& link = model.link(k);
@@ -92,7 +70,7 @@ TEST(PlacePins, PositionsFollowTheSideSelectors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Model model(50);
-        put(model, 3, c.kind, c.x, c.y, c.w, c.h, c.d);
+        putElement(model, 3, c.kind, c.x, c.y, c.w, c.h, c.d);
         const int next = placePins(model, 3, 7);
         EXPECT_EQ(model.item(3).itemcon, 7);
         ASSERT_EQ(next, 7 + static_cast<int>(c.pins.size()));
@@ -106,7 +84,7 @@ TEST(PlacePins, PositionsFollowTheSideSelectors) {
 
 TEST(PlacePins, NeverWritesOutsideTheTables) {
     Model model(50);
-    put(model, 1, KindSummer, 0, 0, 4, 4, East);
+    putElement(model, 1, KindSummer, 0, 0, 4, 4, East);
     // The last reserve row is 54; pins that would go beyond it are dropped.
     const int next = placePins(model, 1, 53);
     EXPECT_EQ(next, 57);
@@ -117,20 +95,20 @@ TEST(PlacePins, NeverWritesOutsideTheTables) {
 
 TEST(DeriveContacts, FillsRowsInElementOrderAndClearsResolvedWires) {
     Model model(50);
-    put(model, 1, KindInput, -40, 0);
-    put(model, 3, KindBlock, 0, 0, 8, 5, East);  // element 2 is a hole
-    put(model, 4, KindLabel, 0, 20);
-    put(model, 5, KindSummer, 30, 0, 4, 4, East);
-    put(model, 6, KindOutput, 60, 0);
+    putElement(model, 1, KindInput, -40, 0);
+    putElement(model, 3, KindBlock, 0, 0, 8, 5, East);  // element 2 is a hole
+    putElement(model, 4, KindLabel, 0, 20);
+    putElement(model, 5, KindSummer, 30, 0, 4, 4, East);
+    putElement(model, 6, KindOutput, 60, 0);
     wire(model, 1, 1, 1, 3, 2);
     model.link(1).linkfromcon = 9;
     model.link(1).linktocon = 9;
     model.contact(40).owner = 2;  // stale row from some earlier state
     model.contact(40).x = 1;
 
-    TextConsole console;
+    RecordingConsole console;
     ASSERT_TRUE(deriveContacts(model, console));
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
     EXPECT_EQ(model.item(1).itemcon, 1);
     EXPECT_EQ(model.item(3).itemcon, 2);
     EXPECT_EQ(model.item(4).itemcon, 4);  // a label takes no row
@@ -159,16 +137,16 @@ TEST(DeriveContacts, FillsRowsInElementOrderAndClearsResolvedWires) {
 // (the last allowed first row) and the thirteenth would start at 49.
 Model summers(int count) {
     Model model(50);
-    for (int e = 1; e <= count; ++e) put(model, e, KindSummer, 16 * e, 0, 4, 4, East);
+    for (int e = 1; e <= count; ++e) putElement(model, e, KindSummer, 16 * e, 0, 4, 4, East);
     return model;
 }
 
 TEST(DeriveContacts, StopsWhenTheNextRowIsPastTheLimit) {
     Model model = summers(14);
     model.item(13).itemcon = 33;
-    TextConsole console;
+    RecordingConsole console;
     EXPECT_FALSE(deriveContacts(model, console));
-    EXPECT_EQ(console.out, kExceeded);
+    EXPECT_EQ(console.text, kExceeded);
     EXPECT_EQ(model.item(12).itemcon, 45);
     EXPECT_EQ(model.contact(48).owner, 12.0f);
     EXPECT_EQ(model.contact(48).pin, 4.0f);
@@ -182,25 +160,25 @@ TEST(DeriveContacts, StopsWhenTheNextRowIsPastTheLimit) {
 
     // A wire into an element without contacts cannot be resolved.
     wire(model, 1, 1, 1, 13, 2);
-    console.out.clear();
+    console.text.clear();
     EXPECT_EQ(resolveWire(model, 1, console), Resolve::Missing);
-    EXPECT_EQ(console.out, kInsufficient);
+    EXPECT_EQ(console.text, kInsufficient);
 
     Model fits = summers(12);
-    console.out.clear();
+    console.text.clear();
     EXPECT_TRUE(deriveContacts(fits, console));
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 }
 
 TEST(DeriveContacts, RowFortyFiveIsTheLastFirstRowAtModsizeFifty) {
     for (int corners : {45, 46}) {
         SCOPED_TRACE(corners);
         Model model(50);
-        for (int e = 1; e <= corners; ++e) put(model, e, KindCorner, 8 * e, 0);
-        TextConsole console;
+        for (int e = 1; e <= corners; ++e) putElement(model, e, KindCorner, 8 * e, 0);
+        RecordingConsole console;
         const bool derived = deriveContacts(model, console);
         EXPECT_EQ(derived, corners == 45);
-        EXPECT_EQ(console.out, derived ? "" : kExceeded);
+        EXPECT_EQ(console.text, derived ? "" : kExceeded);
         EXPECT_EQ(model.contact(45).owner, 45.0f);
         EXPECT_EQ(model.contact(46).owner, 0.0f);
     }
@@ -208,12 +186,12 @@ TEST(DeriveContacts, RowFortyFiveIsTheLastFirstRowAtModsizeFifty) {
 
 TEST(ResolveWire, FindsBothPinsAndUsesTheMagnitudeOfANegativeStart) {
     Model model(50);
-    put(model, 1, KindInput, -40, 0);
-    put(model, 2, KindSummer, 0, 0, 4, 4, East);
-    put(model, 3, KindBlock, 30, 0, 8, 5, East);
+    putElement(model, 1, KindInput, -40, 0);
+    putElement(model, 2, KindSummer, 0, 0, 4, 4, East);
+    putElement(model, 3, KindBlock, 30, 0, 8, 5, East);
     wire(model, 1, 1, 1, 2, 3);
     wire(model, 2, -3, 1, 2, 4);  // sign-inverted feedback
-    TextConsole console;
+    RecordingConsole console;
     ASSERT_TRUE(deriveContacts(model, console));
 
     EXPECT_EQ(resolveWire(model, 1, console), Resolve::Ok);
@@ -223,7 +201,7 @@ TEST(ResolveWire, FindsBothPinsAndUsesTheMagnitudeOfANegativeStart) {
     EXPECT_EQ(model.link(2).linkfromcon, 6);  // block output
     EXPECT_EQ(model.link(2).linktocon, 5);
     EXPECT_EQ(model.link(2).linkfrom, -3);
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 
     // The match allows a small difference: the table holds reals.
     model.contact(5).pin = 4.005f;
@@ -232,7 +210,7 @@ TEST(ResolveWire, FindsBothPinsAndUsesTheMagnitudeOfANegativeStart) {
     EXPECT_EQ(model.link(2).linktocon, 5);
     model.contact(5).pin = 4.02f;
     EXPECT_EQ(resolveWire(model, 2, console), Resolve::Missing);
-    EXPECT_EQ(console.out, kInsufficient);
+    EXPECT_EQ(console.text, kInsufficient);
 }
 
 TEST(ResolveWire, BadWiresFromDamagedFilesAreMissingNotOutOfBounds) {
@@ -253,19 +231,19 @@ TEST(ResolveWire, BadWiresFromDamagedFilesAreMissingNotOutOfBounds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Model model(50);
-        put(model, 1, KindInput, -40, 0);
-        put(model, 2, KindBlock, 0, 0, 8, 5, East);
-        put(model, 3, KindLabel, 0, 20);
+        putElement(model, 1, KindInput, -40, 0);
+        putElement(model, 2, KindBlock, 0, 0, 8, 5, East);
+        putElement(model, 3, KindLabel, 0, 20);
         wire(model, 1, c.from, c.fromPin, c.to, c.toPin);
-        TextConsole console;
+        RecordingConsole console;
         ASSERT_TRUE(deriveContacts(model, console));
         EXPECT_EQ(resolveWire(model, 1, console), Resolve::Missing);
-        EXPECT_EQ(console.out, kInsufficient);
+        EXPECT_EQ(console.text, kInsufficient);
         EXPECT_EQ(model.link(1).linkfromcon, 0);
         EXPECT_EQ(model.link(1).linktocon, 0);
     }
     Model model(50);
-    TextConsole console;
+    RecordingConsole console;
     EXPECT_EQ(resolveWire(model, 0, console), Resolve::Missing);
     EXPECT_EQ(resolveWire(model, 51, console), Resolve::Missing);
 }
@@ -274,37 +252,37 @@ TEST(ResolveWire, WarnsWhenTheEndLiesInTheLastFiveRows) {
     Model model = summers(12);
     wire(model, 1, 1, 1, 12, 2);  // summer 12's pin 2 is row 46
     wire(model, 2, 1, 1, 11, 2);  // row 42: no warning
-    TextConsole console;
+    RecordingConsole console;
     ASSERT_TRUE(deriveContacts(model, console));
     EXPECT_EQ(resolveWire(model, 1, console), Resolve::Warning);
-    EXPECT_EQ(console.out, "WARNING: Only  4  contacts left. Use `u' to check\n");
+    EXPECT_EQ(console.text, "WARNING: Only  4  contacts left. Use `u' to check\n");
     EXPECT_EQ(model.link(1).linktocon, 46);
-    console.out.clear();
+    console.text.clear();
     EXPECT_EQ(resolveWire(model, 2, console), Resolve::Ok);
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 }
 
 TEST(ResolveAllWires, StopsAtTheFirstMissingWireAndSkipsResolvedOnes) {
     Model model(50);
-    put(model, 1, KindInput, -40, 0);
-    put(model, 2, KindBlock, 0, 0, 8, 5, East);
-    put(model, 3, KindOutput, 40, 0);
+    putElement(model, 1, KindInput, -40, 0);
+    putElement(model, 2, KindBlock, 0, 0, 8, 5, East);
+    putElement(model, 3, KindOutput, 40, 0);
     wire(model, 1, 1, 1, 2, 2);
     wire(model, 3, 2, 1, 2, 3);  // bad pin; link 2 is a hole
     wire(model, 4, 2, 1, 3, 1);
-    TextConsole console;
+    RecordingConsole console;
     ASSERT_TRUE(deriveContacts(model, console));
     EXPECT_FALSE(resolveAllWires(model, console));
-    EXPECT_EQ(console.out, kInsufficient);
+    EXPECT_EQ(console.text, kInsufficient);
     EXPECT_EQ(model.link(1).linktocon, 3);
     EXPECT_EQ(model.link(4).linkfromcon, 0);  // never reached
 
     model.link(3).linktopin = 2;
-    console.out.clear();
+    console.text.clear();
     EXPECT_TRUE(resolveAllWires(model, console));
     EXPECT_EQ(model.link(4).linkfromcon, 2);
     EXPECT_EQ(model.link(4).linktocon, 4);
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 }
 
 TEST(ContactsOverlap, ManhattanDistanceBelowThree) {
@@ -315,9 +293,9 @@ TEST(ContactsOverlap, ManhattanDistanceBelowThree) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
         Model model(50);
-        put(model, 1, KindCorner, 0, 0);
-        put(model, 2, KindCorner, c.dx, c.dy);
-        TextConsole console;
+        putElement(model, 1, KindCorner, 0, 0);
+        putElement(model, 2, KindCorner, c.dx, c.dy);
+        RecordingConsole console;
         ASSERT_TRUE(deriveContacts(model, console));
         EXPECT_EQ(contactsOverlap(model, 2), c.overlap);
         EXPECT_EQ(contactsOverlap(model, 1), c.overlap);
@@ -326,17 +304,17 @@ TEST(ContactsOverlap, ManhattanDistanceBelowThree) {
 
 TEST(ContactsOverlap, OwnPinsAndElementsWithoutPinsNeverOverlap) {
     Model model(50);
-    put(model, 1, KindSummer, 0, 0, 1, 1, East);  // its own pins lie 1 apart
-    put(model, 2, KindLabel, 0, 0);
-    put(model, 3, KindCorner, 0, -20);
-    TextConsole console;
+    putElement(model, 1, KindSummer, 0, 0, 1, 1, East);  // its own pins lie 1 apart
+    putElement(model, 2, KindLabel, 0, 0);
+    putElement(model, 3, KindCorner, 0, -20);
+    RecordingConsole console;
     ASSERT_TRUE(deriveContacts(model, console));
     EXPECT_FALSE(contactsOverlap(model, 1));
     EXPECT_FALSE(contactsOverlap(model, 2));
     EXPECT_FALSE(contactsOverlap(model, 0));
     EXPECT_FALSE(contactsOverlap(model, 99));
     // A pin on another element's pin does.
-    put(model, 3, KindCorner, 1, 0);
+    putElement(model, 3, KindCorner, 1, 0);
     ASSERT_TRUE(deriveContacts(model, console));
     EXPECT_TRUE(contactsOverlap(model, 3));
 }

@@ -13,26 +13,13 @@
 #include "core/model.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "tests/core/model_rows.h"
+#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-class TextConsole : public Console {
-public:
-    std::string out;
-    void print(std::string_view text) override { out += text; }
-    void newline() override { out += '\n'; }
-    void zone() override { out += '\t'; }
-    void locate(int, int) override {}
-    int column() const override { return 1; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { throw EndOfInput(); }
-    std::string waitKey(bool) override { throw EndOfInput(); }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
-};
+using test::RecordingConsole;
 
 class RecordingHooks : public RedrawHooks {
 public:
@@ -114,14 +101,7 @@ TEST(SetView, WindowHasMarginsOfOneTwentiethAndOneSeventhAtTheTop) {
 Model smallDiagram() {
     Model model(50);
     auto put = [&](int e, int kind, int x, int y, int w, int h, int d, const char* txt = "") {
-        Element& item = model.item(e);
-        item.itemt = static_cast<int16_t>(kind);
-        item.itemx = static_cast<int16_t>(x);
-        item.itemy = static_cast<int16_t>(y);
-        item.itemw = static_cast<int16_t>(w);
-        item.itemh = static_cast<int16_t>(h);
-        item.itemd = static_cast<int16_t>(d);
-        item.itemtxt = txt;
+        test::putElement(model, e, kind, x, y, w, h, d).itemtxt = txt;
     };
     put(1, KindInput, -80, 0, 0, 0, East);
     put(2, KindSummer, -48, 0, 4, 4, East);  // pins (-44,0) (-48,4) (-52,0) (-48,-4)
@@ -156,7 +136,7 @@ protected:
         display.setMode(GetParam());
         setView(view, display);
         model = smallDiagram();
-        TextConsole quiet;
+        RecordingConsole quiet;
         ASSERT_TRUE(deriveContacts(model, quiet));
     }
 
@@ -187,13 +167,13 @@ protected:
     Display display;
     View view;
     Model model{50};
-    TextConsole console;
+    RecordingConsole console;
     RecordingHooks hooks;
 };
 
 TEST_P(Redraw, ResolvesEveryWireAndCallsTheHooksInOrder) {
     ASSERT_TRUE(redraw());
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
     for (int k = 1; k <= 7; ++k) {
         EXPECT_NE(model.link(k).linkfromcon, 0) << k;
         EXPECT_NE(model.link(k).linktocon, 0) << k;
@@ -299,13 +279,13 @@ TEST_P(Redraw, EmptyModelIsFrameAndGridOnly) {
     EXPECT_TRUE(lit(-151.2, 0));
     EXPECT_TRUE(lit(0, 0));  // a grid dot
     EXPECT_TRUE(dark(4, 4));
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 }
 
 TEST_P(Redraw, MissingContactStopsTheRedrawBeforeTheGrid) {
     model.link(5).linktopin = 2;  // outputs have one pin
     EXPECT_FALSE(redraw());
-    EXPECT_EQ(console.out, "Insufficient contacts. Use `u' to check\n");
+    EXPECT_EQ(console.text, "Insufficient contacts. Use `u' to check\n");
     EXPECT_NE(model.link(4).linkfromcon, 0);
     EXPECT_EQ(model.link(6).linkfromcon, 0);  // never reached
     EXPECT_TRUE(lit(0, 5));                   // elements drawn so far stay
@@ -334,10 +314,10 @@ TEST_P(Redraw, WarnsForAWireEndInTheLastFiveContactRows) {
         s.itemd = East;
     }
     crowded.link(1) = Link{1, 1, 12, 3, 0, 0};  // row 47
-    TextConsole quiet;
+    RecordingConsole quiet;
     ASSERT_TRUE(deriveContacts(crowded, quiet));
     ASSERT_TRUE(fullRedraw(crowded, view, display, console, &hooks));
-    EXPECT_EQ(console.out, "WARNING: Only  3  contacts left. Use `u' to check\n");
+    EXPECT_EQ(console.text, "WARNING: Only  3  contacts left. Use `u' to check\n");
     EXPECT_EQ(crowded.link(1).linktocon, 47);
 }
 
@@ -362,12 +342,12 @@ TEST_P(Redraw, DamagedModelDrawsWhatItCanWithoutFailing) {
     model.link(1) = Link{3, 1, 3, 2, 0, 0};
     model.link(2) = Link{0, 1, 3, 1, 0, 0};  // free row: skipped
     model.link(3) = Link{-32768, 1, 3, 1, 0, 0};
-    TextConsole quiet;
+    RecordingConsole quiet;
     ASSERT_TRUE(deriveContacts(model, quiet));
     EXPECT_FALSE(redraw());
     EXPECT_NE(model.link(1).linkfromcon, 0);
-    EXPECT_NE(console.out.find("Insufficient contacts. Use `u' to check"), std::string::npos);
-    EXPECT_NE(console.out.find("ASCII character #  255  being replaced by  ? "), std::string::npos);
+    EXPECT_NE(console.text.find("Insufficient contacts. Use `u' to check"), std::string::npos);
+    EXPECT_NE(console.text.find("ASCII character #  255  being replaced by  ? "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Redraw, ::testing::Values(2, 9),
@@ -400,7 +380,7 @@ TEST(DrawElement, ColourZeroErases) {
     View view;
     setView(view, display);
     Model model = smallDiagram();
-    TextConsole console;
+    RecordingConsole console;
     drawElement(model, 3, display, console);
     drawElement(model, 10, display, console);
     int px = 0, py = 0;

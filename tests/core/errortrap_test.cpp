@@ -14,34 +14,12 @@
 #include "core/error.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-// A console that keeps the text rows and the column the way a screen does.
-class TextConsole : public Console {
-public:
-    std::string out;
-    int col = 1;
-    void print(std::string_view text) override {
-        out += text;
-        col += static_cast<int>(text.size());
-    }
-    void newline() override {
-        out += '\n';
-        col = 1;
-    }
-    void zone() override {}
-    void locate(int, int c) override { col = c; }
-    int column() const override { return col; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { throw EndOfInput(); }
-    std::string waitKey(bool) override { throw EndOfInput(); }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
-};
+using test::RecordingConsole;
 
 TEST(ErrorMessage, TableOfNumbers) {
     const struct {
@@ -84,16 +62,16 @@ TEST(ReportError, NumbersStartAtColumn70OfTheMessageRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TextConsole console;
+        RecordingConsole console;
         console.locate(1, c.startColumn);
         reportError(ZebError(c.number, c.location), console);
-        EXPECT_EQ(console.out, c.expected);
+        EXPECT_EQ(console.text, c.expected);
         EXPECT_EQ(console.col, 1);  // the line is ended
     }
     // Column 70 holds the sign blank of the error number's print form.
-    TextConsole console;
+    RecordingConsole console;
     reportError(ZebError(53, 12), console);
-    EXPECT_EQ(console.out.find(" 53"), 69u);
+    EXPECT_EQ(console.text.find(" 53"), 69u);
 }
 
 std::string readAll(const std::string& name) {
@@ -112,7 +90,7 @@ TEST(ReportError, ClosesEveryOpenFile) {
     std::ofstream(source, std::ios::binary) << "line 1\r\nline 2\r\n";
     std::ofstream(target, std::ios::binary) << "previous output\r\n";
 
-    TextConsole console;
+    RecordingConsole console;
     auto in = openInput(source);
     std::string line;
     ASSERT_TRUE(in->readLine(line));

@@ -8,34 +8,12 @@
 
 #include "core/error.h"
 #include "platform/console.h"
+#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-// Collects what is printed; lines end with '\n'.
-class TextConsole : public Console {
-public:
-    std::string out;
-    int col = 1;
-    void print(std::string_view text) override {
-        out += text;
-        col += static_cast<int>(text.size());
-    }
-    void newline() override {
-        out += '\n';
-        col = 1;
-    }
-    void zone() override { out += '\t'; }
-    void locate(int, int c) override { col = c; }
-    int column() const override { return col; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { throw EndOfInput(); }
-    std::string waitKey(bool) override { throw EndOfInput(); }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
-};
+using test::RecordingConsole;
 
 struct SplitCase {
     const char* text;
@@ -91,9 +69,9 @@ TEST(LabelCodes, EachSizeCodeHasItsScaleAndName) {
 }
 
 TEST(CharacterCheck, PrintableRangePassesSilently) {
-    TextConsole console;
+    RecordingConsole console;
     for (int code : {32, 65, 48, 122}) EXPECT_EQ(checkCharacter(code, console), code);
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 }
 
 TEST(CharacterCheck, OthersAreReplacedByQuestionMarkWithAWarningLine) {
@@ -108,9 +86,9 @@ TEST(CharacterCheck, OthersAreReplacedByQuestionMarkWithAWarningLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        TextConsole console;
+        RecordingConsole console;
         EXPECT_EQ(checkCharacter(c.code, console), '?');
-        EXPECT_EQ(console.out, c.warning);
+        EXPECT_EQ(console.text, c.warning);
     }
 }
 

@@ -17,52 +17,14 @@
 #include "core/model.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "tests/core/model_rows.h"
+#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-// Records what is printed; answers input() from a list; waits return at once.
-class FakeConsole : public Console {
-public:
-    std::string text;
-    std::vector<std::string> answers;
-    std::vector<double> waits;
-    std::vector<int> tones;
-    int keysWaited = 0;
-    int col = 1;
-
-    void print(std::string_view t) override {
-        text += t;
-        col += static_cast<int>(t.size());
-    }
-    void newline() override {
-        text += '\n';
-        col = 1;
-    }
-    void zone() override {
-        text += "<zone>";
-        col = ((col - 1) / 14 + 1) * 14 + 1;
-    }
-    void locate(int, int c) override { col = c; }
-    int column() const override { return col; }
-    void clearScreen() override { text += "<cls>"; }
-    std::string input(std::string_view prompt) override {
-        print(prompt);
-        newline();
-        if (answers.empty()) throw EndOfInput();
-        std::string a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-    std::string waitKey(bool) override {
-        ++keysWaited;
-        return " ";
-    }
-    void discardKeys(int) override {}
-    void wait(double s) override { waits.push_back(s); }
-    void tone(int hz, double) override { tones.push_back(hz); }
-    double timer() override { return 0; }
-};
+using test::putElement;
+using test::RecordingConsole;
 
 // A file's lines from a string; line ends (CR LF or LF) are cut off.
 class StringInput : public InputFile {
@@ -94,7 +56,7 @@ std::string written(const Model& m) {
     return out.text;
 }
 
-LoadResult load(Model& m, const std::string& content, FakeConsole& con, LoadMode mode = LoadMode::Load) {
+LoadResult load(Model& m, const std::string& content, RecordingConsole& con, LoadMode mode = LoadMode::Load) {
     StringInput in(content);
     LoadResult r = readModel(m, in, mode, con);
     EXPECT_TRUE(in.closed);
@@ -128,16 +90,6 @@ std::string modelFile(const std::vector<std::string>& elementLines, const std::v
     return crlf(lines);
 }
 
-void place(Model& m, int i, Kind t, int x, int y, int w, int h, int d) {
-    Element& e = m.item(i);
-    e.itemt = t;
-    e.itemx = static_cast<int16_t>(x);
-    e.itemy = static_cast<int16_t>(y);
-    e.itemw = static_cast<int16_t>(w);
-    e.itemh = static_cast<int16_t>(h);
-    e.itemd = static_cast<int16_t>(d);
-}
-
 void wire(Model& m, int k, int from, int fp, int to, int tp) {
     m.link(k) = Link{static_cast<int16_t>(from), static_cast<int16_t>(fp), static_cast<int16_t>(to),
                      static_cast<int16_t>(tp), 0, 0};
@@ -145,13 +97,13 @@ void wire(Model& m, int k, int from, int fp, int to, int tp) {
 
 Model workedExample() {
     Model m(50);
-    place(m, 1, KindInput, -48, 0, 2, 2, 1);
-    place(m, 2, KindBlock, 0, 0, 8, 5, 1);
+    putElement(m, 1, KindInput, -48, 0, 2, 2, 1);
+    putElement(m, 2, KindBlock, 0, 0, 8, 5, 1);
     m.item(2).itemset = "G(s)";
     m.item(2).itemtxt = "G";
     m.item(2).itemnum = "1";
     m.item(2).itemden = "1 2";
-    place(m, 3, KindOutput, 48, 0, 2, 2, 1);
+    putElement(m, 3, KindOutput, 48, 0, 2, 2, 1);
     wire(m, 1, 1, 1, 2, 2);
     wire(m, 2, 2, 1, 3, 1);
     return m;
@@ -181,15 +133,15 @@ TEST(ModelWriter, ElementLineLayout) {
         {15, KindCorner, 1, 2, 0, 0, 12, "El  15      1      2  0  0 %12  3  Cor"},
     };
     Model m(50);
-    for (const auto& c : cases) place(m, c.number, c.kind, c.x, c.y, c.w, c.h, c.d);
+    for (const auto& c : cases) putElement(m, c.number, c.kind, c.x, c.y, c.w, c.h, c.d);
     const std::string text = written(m);
     for (const auto& c : cases) EXPECT_NE(text.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << c.line;
 }
 
 TEST(ModelWriter, BlockRunningNumberKeepsItsLastThreeCharacters) {
     Model m(1300);
-    for (int i = 1; i <= 1234; ++i) place(m, i, KindBlock, 0, 0, 8, 5, 1);
-    place(m, 5, KindInput, 0, 0, 2, 2, 1);  // not counted: block numbers run over blocks only
+    for (int i = 1; i <= 1234; ++i) putElement(m, i, KindBlock, 0, 0, 8, 5, 1);
+    putElement(m, 5, KindInput, 0, 0, 2, 2, 1);  // not counted: block numbers run over blocks only
     const std::string text = written(m);
     const struct {
         int element;
@@ -207,10 +159,10 @@ TEST(ModelWriter, BlockRunningNumberKeepsItsLastThreeCharacters) {
 TEST(ModelWriter, SketchVersionAndLabelTextsOnly) {
     Model m(50);
     m.sketch = true;
-    place(m, 1, KindLabel, 0, 0, 3, 1, 0);
+    putElement(m, 1, KindLabel, 0, 0, 3, 1, 0);
     m.item(1).itemtxt = "x";
     m.item(1).itemnum = "not written for labels";
-    place(m, 2, KindInput, 0, 0, 2, 2, 1);
+    putElement(m, 2, KindInput, 0, 0, 2, 2, 1);
     m.item(2).itemtxt = "not written for inputs";
     const std::string text = written(m);
     EXPECT_EQ(text.substr(0, Header.size() + 8), Header + "\r\n-1.0\r\n");
@@ -220,7 +172,7 @@ TEST(ModelWriter, SketchVersionAndLabelTextsOnly) {
 
 TEST(ModelWriter, LineBreaksInsideATextCannotSplitItsLine) {
     Model m(50);
-    place(m, 1, KindLabel, 0, 0, 3, 1, 0);
+    putElement(m, 1, KindLabel, 0, 0, 3, 1, 0);
     m.item(1).itemtxt = "a\r\nb";
     EXPECT_NE(written(m).find(" t a  b\r\n"), std::string::npos);
 }
@@ -229,19 +181,19 @@ TEST(ModelWriter, LineBreaksInsideATextCannotSplitItsLine) {
 
 TEST(ModelFileRoundTrip, SaveLoadSaveIsByteIdentical) {
     Model m(80);
-    place(m, 2, KindInput, -60, 10, 2, 2, 1);
-    place(m, 3, KindSummer, -30, 10, 4, 4, 1);
-    place(m, 7, KindBlock, 0, 10, 8, 5, 1);  // holes at 1, 4..6
+    putElement(m, 2, KindInput, -60, 10, 2, 2, 1);
+    putElement(m, 3, KindSummer, -30, 10, 4, 4, 1);
+    putElement(m, 7, KindBlock, 0, 10, 8, 5, 1);  // holes at 1, 4..6
     m.item(7).itemset = "  \\frac{1}{s}  ";   // leading and trailing blanks belong to the text
     m.item(7).itemtxt = " G ";
     m.item(7).itemnum = "1";
     m.item(7).itemden = "1 0 ";
-    place(m, 9, KindLabel, 0, 30, 5, 1, 0);
+    putElement(m, 9, KindLabel, 0, 30, 5, 1, 0);
     m.item(9).itemtxt = "   ";
-    place(m, 10, KindCorner, 30, -20, 0, 0, 0);
-    place(m, 11, KindJunction, 30, 10, 0, 0, 0);
-    place(m, 12, KindOutput, 60, 10, 2, 2, 1);
-    place(m, 80, KindCircle, 0, -40, 0, 12, 0);
+    putElement(m, 10, KindCorner, 30, -20, 0, 0, 0);
+    putElement(m, 11, KindJunction, 30, 10, 0, 0, 0);
+    putElement(m, 12, KindOutput, 60, 10, 2, 2, 1);
+    putElement(m, 80, KindCircle, 0, -40, 0, 12, 0);
     wire(m, 1, 2, 1, 3, 2);
     wire(m, 3, 3, 1, 7, 2);  // holes in the link table are closed up on reading
     wire(m, 4, 7, 1, 11, 1);
@@ -251,7 +203,7 @@ TEST(ModelFileRoundTrip, SaveLoadSaveIsByteIdentical) {
     const std::string first = written(m);
 
     Model back(80);
-    FakeConsole con;
+    RecordingConsole con;
     LoadResult r = load(back, first, con);
     EXPECT_TRUE(r.complete) << con.text;
     EXPECT_EQ(con.text, "");
@@ -285,14 +237,14 @@ TEST(ModelFileRoundTrip, ValuesInOverflowFormSurvive) {
     // Element numbers from 10000 on and half-sizes from 100 on do not fit
     // their columns; they must come back all the same.
     Model m(12000);
-    place(m, 3, KindBlock, 0, 0, 120, -15, 2);
-    place(m, 10000, KindCircle, 5, 5, 0, 250, 0);
-    place(m, 11999, KindInput, -5, 5, 2, 2, 1);
+    putElement(m, 3, KindBlock, 0, 0, 120, -15, 2);
+    putElement(m, 10000, KindCircle, 5, 5, 0, 250, 0);
+    putElement(m, 11999, KindInput, -5, 5, 2, 2, 1);
     wire(m, 1, 11999, 1, 3, 2);
     const std::string text = written(m);
     EXPECT_NE(text.find("\r\nEl%10000       5      5  0 %250  0 8  Cir\r\n"), std::string::npos) << text;
     Model back(12000);
-    FakeConsole con;
+    RecordingConsole con;
     EXPECT_TRUE(load(back, text, con).complete) << con.text;
     EXPECT_EQ(back.item(3).itemw, 120);
     EXPECT_EQ(back.item(3).itemh, -15);
@@ -305,9 +257,9 @@ TEST(ModelFileRoundTrip, ValuesInOverflowFormSurvive) {
 TEST(ModelFileRoundTrip, SketchFileSwitchesToSketchMode) {
     Model m(50);
     m.sketch = true;
-    place(m, 1, KindCircle, 0, 0, 0, 12, 0);
+    putElement(m, 1, KindCircle, 0, 0, 0, 12, 0);
     Model back(50);
-    FakeConsole con;
+    RecordingConsole con;
     con.answers = {""};
     EXPECT_TRUE(load(back, written(m), con).complete);
     EXPECT_TRUE(back.sketch);
@@ -323,7 +275,7 @@ TEST(ModelReader, AcceptsTheLooserFormsOfTheFormat) {
                                    "El   2      0      0 %100  5 1 4  G(s)   - ZEB  1", " l set via l", " n 1",
                                    "", WireHeader, "1 1 2 2", "2.4, 1.0 , 2, 1.6", ""});
     Model m(50);
-    FakeConsole con;
+    RecordingConsole con;
     EXPECT_TRUE(load(m, file, con).complete) << con.text;
     EXPECT_EQ(m.item(1).itemx, -48);
     EXPECT_EQ(m.item(1).itemt, KindInput);
@@ -340,7 +292,7 @@ TEST(ModelReader, AttributeLinesOutOfOrderEndTheElementRecords) {
                                         "El   2     20      0  2  2 1 2  Out"},
                                        {"1,1,2,1"});
     Model m(50);
-    FakeConsole con;
+    RecordingConsole con;
     load(m, file, con);
     EXPECT_EQ(m.item(1).itemtxt, "G");
     EXPECT_EQ(m.item(1).itemset, "");
@@ -353,7 +305,7 @@ Model oldModel();
 
 TEST(ModelReader, EmptyModel) {
     Model m(50);
-    FakeConsole con;
+    RecordingConsole con;
     EXPECT_TRUE(load(m, written(Model(50)), con).complete);
     EXPECT_EQ(m.highestElement(), 0);
     EXPECT_EQ(m.highestLink(), 0);
@@ -361,7 +313,7 @@ TEST(ModelReader, EmptyModel) {
 
     Model j = oldModel();
     const std::string before = written(j);
-    FakeConsole jcon;
+    RecordingConsole jcon;
     EXPECT_TRUE(load(j, written(Model(50)), jcon, LoadMode::Join).complete);
     EXPECT_EQ(jcon.text, "");  // nothing to move, so no shift message
     EXPECT_EQ(written(j), before);
@@ -371,8 +323,8 @@ TEST(ModelReader, EmptyModel) {
 
 Model oldModel() {
     Model m(50);
-    for (int i = 1; i <= 12; ++i) place(m, i, KindJunction, i * 10, 100 - i, 0, 0, 0);
-    place(m, 6, KindInput, -100, -20, 2, 2, 1);  // the lowest old y
+    for (int i = 1; i <= 12; ++i) putElement(m, i, KindJunction, i * 10, 100 - i, 0, 0, 0);
+    putElement(m, 6, KindInput, -100, -20, 2, 2, 1);  // the lowest old y
     wire(m, 1, 1, 1, 2, 1);
     wire(m, 2, 2, 1, 3, 1);
     return m;
@@ -384,7 +336,7 @@ TEST(ModelJoin, ShiftsNumbersAndMovesTheNewPartBelow) {
         {"El   1    -48     30  2  2 1 1  In ", "El   2      0     40  8  5 1 4  G(s)   - ZEB  1", " t G",
          "El   3     48     30  2  2 1 2  Out", "El   4      0      0  4  4 3 5  Sum", "El   5     48      0  0  0 0 3  Cor"},
         {"1,1,4,2", "4,1,2,2", "2,1,3,1", "-5,1,4,3", "5,1,9,1"});
-    FakeConsole con;
+    RecordingConsole con;
     LoadResult r = load(m, file, con, LoadMode::Join);
     EXPECT_TRUE(r.complete) << con.text;
     EXPECT_EQ(r.offset, 12);
@@ -417,7 +369,7 @@ TEST(ModelJoin, ElementLinesInAnyOrderAreAllMovedBelow) {
     Model m = oldModel();
     const std::string file =
         modelFile({"El   5      0     10  2  2 1 2  Out", "El   2    -40     10  2  2 1 1  In "}, {"2,1,5,1"});
-    FakeConsole con;
+    RecordingConsole con;
     LoadResult r = load(m, file, con, LoadMode::Join);
     EXPECT_TRUE(r.complete) << con.text;
     EXPECT_EQ(r.lastElementRead, 5);
@@ -429,7 +381,7 @@ TEST(ModelJoin, ElementLinesInAnyOrderAreAllMovedBelow) {
 TEST(ModelJoin, ShiftBeyondThousandUses200) {
     Model m = oldModel();
     const std::string file = modelFile({"El   1      0   5000  2  2 1 1  In ", "El   2      0   4000  2  2 1 2  Out"}, {});
-    FakeConsole con;
+    RecordingConsole con;
     load(m, file, con, LoadMode::Join);
     EXPECT_EQ(con.text, "shifty%<zone> 5070 \n");  // 5000 - (-20) + 50
     EXPECT_EQ(con.tones.size(), 1u);
@@ -440,7 +392,7 @@ TEST(ModelJoin, ShiftBeyondThousandUses200) {
 
 TEST(ModelJoin, IntoAnEmptyModelIsALoad) {
     Model m(50);
-    FakeConsole con;
+    RecordingConsole con;
     LoadResult r = load(m, written(workedExample()), con, LoadMode::Join);
     EXPECT_EQ(r.offset, 0);
     EXPECT_EQ(written(m), written(workedExample()));  // no shift either
@@ -476,7 +428,7 @@ TEST(ModelReaderFailures, MessageAndWhatSurvives) {
     };
     for (const auto& c : cases) {
         Model m(50);
-        FakeConsole con;
+        RecordingConsole con;
         EXPECT_FALSE(load(m, c.file, con).complete) << c.name;
         EXPECT_EQ(con.text, c.loadMessage) << c.name;
         EXPECT_EQ(m.highestElement(), c.elementsAfterLoad) << c.name;
@@ -484,7 +436,7 @@ TEST(ModelReaderFailures, MessageAndWhatSurvives) {
 
         Model j = oldModel();
         const std::string before = written(j);
-        FakeConsole jcon;
+        RecordingConsole jcon;
         EXPECT_FALSE(load(j, c.file, jcon, LoadMode::Join).complete) << c.name;
         EXPECT_EQ(jcon.text, c.joinMessage) << c.name;
         EXPECT_EQ(j.highestElement(), c.elementsAfterJoin) << c.name;
@@ -551,7 +503,7 @@ TEST(ModelReaderDamagedFiles, ClearMessageSafeTables) {
     };
     for (const auto& c : cases) {
         Model m(50);
-        FakeConsole con;
+        RecordingConsole con;
         StringInput in(fixture(c.file));
         bool threw = false;
         try {
@@ -575,7 +527,7 @@ TEST(ModelReaderDamagedFiles, ClearMessageSafeTables) {
         // Joined into a model, the same file never harms the old part.
         Model j = oldModel();
         const std::string before = written(j);
-        FakeConsole jcon;
+        RecordingConsole jcon;
         StringInput jin(fixture(c.file));
         try {
             readModel(j, jin, LoadMode::Join, jcon);
@@ -595,7 +547,7 @@ TEST(ModelReaderDamagedFiles, VeryLongLines) {
                                         " t " + longText, "El   2 " + std::string(100000, '7')},
                                        {std::string(100000, '1') + ",1,1,1"});
     Model m(50);
-    FakeConsole con;
+    RecordingConsole con;
     bool threw = false;
     try {
         load(m, file, con);
@@ -607,7 +559,7 @@ TEST(ModelReaderDamagedFiles, VeryLongLines) {
     EXPECT_NE(con.text.find("line 9"), std::string::npos) << con.text;
 
     Model ok(50);
-    FakeConsole okCon;
+    RecordingConsole okCon;
     EXPECT_TRUE(load(ok, modelFile({"El   1      0      0  8  5 1 4", " t " + longText}, {}), okCon).complete);
     EXPECT_EQ(ok.item(1).itemtxt, longText);
 }
@@ -645,7 +597,7 @@ TEST(ModelSave, MessagesFileAndLoadname) {
     const std::string name = (dir / "loop.zem").string();
     Model m = workedExample();
     m.contact(4).owner = 3;
-    FakeConsole con;
+    RecordingConsole con;
     saveModel(m, name, con);
     EXPECT_EQ(m.loadname, name);
     EXPECT_EQ(con.text, "Saving to " + name + "\n<cls>Saving  3  elements   +    2  links,   using    4    contacts\n");
@@ -660,7 +612,7 @@ TEST(ModelSave, MessagesFileAndLoadname) {
 
 TEST(ModelSave, ConsoleNameShowsTheModelAndWaitsForAKey) {
     Model m = workedExample();
-    FakeConsole con;
+    RecordingConsole con;
     saveModel(m, "con.zem", con);
     EXPECT_NE(con.text.find("El   2      0      0  8  5 1 4  G(s)   - ZEB  1"), std::string::npos) << con.text;
     EXPECT_NE(con.text.find("Hit any key"), std::string::npos);

@@ -10,36 +10,12 @@
 #include "core/error.h"
 #include "core/model.h"
 #include "platform/console.h"
+#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-// Records printed text ("|" for a print-zone advance); answers input() from a list.
-class ScriptedConsole : public Console {
-public:
-    std::string text;
-    std::vector<std::string> answers;
-
-    void print(std::string_view t) override { text += t; }
-    void newline() override { text += '\n'; }
-    void zone() override { text += '|'; }
-    void locate(int, int) override {}
-    int column() const override { return 1; }
-    void clearScreen() override { text += "<cls>"; }
-    std::string input(std::string_view prompt) override {
-        text += prompt;
-        text += '\n';
-        if (answers.empty()) throw EndOfInput();
-        std::string a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-    std::string waitKey(bool) override { return " "; }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
-};
+using test::RecordingConsole;
 
 TEST(Options, PresentAndValueBySubstringSearch) {
     const Options o = parseOptions("-#300 -X10 model-Y7.zem -TTx");
@@ -69,10 +45,10 @@ TEST(Options, ModsizeLimits) {
                  {"-#1000", 1000}, {"-#32000", 32000}, {"-#32001", Model::MaxModsize}, {"-#1e9", Model::MaxModsize}};
     for (const auto& c : cases) EXPECT_EQ(parseOptions(c.tail).modsize, c.modsize) << c.tail;
 
-    ScriptedConsole con;
+    RecordingConsole con;
     EXPECT_EQ(readOptions("-#40000", con).modsize, Model::MaxModsize);
     EXPECT_EQ(con.text, "Modsize above 32000 does not fit the tables. Using 32000 \n");
-    ScriptedConsole quiet;
+    RecordingConsole quiet;
     readOptions("-#32000", quiet);
     EXPECT_EQ(quiet.text, "");
 }
@@ -93,7 +69,7 @@ TEST(Options, BlockHalfSizesBeyondSixteenBitsAreCappedWithAMessage) {
          "-Y value 70000 does not fit the tables. Using 32767 \n"},
     };
     for (const auto& c : cases) {
-        ScriptedConsole con;
+        RecordingConsole con;
         const Options o = readOptions(c.tail, con);
         EXPECT_EQ(o.defaultHalfWidth, c.halfWidth) << c.tail;
         EXPECT_EQ(o.defaultHalfHeight, c.halfHeight) << c.tail;
@@ -154,7 +130,7 @@ const std::string EmptyLineDialog =
     "Command line ==>\n";
 
 TEST(ReadOptions, GivenTailAsksNothing) {
-    ScriptedConsole con;
+    RecordingConsole con;
     const Options o = readOptions("-ec -#300", con);
     EXPECT_EQ(con.text, "");
     EXPECT_EQ(o.modsize, 300);
@@ -162,7 +138,7 @@ TEST(ReadOptions, GivenTailAsksNothing) {
 }
 
 TEST(ReadOptions, EmptyCommandLineAsksForTheOptions) {
-    ScriptedConsole con;
+    RecordingConsole con;
     con.answers = {"-hc -#400"};
     const Options o = readOptions("", con);
     EXPECT_EQ(con.text, EmptyLineDialog);
@@ -173,13 +149,13 @@ TEST(ReadOptions, EmptyCommandLineAsksForTheOptions) {
 }
 
 TEST(ReadOptions, EmptyAnswerShowsTheSettingsScreen) {
-    ScriptedConsole con;
+    RecordingConsole con;
     con.answers = {"", "ignored"};
     const Options o = readOptions("", con);
     EXPECT_EQ(con.text, EmptyLineDialog +
-                            "Alpha mode|Backcolor|Forecolor\n 0 | 0 | 7 \n\n"
-                            "Graphics mode|Backcolor|Forecolor\n 2 | 0 | 7 \n\n"
-                            "Modsize|Latex|Text\n 200 |t| 1 \n\n"
+                            "Alpha mode<zone>Backcolor<zone>Forecolor\n 0 <zone> 0 <zone> 7 \n\n"
+                            "Graphics mode<zone>Backcolor<zone>Forecolor\n 2 <zone> 0 <zone> 7 \n\n"
+                            "Modsize<zone>Latex<zone>Text\n 200 <zone>t<zone> 1 \n\n"
                             "Press Enter\n");
     EXPECT_EQ(o.modsize, 200);
     EXPECT_EQ(o.display.graphicsMode, 2);
@@ -187,7 +163,7 @@ TEST(ReadOptions, EmptyAnswerShowsTheSettingsScreen) {
 }
 
 TEST(ReadOptions, EndOfInputAtTheQuestion) {
-    ScriptedConsole con;
+    RecordingConsole con;
     EXPECT_THROW(readOptions("   ", con), EndOfInput);  // blanks only count as empty
 }
 

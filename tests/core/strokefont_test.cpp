@@ -9,26 +9,12 @@
 
 #include "core/error.h"
 #include "platform/console.h"
+#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-class TextConsole : public Console {
-public:
-    std::string out;
-    void print(std::string_view text) override { out += text; }
-    void newline() override { out += '\n'; }
-    void zone() override { out += "<zone>"; }
-    void locate(int, int) override {}
-    int column() const override { return 1; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { throw EndOfInput(); }
-    std::string waitKey(bool) override { throw EndOfInput(); }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
-};
+using test::RecordingConsole;
 
 struct Stroke {
     double x1, y1, x2, y2;
@@ -54,10 +40,10 @@ public:
 constexpr double kEps = 1e-5;
 
 RecordingSink draw(const std::string& text, double x = 0, double y = 0) {
-    TextConsole console;
+    RecordingConsole console;
     RecordingSink sink;
     strokeFont().plottext(text, x, y, 6, sink, console);
-    EXPECT_EQ(console.out, "") << "unexpected message for " << text;
+    EXPECT_EQ(console.text, "") << "unexpected message for " << text;
     return sink;
 }
 
@@ -70,11 +56,11 @@ int penUpMarkers(const StrokeFont& font, char c) {
 }
 
 TEST(StrokeFontTable, StrokeAndPenUpCountsOfCharacters) {
-    TextConsole console;
+    RecordingConsole console;
     StrokeFont font;
     ASSERT_TRUE(font.loadfont(console));
     ASSERT_TRUE(font.loaded());
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 
     // Counted by hand from the font's drawing of each character.
     const struct {
@@ -95,7 +81,7 @@ TEST(StrokeFontTable, StrokeAndPenUpCountsOfCharacters) {
 }
 
 TEST(StrokeFontTable, CharactersFollowEachOtherAndFillEntriesOneTo665) {
-    TextConsole console;
+    RecordingConsole console;
     StrokeFont font;
     ASSERT_TRUE(font.loadfont(console));
     EXPECT_EQ(font.first(' '), 1);
@@ -110,25 +96,25 @@ TEST(StrokeFontTable, CharactersFollowEachOtherAndFillEntriesOneTo665) {
 }
 
 TEST(StrokeFontTable, WrongCheckValueLeavesTheFontUnloaded) {
-    TextConsole console;
+    RecordingConsole console;
     StrokeFont font;
     const int16_t table[] = {1234, 999, 0, 998, 0};
     EXPECT_FALSE(font.loadfont(table, console));
     EXPECT_FALSE(font.loaded());
-    EXPECT_EQ(console.out, "Font data out of sink<zone> 1234 \n");
+    EXPECT_EQ(console.text, "Font data out of sink<zone> 1234 \n");
     // A later load with the right table succeeds.
-    console.out.clear();
+    console.text.clear();
     EXPECT_TRUE(font.loadfont(console));
-    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.text, "");
 }
 
 TEST(StrokeFontTable, DamagedTablesNeverOverrunTheStrokeEntries) {
-    TextConsole console;
+    RecordingConsole console;
     StrokeFont font;
     const int16_t noEnd[] = {12345, 1, 1, 2, 2};
     EXPECT_FALSE(font.loadfont(noEnd, console));
     EXPECT_FALSE(font.loaded());
-    EXPECT_NE(console.out.find("Font data out of sink"), std::string::npos);
+    EXPECT_NE(console.text.find("Font data out of sink"), std::string::npos);
 
     std::vector<int16_t> tooLong(1 + 2 * 1200, 1);  // 1200 strokes for one character
     tooLong[0] = StrokeFont::CheckValue;
@@ -215,22 +201,22 @@ TEST(PlotText, StrokesChainWithinACharacterExceptAfterAPenUp) {
 }
 
 TEST(PlotText, UnprintableCharactersAreDrawnAsQuestionMarksWithOneWarningEach) {
-    TextConsole console;
+    RecordingConsole console;
     RecordingSink sink;
     strokeFont().plottext("a{|}~b", 0, 0, 4, sink, console);
     const std::string expected = "ASCII character #  123  being replaced by  ? \n"
                                  "ASCII character #  124  being replaced by  ? \n"
                                  "ASCII character #  125  being replaced by  ? \n"
                                  "ASCII character #  126  being replaced by  ? \n";
-    EXPECT_EQ(console.out, expected);
+    EXPECT_EQ(console.text, expected);
     const size_t question = draw("?").strokes.size();
     EXPECT_EQ(sink.strokes.size(), draw("a").strokes.size() + 4 * question + draw("b").strokes.size());
 
     // Bytes above 127 (for example UTF-8) are checked byte by byte.
-    console.out.clear();
+    console.text.clear();
     RecordingSink wide;
     strokeFont().plottext("\xC3\xA9", 0, 0, 4, wide, console);
-    EXPECT_EQ(console.out, "ASCII character #  195  being replaced by  ? \n"
+    EXPECT_EQ(console.text, "ASCII character #  195  being replaced by  ? \n"
                            "ASCII character #  169  being replaced by  ? \n");
     EXPECT_EQ(wide.strokes.size(), 2 * question);
 }
