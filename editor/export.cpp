@@ -38,15 +38,6 @@ int kindOf(const Model& model, int e) {
 
 int signOf(int v) { return v < 0 ? -1 : 1; }
 
-// The highest-numbered used link that ends at element e, 0 when none.
-int lastLinkInto(const Model& model, int e) {
-    for (int l = model.modsize(); l >= 1; --l) {
-        const Link& k = model.link(l);
-        if (k.linkfrom != 0 && k.linkto == e) return l;
-    }
-    return 0;
-}
-
 std::string voidMessage(int element) {
     return "Fatal error. Wire from element " + printForm(static_cast<double>(element)) +
            " ends in a void. Delete it";
@@ -54,7 +45,10 @@ std::string voidMessage(int element) {
 
 class Tracer {
 public:
-    Tracer(const Model& model, ExportAnalysis& a) : model_(model), a_(a) { findSummerLoops(); }
+    Tracer(const Model& model, ExportAnalysis& a) : model_(model), a_(a) {
+        indexLinks();
+        findSummerLoops();
+    }
 
     // Traces every block and output; false (with a.refusal) when it fails.
     bool traceAll() {
@@ -65,7 +59,7 @@ public:
         for (int e = 1; e <= n; ++e) {
             const int t = model_.item(e).itemt;
             if (t != KindBlock && t != KindOutput) continue;
-            const int w = lastLinkInto(model_, e);
+            const int w = lastLinkInto(e);
             if (w == 0) continue;
             const int r = traceBack(w);
             if (r == 0) return false;
@@ -83,6 +77,27 @@ public:
 private:
     int lastRow() const { return model_.modsize() - 1; }
 
+    // The used links that end at each element, in increasing link number:
+    // the tracing asks for them again and again, and the tables do not change
+    // while it runs.
+    void indexLinks() {
+        const int n = model_.modsize();
+        linksInto_.assign(static_cast<size_t>(n) + 1, {});
+        for (int l = 1; l <= n; ++l) {
+            const Link& k = model_.link(l);
+            if (k.linkfrom != 0 && k.linkto >= 1 && k.linkto <= n) {
+                linksInto_[static_cast<size_t>(k.linkto)].push_back(l);
+            }
+        }
+    }
+
+    // The highest-numbered used link that ends at element e, 0 when none.
+    int lastLinkInto(int e) const {
+        if (e < 1 || e > model_.modsize()) return 0;
+        const std::vector<int>& in = linksInto_[static_cast<size_t>(e)];
+        return in.empty() ? 0 : in.back();
+    }
+
     bool refuse(const std::string& text) {
         a_.refusal = text;
         return false;
@@ -97,7 +112,7 @@ private:
         int a = std::abs(model_.link(w).linkfrom);
         for (int steps = 0; kindOf(model_, a) == KindCorner || kindOf(model_, a) == KindJunction;
              ++steps) {
-            const int in = lastLinkInto(model_, a);
+            const int in = lastLinkInto(a);
             // A path longer than the link table goes round in a ring.
             if (in == 0 || steps > model_.modsize()) {
                 stuck = a;
@@ -139,9 +154,8 @@ private:
                 }
                 dissolved = true;
                 a_.feed[row] = 0;
-                for (int l = 1; l <= model_.modsize(); ++l) {
+                for (int l : linksInto_[static_cast<size_t>(m)]) {
                     const Link& k = model_.link(l);
-                    if (k.linkfrom == 0 || k.linkto != m) continue;
                     const int r = traceBack(l);
                     if (r == 0) return false;
                     const int free = firstEmptyRow(first);
@@ -194,6 +208,7 @@ private:
     const Model& model_;
     ExportAnalysis& a_;
     int used_ = 0;  // last feed row in use
+    std::vector<std::vector<int>> linksInto_;
     std::vector<bool> inSummerLoop_;
 };
 
@@ -270,15 +285,14 @@ void buildLists(Model& model, ExportAnalysis& a) {
             a.inputFed.push_back(e);
         }
     }
+    std::vector<bool> feedsOutput(static_cast<size_t>(n) + 1, false);
     for (int e = 1; e <= n; ++e) {
         if (model.item(e).itemt != KindOutput || a.feedFirst[e] == 0) continue;
         for (int row = a.feedFirst[e]; row <= a.feedLast[e]; ++row) {
             const int src = std::abs(a.feed[row]);
             if (a.feed[row] == 0 || kindOf(model, src) != KindBlock) continue;
-            if (std::find(a.outputFeeding.begin(), a.outputFeeding.end(), src) ==
-                a.outputFeeding.end()) {
-                a.outputFeeding.push_back(src);
-            }
+            if (!feedsOutput[static_cast<size_t>(src)]) a.outputFeeding.push_back(src);
+            feedsOutput[static_cast<size_t>(src)] = true;
         }
     }
     for (int e = 1; e <= n; ++e) {
