@@ -414,6 +414,13 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
         endLine(console);
         console.printLine("Out of memory: " + profile.program + " stopped.");
         return ExitError;
+    } catch (const std::exception& e) {
+        // Whatever else stops the run (a screen font that cannot be read, for
+        // one) is told in its own words, not as a crash.
+        closeAllFiles();
+        endLine(console);
+        console.printLine(profile.program + " stopped: " + e.what());
+        return ExitError;
     }
 }
 

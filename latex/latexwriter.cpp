@@ -16,8 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/labels.h"
 #include "core/model.h"
+#include "latex/elementparts.h"
 #include "latex/numforms.h"
 #include "latex/wires.h"
 #include "platform/console.h"
@@ -41,30 +41,17 @@ std::string S(double v) { return formS(v); }
 
 int sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
+// A text split by its codes, with the size as a LaTeX command ("\tiny ").
 struct Split {
-    std::string justification;  // "l", "r" or "c"
-    std::string size;           // "\tiny " ... or empty
+    std::string justification;
+    std::string size;  // "\tiny " ... or empty
     std::string text;
 };
 
 Split splitForLatex(const std::string& t) {
-    const LabelCodes codes = splitLabel(t);
-    Split s;
-    s.justification = codes.justify == 0 ? "l" : (codes.justify == -6 ? "r" : "c");
-    s.text = codes.text;
-    switch (codes.size) {
-    case 't': s.size = "\\tiny "; break;
-    case 's': s.size = "\\scriptsize "; break;
-    case 'f': s.size = "\\footnotesize "; break;
-    case 'S': s.size = "\\small "; break;
-    case 'n': s.size = "\\normalsize "; break;
-    case 'l': s.size = "\\large "; break;
-    case 'L': s.size = "\\Large "; break;
-    case 'h': s.size = "\\huge "; break;
-    case 'H': s.size = "\\HUGE "; break;
-    default: break;
-    }
-    return s;
+    TextParts parts = splitText(t);
+    const std::string word = sizeWord(parts.size);
+    return {parts.justification, word.empty() ? word : "\\" + word + " ", std::move(parts.text)};
 }
 
 class LatexWriter {
@@ -154,22 +141,10 @@ private:
         line("\\putlab{" + x + "}{" + y + "}{\\tiny $\\Sigma$}{c}");
     }
 
-    struct Corners {
-        int x1, y1, x2, y2;
-    };
-    Corners corners(int i) const {
-        const Element& item = model_.item(i);
-        int xa = item.itemx - item.itemw, xb = item.itemx + item.itemw;
-        int ya = item.itemy - item.itemh, yb = item.itemy + item.itemh;
-        if (xa > xb) std::swap(xa, xb);
-        if (ya > yb) std::swap(ya, yb);
-        return {xa, ya, xb, yb};
-    }
-
     void block(int i) {
         const Element& item = model_.item(i);
-        const Corners c = corners(i);
-        const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+        const BlockCorners c = blockCorners(item);
+        const int w = c.width(), h = c.height();
         if (settings_.blockmode == BlockMode::Titles) {
             const std::string& t = item.itemset;
             if (!t.empty() && t[0] == '!') {
@@ -193,12 +168,8 @@ private:
     }
 
     void superscript(int i) {
-        const Corners c = corners(i);
-        const float py = static_cast<float>(c.y2) + 0.3f * static_cast<float>(c.y2 - c.y1);
-        const int16_t zebno = static_cast<size_t>(i) < settings_.zebno.size()
-                                  ? settings_.zebno[static_cast<size_t>(i)]
-                                  : int16_t(0);
-        line("\\putlab{" + S(c.x2) + "}{" + S(std::nearbyint(py)) + "}{\\tiny" + S(zebno) + "}{c}");
+        const Point p = superscriptPoint(blockCorners(model_.item(i)));
+        line("\\putlab{" + S(p.x) + "}{" + S(p.y) + "}{\\tiny" + S(settings_.zebnoOf(i)) + "}{c}");
     }
 
     void label(int i) {

@@ -22,6 +22,12 @@ struct ConverterSettings {
     std::string sizeopt;    // default text size: "\small" (LaTeX) or "small" (PostScript), or empty
     std::vector<int16_t> zebno;  // ZEB number of each block, by element number; 0 for others
     int lastElementRead = 0;     // highest element number read from the model file
+
+    // The ZEB number of element i (0 when it has none).
+    int16_t zebnoOf(int i) const {
+        return i >= 0 && static_cast<size_t>(i) < zebno.size() ? zebno[static_cast<size_t>(i)]
+                                                               : int16_t(0);
+    }
 };
 
 // The picture layout; every number a signed 16-bit value, model units unless

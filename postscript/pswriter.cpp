@@ -15,8 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/labels.h"
 #include "core/model.h"
+#include "latex/elementparts.h"
 #include "latex/numforms.h"
 #include "latex/wires.h"
 #include "platform/console.h"
@@ -27,30 +27,18 @@ namespace {
 
 std::string S(double v) { return formS(v); }
 
+// A text split by its codes, with the size as a PostScript line ("tiny ")
+// and the text ready for a string.
 struct Split {
     std::string justification;
     std::string size;  // "tiny " ... or empty
-    std::string text;  // ready for a string
+    std::string text;
 };
 
 Split splitForPostScript(const std::string& t) {
-    const LabelCodes codes = splitLabel(t);
-    Split s;
-    s.justification = codes.justify == 0 ? "l" : (codes.justify == -6 ? "r" : "c");
-    s.text = psString(codes.text);
-    switch (codes.size) {
-    case 't': s.size = "tiny "; break;
-    case 's': s.size = "scriptsize "; break;
-    case 'f': s.size = "footnotesize "; break;
-    case 'S': s.size = "small "; break;
-    case 'n': s.size = "normalsize "; break;
-    case 'l': s.size = "large "; break;
-    case 'L': s.size = "Large "; break;
-    case 'h': s.size = "huge "; break;
-    case 'H': s.size = "HUGE "; break;
-    default: break;
-    }
-    return s;
+    const TextParts parts = splitText(t);
+    const std::string word = sizeWord(parts.size);
+    return {parts.justification, word.empty() ? word : word + " ", psString(parts.text)};
 }
 
 class PostScriptWriter {
@@ -128,23 +116,11 @@ private:
         }
     }
 
-    struct Corners {
-        int x1, y1, x2, y2;
-    };
-    Corners corners(int i) const {
-        const Element& item = model_.item(i);
-        int xa = item.itemx - item.itemw, xb = item.itemx + item.itemw;
-        int ya = item.itemy - item.itemh, yb = item.itemy + item.itemh;
-        if (xa > xb) std::swap(xa, xb);
-        if (ya > yb) std::swap(ya, yb);
-        return {xa, ya, xb, yb};
-    }
-
     void block(int i) {
         const Element& item = model_.item(i);
-        const Corners c = corners(i);
+        const BlockCorners c = blockCorners(item);
         const std::string box =
-            S(c.x1) + " " + S(c.y1) + " " + S(c.x2 - c.x1) + " " + S(c.y2 - c.y1);
+            S(c.x1) + " " + S(c.y1) + " " + S(c.width()) + " " + S(c.height());
         if (settings_.blockmode == BlockMode::Titles) {
             const std::string& t = item.itemset;
             if (!t.empty() && t[0] == '!') {
@@ -161,7 +137,7 @@ private:
         const std::string centre = S((c.x1 + c.x2) / 2.0) + " " + S((c.y1 + c.y2) / 2.0) + " ";
         if (settings_.blockmode == BlockMode::ZebNumbers) {
             line("normalsize ");
-            call(centre + "(" + formT(zebno(i)) + ")  (c) ", " putlab");
+            call(centre + "(" + formT(settings_.zebnoOf(i)) + ")  (c) ", " putlab");
             line("todefsize");
         } else if (item.itemden == "1") {
             line("tiny");
@@ -173,16 +149,10 @@ private:
         }
     }
 
-    int16_t zebno(int i) const {
-        return static_cast<size_t>(i) < settings_.zebno.size() ? settings_.zebno[static_cast<size_t>(i)]
-                                                               : int16_t(0);
-    }
-
     void superscript(int i) {
-        const Corners c = corners(i);
-        const float py = static_cast<float>(c.y2) + 0.3f * static_cast<float>(c.y2 - c.y1);
+        const Point p = superscriptPoint(blockCorners(model_.item(i)));
         line("tiny");
-        call(S(c.x2) + " " + S(std::nearbyint(py)) + "  (" + S(zebno(i)) + ")  (c)", " putlab");
+        call(S(p.x) + " " + S(p.y) + "  (" + S(settings_.zebnoOf(i)) + ")  (c)", " putlab");
         line("todefsize");
     }
 
