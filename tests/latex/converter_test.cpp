@@ -1,0 +1,59 @@
+// The converter run as a whole, with answers from a recording console: how a
+// run ends when something other than a file error stops it.
+#include "latex/converter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "writer_fixture.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A writer that fails the way a missing screen font fails: a standard exception.
+TEST(ConverterRun, AStandardExceptionEndsTheRunWithItsMessageAndKeepsTheOldOutput) {
+    ::setenv("ZEB_HEADLESS", "1", 1);
+    const fs::path dir = fs::temp_directory_path() / ("zeb-convrun-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path model = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zeblat_example.zem";
+    const fs::path output = dir / "old.tex";
+    std::ofstream(output, std::ios::binary) << "the user's own picture\n";
+
+    ConverterProfile profile = zeblatProfile();
+    profile.writer = [](Model&, const ConverterSettings&, const PictureLayout&, OutputFile& out,
+                        Console*) {
+        out.writeLine("%");
+        throw std::runtime_error("cannot open the screen font /nowhere/Lat15-VGA16.psf.gz");
+    };
+    testing::RecordingConsole console;
+    console.answers = {model.string(), output.string(), "", "", "", "y", "", "", ""};
+
+    const int status = runConverter(profile, {"-cg"}, console);
+
+    EXPECT_EQ(status, ExitError);
+    EXPECT_NE(console.out.find("ZEBLAT stopped: cannot open the screen font /nowhere/Lat15-VGA16.psf.gz"),
+              std::string::npos)
+        << console.out;
+    EXPECT_EQ(console.out.find("Bye from ZEBLAT"), std::string::npos);
+    EXPECT_EQ(readFile(output), "the user's own picture\n");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zeb
