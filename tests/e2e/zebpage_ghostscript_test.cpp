@@ -137,5 +137,31 @@ TEST(ZebpageGhostscript, OverriddenLayoutWithFrameAndClipRenders) {
     EXPECT_GT(inkIn(page, 0, 0, page.width - 1, page.height - 1), 100);
 }
 
+// Under -dSAFER the picture's own  (zebdefns.ps) run  reads the current
+// folder only. Naming the macro file first, from wherever it is installed,
+// draws the same page in a folder that has no copy of it.
+TEST(ZebpageGhostscript, MacroFileNamedFirstServesAPictureInAnotherFolder) {
+    const fs::path dir = scratchDir("gs-elsewhere");
+    fs::copy_file(fixture("zeblat_rich.zem"), dir / "rich.zem");
+    const ProgramRun run = runProgram("zebpage", dir, {"rich", "", "", "", "", "", "", "", "", ""});
+    ASSERT_EQ(run.status, 0) << run.out;
+    int status = -1;
+    const std::string beside = ghostscript(dir, "pgmraw", "rich.ps", "beside.pgm", status);
+    ASSERT_EQ(status, 0) << beside;
+    fs::remove(dir / "zebdefns.ps");
+
+    const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=a4 -r72 -sDEVICE=pgmraw ";
+    const ProgramRun alone = runShell(dir, gs + "-sOutputFile=alone.pgm rich.ps");
+    EXPECT_NE(alone.out.find("invalidfileaccess"), std::string::npos) << alone.out;
+
+    const std::string defs = quoted((fs::path(ZEB_SUPPORT_DIR) / "zebdefns.ps").string());
+    const ProgramRun first = runShell(dir, gs + "-sOutputFile=first.pgm " + defs + " rich.ps");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out.find("Error"), std::string::npos) << first.out;
+    const std::string page = readFile(dir / "first.pgm");
+    EXPECT_GT(inkIn(readPgm(page), 0, 0, 594, 841), 100);
+    EXPECT_EQ(page, readFile(dir / "beside.pgm"));
+}
+
 }  // namespace
 }  // namespace zeb::e2e
