@@ -362,7 +362,7 @@ public:
             const int b = a_.blockNumber[e];
             if (b == 0) continue;
             const Element& el = model_.item(e);
-            const std::string nb = std::to_string(b);
+            const std::string nb = compactForm(static_cast<double>(b));
             line("nam" + nb + " = '" + quoted(el.itemtxt) + "';");
             line("n" + nb + " = " + el.itemnum + ";");
             line("d" + nb + " = " + el.itemden + ";");
