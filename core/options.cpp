@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "core/model.h"
 #include "core/numfmt.h"
+#include "core/numvalue.h"
 #include "platform/console.h"
 
 namespace zeb {
@@ -31,29 +31,6 @@ constexpr AdapterRow Adapters[] = {
     {"-em", {0, 0, 7, 10, 0, 7, 0, 0}},   // EGA/VGA monochrome
     {"-ec", {0, 1, 63, 9, 1, 63, 1, 0}},  // EGA colour
 };
-
-// The numeric value of the start of a text: optional blanks, sign, digits,
-// point, digits, exponent; 0 when it is not a number.
-double leadingNumber(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    std::string digits;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) digits += s[i++];
-    bool any = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') digits += s[i++], any = true;
-    if (i < s.size() && s[i] == '.') digits += s[i++];
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') digits += s[i++], any = true;
-    if (!any) return 0.0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        size_t j = i + 1;
-        std::string exp = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
-        size_t start = j;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp += s[j++];
-        if (j > start) digits += exp;
-    }
-    return std::strtod(digits.c_str(), nullptr);
-}
 
 // Block half-sizes are stored in the 16-bit itemw and itemh columns.
 constexpr int MinHalfSize = -32768;
@@ -105,7 +82,7 @@ int Options::value(std::string_view name, int defaultValue) const {
     if (at == std::string::npos) return defaultValue;
     size_t start = at + name.size();
     size_t end = optionString.find(' ', start);
-    double v = std::nearbyint(leadingNumber(std::string_view(optionString).substr(start, end - start)));
+    double v = std::nearbyint(numericValue(std::string_view(optionString).substr(start, end - start)));
     // A number too large for an int is taken as the largest one; the settings
     // that matter clamp it further.
     constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
