@@ -31,10 +31,12 @@ struct Options {
 };
 
 // Derives every setting from an option string (tail without the added blanks).
+// modsize and the block half-sizes are capped to what the tables can hold.
 Options parseOptions(std::string_view tail);
 
 // Reads the option string: the tail, or, when it is empty, asks at
 // "Command line ==>" (and shows the settings screen when that is empty too).
+// Says so when a value had to be capped.
 Options readOptions(std::string_view tail, Console& console);
 
 }  // namespace zeb
