@@ -305,6 +305,16 @@ void endLine(Console& console) {
     if (console.column() != 1) console.newline();
 }
 
+// The trap's line: the message of the error number, or for a number that has
+// none (an overflow) the error's own words, then the numbers.
+void reportTrapped(const ZebError& e, Console& console) {
+    const std::string detail = e.what();
+    if (errorMessage(e.number()).empty() && detail != "error " + std::to_string(e.number())) {
+        console.print(detail);
+    }
+    reportError(e, console);
+}
+
 }  // namespace
 
 std::string completeLoadname(const std::string& answer) {
@@ -392,7 +402,7 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
                 // The trap: message and numbers, files closed, back to the
                 // model-name question.
                 endLine(console);
-                reportError(e, console);
+                reportTrapped(e, console);
             }
         }
     } catch (const EndOfInput&) {

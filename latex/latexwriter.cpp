@@ -41,6 +41,14 @@ std::string S(double v) { return formS(v); }
 
 int sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
+// The dot count of a slanted wire: six characters like the other numbers of
+// the line, but a count of 100000 or more (a wire over 50000 units long) is
+// written whole, since cutting it would draw a tenth of the wire.
+std::string countText(float count) {
+    const std::string whole = formS(count);
+    return whole.size() > 6 ? whole : formF6(count);
+}
+
 // A text split by its codes, with the size as a LaTeX command ("\tiny ").
 struct Split {
     std::string justification;
@@ -223,7 +231,7 @@ private:
             const float n = std::max(1.0f, std::nearbyint(l / 0.5f));
             const float stepx = dx / n, stepy = dy / n;
             line("\\slantline{" + formF6(x1) + "}{" + formF6(y1) + "}{" + formF6(stepx) + "}{" +
-                 formF6(stepy) + "}{" + formF6(n + 1) + "}{" + formF6(x2) + "}{" + formF6(y2) + "}");
+                 formF6(stepy) + "}{" + countText(n + 1) + "}{" + formF6(x2) + "}{" + formF6(y2) + "}");
             x1 = x2;
             y1 = y2;
             length = 0;

@@ -74,7 +74,7 @@ void readFour(Console& console, const char* caption, int16_t& a, int16_t& b, int
 int16_t roundToInt16(double v) {
     const double r = std::nearbyint(v);
     if (!(r >= -32768.0 && r <= 32767.0)) {
-        throw ZebError(err::Overflow, kOverflowLocation, "Overflow in the picture layout");
+        throw ZebError(err::Overflow, kOverflowLocation, "Overflow in the picture layout: a value beyond -32768..32767");
     }
     return static_cast<int16_t>(r);
 }

@@ -55,5 +55,34 @@ TEST(ConverterRun, AStandardExceptionEndsTheRunWithItsMessageAndKeepsTheOldOutpu
     fs::remove_all(dir);
 }
 
+// The layout of a block whose pins lie beyond 16 bits overflows: the trap
+// says so in words (the overflow's number has no message of its own) and the
+// dialog starts again at the model name.
+TEST(ConverterRun, AnOverflowInTheLayoutIsToldInWordsAndTheDialogStartsAgain) {
+    ::setenv("ZEB_HEADLESS", "1", 1);
+    const fs::path dir = fs::temp_directory_path() / ("zeb-convovf-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path model = dir / "edge.zem";
+    std::ofstream(model, std::ios::binary)
+        << "ZEBEDIT Model File. File version\r\n1.0\r\n"
+           "El   1  32767      0 99  5 1 4  G(s)\r\n\r\n"
+           "WIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.\r\n";
+    testing::RecordingConsole console;
+    console.answers = {model.string(), (dir / "edge.tex").string(), "", "y", ""};
+
+    EXPECT_EQ(runConverter(zeblatProfile(), {"-cg"}, console), ExitNothing);
+
+    const std::string& out = console.out;
+    const size_t overflow = out.find("Overflow in the picture layout");
+    ASSERT_NE(overflow, std::string::npos) << out;
+    const size_t lineEnd = out.find('\n', overflow);
+    EXPECT_NE(out.substr(overflow, lineEnd - overflow).find(" 6   3201 "), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter name of  *.ZEM model file.", lineEnd), std::string::npos) << out;
+    EXPECT_EQ(out.find("Welcome to ZEBLAT", lineEnd), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "edge.tex"));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace zeb

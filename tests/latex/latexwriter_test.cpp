@@ -96,6 +96,10 @@ TEST(LatexWriter, SlantedWireIsARowOfDotsAndAnArrowheadAtItsEnd) {
     // A nearly vertical wire: steps below 0.1 are cut from fixed notation.
     const std::string steep = wireLines(0, 0, 1, 100)[0];
     EXPECT_EQ(steep, "\\slantline{ 0}{ 0}{ .0049}{ .5}{ 201}{ 1}{ 100}");
+    // A count of six digits is written whole: cut to six characters it would
+    // be 16970 dots, a tenth of the wire.
+    EXPECT_EQ(wireLines(-30000, -30000, 30000, 30000)[0],
+              "\\slantline{-30000}{-30000}{ .3535}{ .3535}{ 169707}{ 30000}{ 30000}");
 }
 
 TEST(LatexWriter, MinusSignOnlyWhereTheWireHasAnArrowhead) {
