@@ -118,6 +118,25 @@ TEST(ZebpageGhostscript, TextsWithParenthesesAndBackslashesStayIntact) {
     EXPECT_NE(text.find("x) show (y"), std::string::npos) << text;
 }
 
+// A label that begins with "!" calls the procedure of its first two
+// characters; the macro file defines every one, also "!" alone.
+TEST(ZebpageGhostscript, BangLabelsCallTheirProcedures) {
+    const fs::path dir = scratchDir("gs-bang");
+    writeFile(dir / "bang.zem",
+              "ZEBEDIT Model File. File version\r\n1.0\r\n"
+              "El   1      0      0  0  0 0 6  Lab\r\n s !\r\n"
+              "El   2     20      0  0  0 0 6  Lab\r\n s !Q and more\r\n\r\n"
+              "WIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.\r\n");
+    const ProgramRun run = runProgram("zebpage", dir, {"bang", "", "", "", "", "", "", "", "", ""});
+    ASSERT_EQ(run.status, 0) << run.out;
+    int status = -1;
+    const std::string text = ghostscript(dir, "txtwrite", "bang.ps", "-", status);
+    ASSERT_EQ(status, 0) << text;
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+    EXPECT_NE(text.find("!  !Q"), std::string::npos) << text;
+    EXPECT_EQ(text.find("more"), std::string::npos) << text;
+}
+
 TEST(ZebpageGhostscript, OverriddenLayoutWithFrameAndClipRenders) {
     const fs::path dir = scratchDir("gs-layout");
     fs::copy_file(fixture("zeblat_rich.zem"), dir / "rich.zem");
