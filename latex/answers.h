@@ -28,6 +28,9 @@ class NumberRow {
 public:
     explicit NumberRow(Console& console) : console_(console) {}
     int16_t next(std::string_view prompt);
+    // True when the next value is still to be typed (none is left over from
+    // the last line).
+    bool needsLine() const { return pending_.empty(); }
 
 private:
     Console& console_;

@@ -55,15 +55,18 @@ void printEdgeTable(Console& console) {
     console.newline();
 }
 
-// Reads four values into zones 2 to 5 of one line, under a caption.
+// Reads four values into zones 2 to 5 of one line, under a caption. Values
+// left over from a line that held several are taken without a new zone.
 void readFour(Console& console, const char* caption, int16_t& a, int16_t& b, int16_t& c,
               int16_t& d) {
     console.print(caption);
     NumberRow row(console);
     int16_t* fields[] = {&a, &b, &c, &d};
     for (int i = 0; i < 4; ++i) {
-        console.zone();
-        if (i == 1 || i == 3) console.print(" ");
+        if (row.needsLine()) {
+            console.zone();
+            if (i == 1 || i == 3) console.print(" ");
+        }
         *fields[i] = row.next("");
     }
     if (console.column() != 1) console.newline();
