@@ -143,9 +143,9 @@ bool parseNumber(const std::string& text, double& value) {
 
 void cmdFiles(Editor& ed) {
     ed.textScreen();
-    std::string spec = ed.platform.input("DIR ?  >");
-    if (spec.empty()) spec = "*.*";
-    for (const std::string& entry : listDirectory(spec)) ed.platform.printLine(entry);
+    std::string fileSpec = ed.platform.input("DIR ?  >");
+    if (fileSpec.empty()) fileSpec = "*.*";
+    for (const std::string& entry : listDirectory(fileSpec)) ed.platform.printLine(entry);
     ed.platform.input("RETURN to continue");
     ed.backToGraphics();
 }

@@ -1,13 +1,17 @@
 // The editor test harness: a scripted back end (virtual clock, one input
-// event per poll) under a recording platform, and the Editor on top.
+// event per poll) under the platform, and the Editor on top. What the user
+// was shown is read from the platform's transcript, prompts and echo included.
 #include "tests/editor/harness.h"
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 
 #include "core/error.h"
 #include "platform/headless/headless.h"
@@ -36,35 +40,12 @@ public:
     }
 };
 
-// Records every text printed through the console.
-class RecordingPlatform : public Platform {
-public:
-    using Platform::Platform;
-    std::string printedText;
-    void print(std::string_view text) override {
-        printedText.append(text);
-        Platform::print(text);
-    }
-    void newline() override {
-        printedText.push_back('\n');
-        Platform::newline();
-    }
-    // Line input echoes on the display directly: note the prompt and the answer.
-    std::string input(std::string_view prompt) override {
-        printedText.append(prompt);
-        std::string line = Platform::input(prompt);
-        printedText.append(line);
-        printedText.push_back('\n');
-        return line;
-    }
-};
-
 namespace {
 
 std::unique_ptr<Platform> makePlatform(bool mouse) {
     auto backend = std::make_unique<ScriptedBackend>();
     backend->setMouseButtons(mouse ? 3 : 0);
-    return std::make_unique<RecordingPlatform>(std::move(backend));
+    return std::make_unique<Platform>(std::move(backend));
 }
 
 }  // namespace
@@ -174,8 +155,7 @@ double Harness::shownFor(const std::string& text) const {
 }
 
 bool Harness::printed(const std::string& text) const {
-    return static_cast<const RecordingPlatform&>(platform).printedText.find(text) !=
-           std::string::npos;
+    return platform.transcript().find(text) != std::string::npos;
 }
 
 int Harness::toneCount(int hz) const {
@@ -236,12 +216,37 @@ std::string fixturePath(const std::string& name) {
     return std::string(ZEB_TEST_DATA) + "/editor/fixtures/" + name;
 }
 
+namespace {
+
+// The scratch folders of this test process, removed when it ends (after the
+// process has gone back to the folder it started in).
+struct ScratchFolders {
+    std::filesystem::path home = std::filesystem::current_path();
+    std::vector<std::filesystem::path> made;
+    ~ScratchFolders() {
+        std::error_code ec;
+        std::filesystem::current_path(home, ec);
+        for (const auto& dir : made) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+ScratchFolders& scratchFolders() {
+    static ScratchFolders folders;
+    return folders;
+}
+
+}  // namespace
+
 std::string scratchDir(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() /
-                   ("zeb-editor-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ScratchFolders& folders = scratchFolders();
+    // mkdtemp makes a folder no other run can hold, whatever process numbers
+    // other runs had or what an earlier run left behind.
+    std::string pattern = (fs::temp_directory_path() / ("zeb-editor-" + name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder " + pattern);
+    const fs::path dir = fs::canonical(pattern);
+    folders.made.push_back(dir);
     fs::current_path(dir);
     return dir.string();
 }

@@ -81,7 +81,10 @@ public:
     // Every distinct row-1 text seen while the editor waited.
     const std::vector<std::string>& seenRow1() const;
     bool shown(const std::string& text) const;         // some row-1 text contains it
-    bool printed(const std::string& text) const;       // some printed text contains it
+    // Everything printed through the platform (prompts and the echo of line
+    // input included) contains `text`; a cursor move or a cleared screen
+    // starts a new line of it.
+    bool printed(const std::string& text) const;
     // Seconds the editor waited while row 1 showed `text` (a message's time).
     double shownFor(const std::string& text) const;
     const std::vector<ToneRecord>& tones() const { return platform.tones; }
@@ -109,8 +112,9 @@ Link wire(int from, int fromPin, int to, int toPin);
 
 // A model file fixture from tests/editor/fixtures.
 std::string fixturePath(const std::string& name);
-// A fresh empty scratch folder for one test (removed by the next call with
-// the same name); the test runs with it as the current directory.
+// A fresh empty scratch folder of its own for one test, named after `name`;
+// the test runs with it as the current directory. Every scratch folder is
+// removed when the test process ends.
 std::string scratchDir(const std::string& name);
 std::string readFile(const std::string& path);
 

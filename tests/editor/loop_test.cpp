@@ -272,31 +272,38 @@ TEST(Loop, KillingASketchReturnsToBlockDiagramMode) {
 namespace zeb::test {
 namespace {
 
+// Each test has a scratch folder of its own, and names its files by their
+// full path: what "!" runs and what "f" lists must not depend on the folder a
+// test process happens to be in.
 class LoopFiles : public ::testing::Test {
 protected:
-    void SetUp() override { scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override { dir = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    std::string dir;
 };
 
 TEST_F(LoopFiles, RunProgramLeavesTheKeyThatEndsTheWaitForTheLoop) {
+    const std::string out = dir + "/bang.txt";
     Harness h;
-    h.type("!").type("echo ran > bang.txt").key("Enter").type("T");
+    h.type("!").type("echo ran > '" + out + "'").key("Enter").type("T");
     h.run();
-    EXPECT_EQ(readFile("bang.txt"), "ran\n");
+    EXPECT_EQ(readFile(out), "ran\n");
     EXPECT_TRUE(h.printed("Enter program to execute =>"));
+    EXPECT_TRUE(h.printed("Press any key"));
     EXPECT_FALSE(h.model.typesetting);  // "T" ended the wait and then ran
     EXPECT_FALSE(h.platform.display.isTextMode());
 }
 
 TEST_F(LoopFiles, FileListingShowsTheMatchingNames) {
-    { std::ofstream("alpha.zem") << "x"; }
-    { std::ofstream("beta.txt") << "x"; }
+    { std::ofstream(dir + "/alpha.zem") << "x"; }
+    { std::ofstream(dir + "/beta.txt") << "x"; }
     Harness h;
-    h.type("f").type("*.zem").key("Enter").key("Enter");
+    h.type("f").type(dir + "/*.zem").key("Enter").key("Enter");
     h.run();
-    EXPECT_TRUE(h.printed("DIR ?  >"));
+    EXPECT_TRUE(h.printed("DIR ?  >" + dir + "/*.zem"));  // the prompt and the answer
     EXPECT_TRUE(h.printed("alpha.zem"));
     EXPECT_FALSE(h.printed("beta.txt"));
     EXPECT_TRUE(h.printed("RETURN to continue"));
+    EXPECT_FALSE(h.platform.display.isTextMode());
 }
 
 TEST_F(LoopFiles, SaveIntoAMissingFolderIsTrappedAndNothingIsLost) {
