@@ -32,6 +32,7 @@
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/psf.h"
 
 namespace zeb {
 
@@ -225,6 +226,16 @@ int zebeditMain(int argc, char** argv) {
         cl.headless = true;
     }
 
+    // A missing screen font stops the program here with the font's own
+    // message (which file, which package), before a window opens or a key is
+    // read, rather than at the first text of a screen.
+    try {
+        requireScreenFonts();
+    } catch (const FontError& e) {
+        std::fprintf(stderr, "zebedit: %s\n", e.what());
+        return 1;
+    }
+
     // Handlers go in before the window opens, so the window system's own
     // handlers leave them in place.
     std::signal(SIGTERM, onSignal);
@@ -283,6 +294,11 @@ int zebeditMain(int argc, char** argv) {
         std::fprintf(stderr, "zebedit: %s (error %d at %d)\n", errorMessage(e.number()).c_str(),
                      e.number(), e.location());
         if (model && model->highestElement() > 0) saveOnTheWayOut(*model, "stopped by an error");
+        return 1;
+    } catch (const FontError& e) {
+        signals->armed = false;
+        std::fprintf(stderr, "zebedit: %s\n", e.what());
+        if (model && model->highestElement() > 0) saveOnTheWayOut(*model, "stopped for want of a font");
         return 1;
     } catch (const std::exception& e) {
         signals->armed = false;

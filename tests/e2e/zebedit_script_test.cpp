@@ -94,3 +94,27 @@ TEST(ZebeditScript, WithoutADisplayItSaysHowToRunHeadless) {
 
 }  // namespace
 }  // namespace zebedit_test
+
+namespace zebedit_test {
+namespace {
+
+TEST(ZebeditScript, AMissingScreenFontIsAPlainMessage) {
+    const fs::path dir = freshDir("nofont");
+    fs::create_directories(dir / "fonts");  // a font folder without the fonts
+    writeFile(dir / "k.keys", "type I\ntype S\nkey Enter\n");
+    const pid_t pid = spawnIn({zebedit(), "--script", "k.keys", "-cg"}, dir, (dir / "out.txt").string(),
+                              {"ZEB_HEADLESS=1", "ZEB_FONT_DIR=" + (dir / "fonts").string()});
+    ASSERT_GT(pid, 0);
+    const int status = waitFor(pid, 30);
+    const std::string out = readFile(dir / "out.txt");
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("zebedit: cannot open the screen font " + (dir / "fonts").string()),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("console-setup-linux"), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal error"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "zebedit.zem"));  // stopped before any key was read
+}
+
+}  // namespace
+}  // namespace zebedit_test
