@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "core/contacts.h"
 #include "core/drawing.h"
@@ -73,7 +74,7 @@ public:
     explicit Preview(const std::string& title) : title_(title) {}
 
     void show(Model& model, const DisplaySettings& settings, Console& console) {
-        Display& display = screen();
+        Display& display = screen(console);
         display.setMode(settings.graphicsMode);
         if (settings.paletteFlag) {
             display.palette(0, settings.graphicsBack);
@@ -107,7 +108,7 @@ public:
     }
 
 private:
-    Display& screen() {
+    Display& screen(Console& console) {
         if (!tried_) {
             tried_ = true;
             if (displayAvailable() && isatty(STDIN_FILENO)) {
@@ -115,6 +116,11 @@ private:
                     window_ = std::make_unique<Platform>(makeSdlBackend(title_));
                 } catch (const ZebError&) {
                     window_.reset();  // no window after all: draw off-screen
+                } catch (const std::exception& e) {
+                    // A window that cannot show text (its screen font is
+                    // missing): the conversion does not need it.
+                    window_.reset();
+                    console.printLine(std::string("No preview window: ") + e.what());
                 }
             }
         }
