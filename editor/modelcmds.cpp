@@ -8,6 +8,7 @@
 #include "core/modelfile.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/rebuild.h"
 #include "platform/files.h"
 
 namespace zeb {
@@ -67,7 +68,8 @@ void cmdLoad(Editor& ed, bool join) {
         p.waitKey(false);
     }
 
-    deriveContacts(model, p);
+    // A Join keeps a wire being drawn: it goes on from its own start pin.
+    rebuildContacts(ed);
     ed.redraw();
     p.discardKeys(100);
 }

@@ -13,6 +13,7 @@
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/rebuild.h"
 
 namespace zeb {
 
@@ -350,7 +351,7 @@ void cmdZoom(Editor& ed) {
     if (el.itemt != KindBlock) return;
     el.itemw = static_cast<int16_t>(ed.model.defaultHalfWidth);
     el.itemh = static_cast<int16_t>(ed.model.defaultHalfHeight);
-    deriveContacts(ed.model, ed.platform);
+    rebuildContacts(ed);
     ed.redraw();
 }
 

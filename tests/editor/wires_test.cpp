@@ -360,3 +360,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace zeb::test
+
+namespace zeb::test {
+namespace {
+
+// "z" derives every contact again, which hands the rows out afresh: the wire
+// being drawn must still leave from the pin it started at, not from whatever
+// pin took over its source's contact row.
+TEST(Wires, AWireInProgressKeepsItsSourceWhenZoomRebuildsTheContacts) {
+    Harness h;
+    Model& m = h.model;
+    m.item(2) = element(KindBlock, 0, 0, 4, 3, East);   // output (4, 0), input (-4, 0)
+    m.item(3) = element(KindOutput, 40, 0, 0, 0, East);
+    placePins(m, 2, 3);  // rows 3 and 4, as after earlier deletions
+    placePins(m, 3, 5);
+    h.at(4, 0).type("w");
+    h.at(0, 1).type("z");  // the block gets its default size and rows 1 and 2
+    h.at(40, 0).type("w");
+    h.run();
+    EXPECT_EQ(m.item(2).itemw, 8);
+    ASSERT_EQ(h.countLinks(), 1);
+    const Link& l = m.link(1);
+    EXPECT_EQ(l.linkfrom, 2);
+    EXPECT_EQ(l.linkfrompin, 1);
+    EXPECT_EQ(l.linkto, 3);
+    EXPECT_EQ(l.linktopin, 1);
+}
+
+}  // namespace
+}  // namespace zeb::test
