@@ -11,6 +11,7 @@
 //   orphan removal
 #include "editor/editor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -191,6 +192,16 @@ bool movementStep(const std::string& key, Step& step) {
     }
 }
 
+// Model coordinates are 16-bit: the cursor stops short of the ends of that
+// range, leaving room for a block's half-size and its contacts, so an element
+// placed at the cursor never wraps round to the other side of the drawing.
+constexpr float kCursorLimit = 32000.0f;
+
+void keepCursorInRange(EditorState& st) {
+    st.cursorX = std::clamp(st.cursorX, -kCursorLimit, kCursorLimit);
+    st.cursorY = std::clamp(st.cursorY, -kCursorLimit, kCursorLimit);
+}
+
 }  // namespace
 
 void Editor::feedbackAndMovement(const std::string& key) {
@@ -233,6 +244,7 @@ void Editor::feedbackAndMovement(const std::string& key) {
         if (qx != 0 || qy != 0) {
             st.cursorX += static_cast<float>(qx);
             st.cursorY -= static_cast<float>(qy);
+            keepCursorInRange(st);
             st.lastDx = static_cast<float>(qx);
             st.lastDy = static_cast<float>(-qy);
             st.moved = true;
@@ -255,6 +267,7 @@ void Editor::feedbackAndMovement(const std::string& key) {
     const float dy = static_cast<float>(step.sy) * (step.large ? st.largeStepY : st.smallStepY);
     st.cursorX += dx;
     st.cursorY += dy;
+    keepCursorInRange(st);
     st.lastDx = dx;
     st.lastDy = dy;
     st.moved = true;

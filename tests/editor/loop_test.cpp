@@ -83,6 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"OtherKeysDoNotMove", "", {"Right", "k", "Tab"}, 4, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Loop, TheCursorStaysWhereModelCoordinatesCanHoldIt) {
+    Harness h("-cg", true);
+    h.at(31990, -31990).keys({"6", "2"}).type("I");
+    h.at(-31990, 31990).mouseMove(-400, -400).type("I");
+    h.run();
+    // Both inputs lie at the edge of the range, not wrapped round to the far side.
+    EXPECT_EQ(h.item(1).itemx, 32000);
+    EXPECT_EQ(h.item(1).itemy, -32000);
+    EXPECT_EQ(h.item(2).itemx, -32000);
+    EXPECT_EQ(h.item(2).itemy, 32000);
+}
+
 TEST(Loop, MovingPastTheViewRecentresIt) {
     Harness h;
     h.keys({"6", "6", "6"});  // x = 192, past the right edge at 144
