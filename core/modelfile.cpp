@@ -426,12 +426,6 @@ LoadResult Reader::run(LoadMode mode) {
     return result;
 }
 
-bool dotInLastComponent(const std::string& name) {
-    size_t slash = name.find_last_of("/\\");
-    size_t start = slash == std::string::npos ? 0 : slash + 1;
-    return name.find('.', start) != std::string::npos;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- writer
@@ -490,15 +484,16 @@ void saveModel(Model& model, const std::string& name, Console& console) {
 
 std::string completeModelName(const std::string& answer) {
     if (answer.empty()) return "zebedit.zem";
-    if (!dotInLastComponent(answer)) return answer + ".zem";
+    if (!hasDotInName(answer)) return answer + ".zem";
     return answer;
 }
 
 std::string completeSaveName(const std::string& answer) {
     if (answer.empty()) return "con.zem";
-    if (!dotInLastComponent(answer)) return answer + ".zem";
-    size_t slash = answer.find_last_of("/\\");
-    size_t dot = answer.find('.', slash == std::string::npos ? 0 : slash + 1);
+    if (!hasDotInName(answer)) return answer + ".zem";
+    // The extension is cut to three characters after the name's first ".".
+    const size_t nameStart = answer.size() - lastComponent(answer).size();
+    const size_t dot = answer.find('.', nameStart);
     return answer.substr(0, dot + 4);
 }
 

@@ -580,6 +580,9 @@ TEST(ModelFileNames, Completion) {
         {"../models/loop", "../models/loop.zem", "../models/loop.zem"},
         {"../models/loop.zemx", "../models/loop.zemx", "../models/loop.zem"},
         {"dir.d/loop", "dir.d/loop.zem", "dir.d/loop.zem"},
+        // A backslash is an ordinary character of a name here, not a folder separator.
+        {"..\\a", "..\\a", "..\\a"},
+        {"x.y\\demo", "x.y\\demo", "x.y\\d"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(completeModelName(c.answer), c.load) << c.answer;
