@@ -1,7 +1,8 @@
 // The one-line text editor (editline) and the save dialog.
 //
-// editline edits a line of at most 73 characters in place on the text rows,
-// starting at the text position where the caller's prompt ended. Positions
+// editline edits a line in place on the text rows (typing stops at 73
+// characters), starting at the text position where the caller's prompt
+// ended. Positions
 // are kept as offsets into the line and turned into row and column here, so a
 // line that runs past the right edge continues on the next row as printing
 // does.
@@ -57,13 +58,16 @@ std::string editline(Editor& ed, std::string& line, const std::string& restore,
                      const std::string& below, const std::string& above) {
     Platform& p = ed.platform;
     LineOnScreen screen(ed);
-    if (line.size() > kMaxLine) line.resize(kMaxLine);
+    // The 73-character limit is on typing only: a longer line handed in (a
+    // long path as the model's name, a long Num read from a file) is kept
+    // whole, so accepting it with RETURN or restoring it with Esc never cuts
+    // off its end.
     screen.show(line);
     size_t cursor = line.size();  // C - A; the end E - A is line.size()
 
     auto replace = [&](const std::string& with) {
         screen.blank(line.size());
-        line = with.substr(0, kMaxLine);
+        line = with;
         screen.show(line);
         cursor = line.size();
     };

@@ -64,6 +64,20 @@ TEST(LineEditor, EscShowsTheRestoreValueAndReturnsIt) {
     EXPECT_EQ(h.row(5).substr(6), "original");
 }
 
+// Only typing is limited: a longer line handed in is neither cut on RETURN nor
+// on Esc, and typing into it adds nothing.
+TEST(LineEditor, ALongerLineHandedInIsKeptWhole) {
+    const std::string longLine(90, 'n');
+    for (const char* ending : {"Enter", "Esc"}) {
+        Harness h;
+        h.run();
+        h.type("x").key(ending);
+        std::string line = longLine;
+        editline(h.editor, line, longLine, "", "");
+        EXPECT_EQ(line, longLine) << ending;
+    }
+}
+
 TEST(LineEditor, PageDownCopiesTheLineAbove) {
     Harness h;
     h.run();
@@ -107,6 +121,18 @@ TEST_F(SaveDialog, SavesUnderTheCompletedName) {
     EXPECT_NE(text.find("El   1      0      0  0  0 1 1  In \r\n"), std::string::npos);
     EXPECT_TRUE(h.printed("RETURN to accept savefilename, else edit name, or ESC."));
     EXPECT_TRUE(h.printed("Savefilename =>"));
+}
+
+TEST_F(SaveDialog, ALongModelNameIsSavedUnderItsFullName) {
+    const std::string folder = dir + "/" + std::string(60, 'f');
+    std::filesystem::create_directory(folder);
+    Harness h;
+    h.model.loadname = folder + "/diagram.zem";
+    ASSERT_GT(h.model.loadname.size(), 73u);
+    h.type("I").type("S").key("Enter");
+    h.run();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/diagram.zem"));
+    EXPECT_EQ(h.model.loadname, folder + "/diagram.zem");
 }
 
 TEST_F(SaveDialog, EscWritesNothing) {
