@@ -73,6 +73,14 @@ void Editor::flashTopRow(const std::string& text, double seconds) {
     clearTopRow();
 }
 
+void Editor::refuseTooClose() {
+    message("Too close to existing contact.");
+    wait(0.7);
+    platform.locate(1, 1);
+    platform.print(std::string(30, ' '));
+    platform.locate(1, 1);
+}
+
 void Editor::printPrompt() {
     platform.locate(1, 1);
     platform.print(st.wireInProgress ? WirePrompt : NormalPrompt);

@@ -89,6 +89,9 @@ public:
     void flashTopRow(const std::string& text, double seconds);
     // Prints the prompt line that fits the wire state (no line feed).
     void printPrompt();
+    // The proximity refusal of connectors and corners: "Too close to existing
+    // contact." for 0.7 s, then cleared by 30 blanks.
+    void refuseTooClose();
 
     // --- screens ---------------------------------------------------------
     void textScreen();

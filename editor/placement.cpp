@@ -29,15 +29,19 @@ void undoPlacement(Editor& ed, int e, const Element& before, int c, int pins) {
 
 void circleMark(Editor& ed, float x, float y) { ed.display.circle(x, y, 1, ed.display.foreground()); }
 
-void tooClose(Editor& ed) {
-    ed.message("Too close to existing contact.");
-    ed.wait(0.7);
-    ed.platform.locate(1, 1);
-    ed.platform.print(std::string(30, ' '));
-    ed.platform.locate(1, 1);
-}
-
 const Contact& outputContact(Editor& ed, int e) { return ed.model.contact(ed.model.item(e).itemcon); }
+
+// A block or summer placed while a wire is drawn is spliced into it: the wire
+// ends at the input nearest (inX, inY) and goes on from the output contact.
+void spliceIntoWire(Editor& ed, float inX, float inY, float outX, float outY) {
+    EditorState& st = ed.st;
+    st.cursorX = inX;
+    st.cursorY = inY;
+    endWire(ed);
+    st.cursorX = outX;
+    st.cursorY = outY;
+    startWire(ed);
+}
 
 }  // namespace
 
@@ -53,7 +57,7 @@ int placeConnector(Editor& ed, int kind) {
     float d = 0;
     ed.nearestContact(st.cursorX, st.cursorY, d);
     if (d < 2) {
-        tooClose(ed);
+        ed.refuseTooClose();
         return 0;
     }
 
@@ -144,15 +148,8 @@ void cmdBlock(Editor& ed) {
     st.cursorY = outY;
     circleMark(ed, outX, outY);
 
-    if (st.wireInProgress) {
-        // Splice the block into the wire: end at its input, go on from its output.
-        st.cursorX = static_cast<float>(el.itemx) - ox;
-        st.cursorY = static_cast<float>(el.itemy) - oy;
-        endWire(ed);
-        st.cursorX = outX;
-        st.cursorY = outY;
-        startWire(ed);
-    }
+    if (st.wireInProgress)
+        spliceIntoWire(ed, static_cast<float>(el.itemx) - ox, static_cast<float>(el.itemy) - oy, outX, outY);
 
     st.pendingOutX = outX;
     st.pendingOutY = outY;
@@ -270,12 +267,7 @@ void cmdSummer(Editor& ed) {
         if (std::fabs(ax) < ay) ty = cy - 4;
         if (std::fabs(ay) < -ax) tx = cx + 4;
         if (std::fabs(ax) < -ay) ty = cy + 4;
-        st.cursorX = tx;
-        st.cursorY = ty;
-        endWire(ed);
-        st.cursorX = outX;
-        st.cursorY = outY;
-        startWire(ed);
+        spliceIntoWire(ed, tx, ty, outX, outY);
     }
     ed.showPromptAgain();
 }
@@ -296,21 +288,24 @@ void cmdLabel(Editor& ed) {
         return;
     }
     ed.clearTopRow();
-    std::string set = txt;
-    if (ed.model.typesetting) {
-        ed.platform.print("Set = ");
-        if (editline(ed, set, "", txt, txt) == KeyEsc) set.clear();
-    }
+    // The label is stored and drawn as soon as its Txt is known, so the user
+    // sees it while typing the Set text.
     Element& el = ed.model.item(e);
     el.itemt = KindLabel;
     el.itemx = rounded(x);
     el.itemy = rounded(y);
     el.itemtxt = txt;
-    el.itemset = set;
+    el.itemset = txt;
     el.itemnum.clear();
     el.itemden.clear();
-    ed.clearTopRow();
     drawElement(ed.model, e, ed.display, ed.platform);
+    if (ed.model.typesetting) {
+        ed.platform.print("Set = ");
+        std::string set = txt;
+        if (editline(ed, set, "", txt, txt) == KeyEsc) set.clear();
+        el.itemset = set;
+    }
+    ed.clearTopRow();
 }
 
 void cmdCircle(Editor& ed) {

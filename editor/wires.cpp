@@ -197,11 +197,7 @@ bool cmdCorner(Editor& ed) {
         float d = 0;
         ed.nearestContact(st.cursorX, st.cursorY, d);
         if (d < 2) {
-            ed.message("Too close to existing contact.");
-            ed.wait(0.7);
-            ed.platform.locate(1, 1);
-            ed.platform.print(std::string(30, ' '));
-            ed.platform.locate(1, 1);
+            ed.refuseTooClose();
             return false;
         }
     }

@@ -265,6 +265,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"-cg", {"Esc"}, ""},                  // Esc: empty Set
                       LabelCase{"-TT", {}, "\\Lx_1"}));               // no Set question
 
+// Lit pixels in the square of half-size `r` model units around (x, y).
+int litAround(const Harness& h, float x, float y, float r) {
+    int lit = 0;
+    for (float dx = -r; dx <= r; dx += 0.5f)
+        for (float dy = -r; dy <= r; dy += 0.5f) lit += h.pixelAt(x + dx, y + dy) != 0;
+    return lit;
+}
+
+TEST(Placement, LabelIsDrawnBeforeItsSetIsAskedFor) {
+    Harness h;
+    h.at(20, 20);
+    const int before = litAround(h, 20, 20, 12);
+    h.type("l").type("Label").key("Enter");  // the keys end at "Set = "
+    h.run();
+    EXPECT_EQ(h.messageLine(), "Set = Label");
+    ASSERT_EQ(h.countKind(KindLabel), 1);
+    EXPECT_GT(litAround(h, 20, 20, 12), before);
+}
+
 TEST(Placement, CircleOnlyInSketchMode) {
     Harness h;
     h.type("@");
