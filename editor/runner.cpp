@@ -3,9 +3,10 @@
 //
 //   zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL] [OPTIONS]
 //
-// Everything that is not one of the three switches or the model name (the
-// first word that does not begin with "-") is the option string shared with
-// the converters ("-ec -#300 ...").
+// Everything that is not one of the three switches is the command-line tail
+// that holds the option string shared with the converters ("-ec -#300 ...");
+// the model name (its first word that does not begin with "-") is part of it,
+// so "zebedit loop.zem" does not count as an empty command line.
 //
 // Nothing the user drew is lost when the program is ended from outside:
 // SIGTERM, SIGHUP and SIGINT save the model to "zebsalve.zem", as the crash
@@ -126,9 +127,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
             value(cl.screenshot);
         } else if (a == "--help") {
             cl.help = true;
-        } else if (cl.model.empty() && !a.empty() && a[0] != '-') {
-            cl.model = a;
         } else {
+            if (cl.model.empty() && !a.empty() && a[0] != '-') cl.model = a;
             rest.push_back(a);
         }
     }

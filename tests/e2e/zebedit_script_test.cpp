@@ -118,3 +118,22 @@ TEST(ZebeditScript, AMissingScreenFontIsAPlainMessage) {
 
 }  // namespace
 }  // namespace zebedit_test
+
+namespace zebedit_test {
+namespace {
+
+// The model name belongs to the command line: with it alone the line is not
+// empty, so zebedit does not ask for options and starts on the drawing.
+TEST(ZebeditScript, AModelNameAloneIsNotAnEmptyCommandLine) {
+    const fs::path dir = freshDir("nameonly");
+    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
+    writeFile(dir / "k.keys", "type S\nkey End\nkey Backspace\nkey Backspace\nkey Backspace\n"
+                              "key Backspace\ntype 2\nkey Enter\n");
+    const RunResult r = runZebedit(dir, {"--script", "k.keys", "loop.zem"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(fs::exists(dir / "loop2.zem")) << r.output;
+    EXPECT_EQ(readFile(dir / "loop2.zem"), readFile(dir / "loop.zem"));
+}
+
+}  // namespace
+}  // namespace zebedit_test
