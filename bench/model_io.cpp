@@ -19,27 +19,11 @@
 #include "core/numfmt.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/quiet_console.h"
 
 namespace {
 
 using namespace zeb;
-
-// Discards what is printed; waits return at once.
-class QuietConsole : public Console {
-public:
-    void print(std::string_view) override {}
-    void newline() override {}
-    void zone() override {}
-    void locate(int, int) override {}
-    int column() const override { return 1; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { return {}; }
-    std::string waitKey(bool) override { return " "; }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
-};
 
 // Every fourth element a label with texts (no pins); the others one-pin kinds,
 // so the contact table holds all pins. Wires run between pin-bearing elements.
