@@ -170,17 +170,6 @@ void endWireInProgress(Editor& ed) {
 
 void clearLink(Link& l) { l = Link{}; }
 
-// Frees an element row: no kind, no place, no texts.
-void freeElementRow(Element& e) {
-    e.itemt = KindFree;
-    e.itemx = 0;
-    e.itemy = 0;
-    e.itemtxt.clear();
-    e.itemset.clear();
-    e.itemnum.clear();
-    e.itemden.clear();
-}
-
 }  // namespace
 
 void keepWireInProgress(Editor& ed) {
@@ -358,8 +347,8 @@ void cmdDeleteElement(Editor& ed) {
         return;
     }
     const int e = pick.index;
+    model.freeElement(e);
     Element& item = model.item(e);
-    freeElementRow(item);
     item.itemcon = 1;
     item.itemd = 1;
     for (int c = 1; c <= model.contactRows(); ++c)
@@ -408,7 +397,7 @@ std::vector<int> economizeTables(Model& model) {
         to.itemden = std::move(from.itemden);
         to.itemtxt = std::move(from.itemtxt);
         to.itemset = std::move(from.itemset);
-        freeElementRow(from);
+        model.freeElement(hi);
         from.itemd = 10;
         renumbered[static_cast<size_t>(hi)] = lo;
         for (int k = 1; k <= lastLink; ++k) {
