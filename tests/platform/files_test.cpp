@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "tests/common/files.h"
 
 namespace zeb {
 namespace {
@@ -50,15 +51,8 @@ protected:
         fs::remove_all(dir);
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void spit(const std::string& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
+    static std::string slurp(const std::string& p) { return testkit::readFile(p); }
+    static void spit(const std::string& p, const std::string& text) { testkit::writeFile(p, text); }
     static int errorOf(const std::function<void()>& f) {
         try {
             f();

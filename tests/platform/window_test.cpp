@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +19,8 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "tests/common/process.h"
+#include "tests/common/xvfb.h"
 
 extern char** environ;
 
@@ -35,19 +36,7 @@ namespace {
 
 const char kTitle[] = "zeb window test";
 
-std::string findTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
+using testkit::findTool;
 
 pid_t spawn(const std::vector<std::string>& args, bool quiet) {
     std::vector<char*> argv;
@@ -79,40 +68,7 @@ protected:
         xvfb = findTool("Xvfb");
         xdotool = findTool("xdotool");
         if (xvfb.empty() || xdotool.empty()) return;
-        // Xvfb picks a free display number itself and reports it on a pipe,
-        // so tests running at the same time never share a server.
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        while (pid > 0 && number.find('\n') == std::string::npos && ::poll(&pfd, 1, 10000) > 0) {
-            char buffer[16];
-            ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            number.append(buffer, static_cast<size_t>(n));
-        }
-        ::close(fds[0]);
-        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-        if (pid > 0 && !number.empty()) {
-            server = pid;
-            display = ":" + number;
-        } else if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
+        server = testkit::startXvfb(xvfb, display);
         if (server > 0) {
             ::setenv("DISPLAY", display.c_str(), 1);
             // Held for the whole run, so that the video libraries stay loaded
@@ -122,13 +78,7 @@ protected:
         }
     }
 
-    static void TearDownTestSuite() {
-        if (server > 0) {
-            ::kill(server, SIGTERM);
-            ::waitpid(server, nullptr, 0);
-            server = -1;
-        }
-    }
+    static void TearDownTestSuite() { testkit::stopXvfb(server); }
 
     void SetUp() override {
         ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (package xvfb)";
