@@ -52,7 +52,7 @@ double sizeScale(char size) {
     }
 }
 
-const char* sizeName(char size) {
+const char* sizeName(char size, const char* hugest, const char* none) {
     switch (size) {
     case 't': return "tiny";
     case 's': return "scriptsize";
@@ -62,10 +62,12 @@ const char* sizeName(char size) {
     case 'l': return "large";
     case 'L': return "Large";
     case 'h': return "huge";
-    case 'H': return "Huge";
-    default: return "scriptsize";
+    case 'H': return hugest;
+    default: return none;
     }
 }
+
+const char* sizeName(char size) { return sizeName(size, "Huge", "scriptsize"); }
 
 int checkCharacter(int code, Console& console) {
     if (code >= 32 && code <= 122) return code;

@@ -21,6 +21,9 @@ LabelCodes splitLabel(std::string_view text);
 double sizeScale(char size);
 // LaTeX size command name of a size code letter ("tiny", ..., "Huge"); default "scriptsize".
 const char* sizeName(char size);
+// The same names with the two that differ between outputs given: the name of
+// "\H" (`hugest`) and the name for no or an unknown code (`none`).
+const char* sizeName(char size, const char* hugest, const char* none);
 
 // Printable character check: codes 32..122 pass; others print the warning on
 // the console and give '?'.

@@ -31,19 +31,6 @@ TextParts splitText(const std::string& t) {
     return parts;
 }
 
-std::string sizeWord(char size) {
-    switch (size) {
-    case 't': return "tiny";
-    case 's': return "scriptsize";
-    case 'f': return "footnotesize";
-    case 'S': return "small";
-    case 'n': return "normalsize";
-    case 'l': return "large";
-    case 'L': return "Large";
-    case 'h': return "huge";
-    case 'H': return "HUGE";
-    default: return "";
-    }
-}
+std::string sizeWord(char size) { return sizeName(size, "HUGE", ""); }
 
 }  // namespace zeb
