@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "core/model.h"
+#include "latex/drawpass.h"
 #include "latex/elementparts.h"
 #include "latex/numforms.h"
 #include "latex/wires.h"
@@ -71,17 +72,8 @@ public:
 
     void write() {
         preamble();
-        for (int i = 1; i <= model_.modsize(); ++i) {
-            if (model_.item(i).itemt == 0) continue;
-            element(i);
-            dot();
-        }
-        for (int k = 1; k <= model_.modsize(); ++k) {
-            if (model_.link(k).linkfrom == 0) continue;
-            wire(k);
-            dot();
-        }
-        if (settings_.blockmode == BlockMode::ZebNumbers || settings_.supflag) connectorNumbers();
+        drawEachPart(model_, progress_, [this](int i) { element(i); }, [this](int k) { wire(k); });
+        if (connectorNumbersShown(settings_)) connectorNumbers();
         line("\\end{picture}");
         line("\\afterpicture %  For user");
         line("\\hspace*{\\fill}  \\\\");
@@ -90,9 +82,6 @@ public:
 
 private:
     void line(const std::string& text) { out_.writeLine(text); }
-    void dot() {
-        if (progress_) progress_->print(".");
-    }
 
     void preamble() {
         line("%");

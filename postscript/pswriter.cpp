@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "core/model.h"
+#include "latex/drawpass.h"
 #include "latex/elementparts.h"
 #include "latex/numforms.h"
 #include "latex/wires.h"
@@ -50,17 +51,8 @@ public:
 
     void write() {
         prolog();
-        for (int i = 1; i <= model_.modsize(); ++i) {
-            if (model_.item(i).itemt == 0) continue;
-            element(i);
-            dot();
-        }
-        for (int k = 1; k <= model_.modsize(); ++k) {
-            if (model_.link(k).linkfrom == 0) continue;
-            wire(k);
-            dot();
-        }
-        if (settings_.blockmode == BlockMode::ZebNumbers || settings_.supflag) connectorNumbers();
+        drawEachPart(model_, progress_, [this](int i) { element(i); }, [this](int k) { wire(k); });
+        if (connectorNumbersShown(settings_)) connectorNumbers();
         line("afterpicture");
     }
 
@@ -69,9 +61,6 @@ private:
     // Operands, fill, then the procedure name as given (with its leading blank).
     void call(const std::string& operands, const std::string& name) {
         line(fillTo14(operands) + name);
-    }
-    void dot() {
-        if (progress_) progress_->print(".");
     }
 
     void prolog() {
