@@ -34,6 +34,7 @@
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/psf.h"
+#include "platform/quiet_console.h"
 
 namespace zeb {
 
@@ -77,24 +78,6 @@ private:
         }
     }
     std::unique_ptr<Backend> inner_;
-};
-
-// A console that shows nothing and never waits: the saves made on the way
-// out write their file without the screen messages and the pause.
-class QuietConsole : public Console {
-public:
-    void print(std::string_view) override {}
-    void newline() override {}
-    void zone() override {}
-    void locate(int, int) override {}
-    int column() const override { return 1; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { throw EndOfInput(); }
-    std::string waitKey(bool) override { throw EndOfInput(); }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
 };
 
 struct CommandLine {
