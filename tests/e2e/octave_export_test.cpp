@@ -12,81 +12,41 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/files.h"
+#include "tests/common/octave.h"
+#include "tests/common/process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zeb::testkit::readFile;
 
 fs::path fixture(const std::string& name) {
     return fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "octave" / name;
 }
 
 fs::path freshDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("octave_e2e_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return zeb::testkit::freshFolder("octave_e2e_" + std::to_string(getpid()) + "_" + name);
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) { return zeb::testkit::shellQuoted(p); }
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-// Runs a shell command line in `dir`, capturing its output.
-RunResult runIn(const fs::path& dir, const std::string& command) {
-    RunResult r;
-    const std::string line = "cd " + quoted(dir) + " && " + command + " 2>&1";
-    FILE* p = popen(line.c_str(), "r");
-    if (p == nullptr) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
-    const int status = pclose(p);
-    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    return r;
-}
+using RunResult = zeb::testkit::ShellRun;
+using zeb::testkit::runShell;
 
 // zebedit on a key script, with the clock fixed so the script's stamp is known.
 RunResult runZebedit(const fs::path& dir, const fs::path& keys, const std::string& model = "") {
     const fs::path program = fs::path(ZEB_BIN_DIR) / "zebedit";
-    return runIn(dir, "ZEB_CLOCK='12-21-1990 10:00:00' " + quoted(program) +
-                          " --headless --script " + quoted(keys) + " " + model + " -cg");
+    return runShell(dir, "ZEB_CLOCK='12-21-1990 10:00:00' " + quoted(program) +
+                             " --headless --script " + quoted(keys) + " " + model + " -cg");
 }
 
-// Octave runs `code` (a script file in `dir`) with zebbuild on its path.
-RunResult runOctave(const fs::path& dir, const std::string& code) {
-    std::ofstream(dir / "check_model.m") << code;
-    return runIn(dir, "octave-cli --no-gui --norc -q --path " + quoted(ZEB_SUPPORT_DIR) +
-                          " check_model.m");
-}
+using zeb::testkit::haveOctave;
+using zeb::testkit::reportedError;
+using zeb::testkit::runOctave;
 
-bool haveOctave() { return std::system("command -v octave-cli >/dev/null 2>&1") == 0; }
-
-// Prints the largest difference between the model a, b, c, d and the
-// transfer matrix H(s) at a few points in the complex plane.
-const char* kCompare =
-    "err = 0;\n"
-    "for s = [0.3, 1i, 2+3i, -0.5+0.7i]\n"
-    "  G = c * ((s * eye(size(a)) - a) \\ b) + d;\n"
-    "  err = max(err, max(abs(G(:) - H(s)(:))));\n"
-    "end\n"
-    "printf('SIZE %d %d ERR %.3g\\n', size(d, 1), size(d, 2), err);\n";
-
-double reportedError(const std::string& out, const std::string& size) {
-    const std::string tag = "SIZE " + size + " ERR ";
-    const size_t at = out.find(tag);
-    if (at == std::string::npos) return 1e300;
-    return std::stod(out.substr(at + tag.size()));
-}
+const char* const kCompare = zeb::testkit::kCompareWithH;
 
 TEST(OctaveExport, KeyDrawnFeedbackLoopGivesTheDocumentedScriptAndOneOverSPlusTwo) {
     ASSERT_TRUE(haveOctave()) << "octave-cli is not installed (tools/install-deps)";

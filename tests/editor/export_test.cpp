@@ -14,6 +14,7 @@
 #include "editor/export.h"
 #include "harness.h"
 #include "platform/files.h"
+#include "tests/common/octave.h"
 
 namespace zeb::test {
 namespace {
@@ -585,37 +586,17 @@ TEST(ExportCommand, ACancelledExportLeavesAnOlderScriptAlone) {
 // Runs `code` in octave-cli with the scripts of `dir` and zebbuild on its path;
 // returns what it printed (stdout and stderr).
 std::string runOctave(const std::string& dir, const std::string& code) {
-    const std::string file = dir + "/check_model.m";
-    {
-        std::ofstream(file) << code;
-    }
-    const std::string command = "cd '" + dir + "' && octave-cli --no-gui --norc -q --path '" +
-                                ZEB_SUPPORT_DIR + "' check_model.m 2>&1";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return "popen failed";
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-    pclose(p);
-    return out;
+    return testkit::runOctave(dir, code).output;
 }
 
-bool haveOctave() { return std::system("command -v octave-cli >/dev/null 2>&1") == 0; }
+using testkit::haveOctave;
 
 void writeScript(const std::string& path, const std::vector<std::string>& lines) {
     std::ofstream f(path, std::ios::binary);
     for (const std::string& l : lines) f << l << "\r\n";
 }
 
-// The largest difference between the model's frequency response and the
-// expected transfer matrix H (an Octave expression in s) at a few points.
-const char* kCompare =
-    "err = 0;\n"
-    "for s = [0.3, 1i, 2+3i, -0.5+0.7i]\n"
-    "  G = c * ((s * eye(size(a)) - a) \\ b) + d;\n"
-    "  err = max(err, max(abs(G(:) - H(s)(:))));\n"
-    "end\n"
-    "printf('SIZE %d %d ERR %.3g\\n', size(d, 1), size(d, 2), err);\n";
+constexpr const char* kCompare = testkit::kCompareWithH;
 
 TEST(ExportOctave, FeedbackLoopBuildsOneOverSPlusTwo) {
     ASSERT_TRUE(haveOctave()) << "octave-cli is not installed (tools/install-deps)";
