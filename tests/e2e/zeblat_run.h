@@ -12,20 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/files.h"
+#include "tests/common/process.h"
+
 namespace zeb::e2e {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testkit::readFile;
+using testkit::writeFile;
 
 inline fs::path fixture(const std::string& name) {
     return fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / name;
@@ -33,11 +28,7 @@ inline fs::path fixture(const std::string& name) {
 
 // A fresh empty folder under the system's temporary folder.
 inline fs::path scratchDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zeb-conv-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return testkit::freshFolder("zeb-conv-" + name + "-" + std::to_string(::getpid()));
 }
 
 struct ProgramRun {
@@ -45,27 +36,12 @@ struct ProgramRun {
     std::string out;  // standard output and error
 };
 
-inline std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
+inline std::string quoted(const std::string& s) { return testkit::shellQuoted(s); }
 
 // Runs a command line in `dir` and collects its output and exit status.
 inline ProgramRun runShell(const fs::path& dir, const std::string& command) {
-    ProgramRun run;
-    const std::string line = "cd " + quoted(dir.string()) + " && " + command + " 2>&1";
-    FILE* p = ::popen(line.c_str(), "r");
-    if (!p) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-    const int rc = ::pclose(p);
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return run;
+    const testkit::ShellRun run = testkit::runShell(dir, command);
+    return {run.status, run.output};
 }
 
 // Runs `program` (zeblat or zebpage) in `dir`, its answers piped in one per line.

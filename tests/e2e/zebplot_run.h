@@ -11,20 +11,19 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/files.h"
+#include "tests/common/process.h"
+
 namespace zebplot_test {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zeb::testkit::readFile;
 
+// Writes `text` to `path`, making its folder first.
 inline void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    zeb::testkit::writeFile(path, text);
 }
 
 inline fs::path fixture(const std::string& name) {
@@ -33,14 +32,10 @@ inline fs::path fixture(const std::string& name) {
 
 // An empty folder for one test, under the system's temporary folder.
 inline fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zebplot_e2e_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return zeb::testkit::freshFolder("zebplot_e2e_" + std::to_string(getpid()) + "_" + name);
 }
 
-inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+inline std::string quoted(const fs::path& p) { return zeb::testkit::shellQuoted(p); }
 
 struct RunResult {
     int status = -1;     // exit status, -1 when it did not exit normally
@@ -66,9 +61,6 @@ inline std::string lastPart(const std::string& text, size_t n) {
     return text.size() > n ? text.substr(text.size() - n) : text;
 }
 
-// True when `program` is on the PATH.
-inline bool haveTool(const std::string& program) {
-    return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
+using zeb::testkit::haveTool;
 
 }  // namespace zebplot_test
