@@ -14,6 +14,7 @@
 #include "editor/export.h"
 #include "harness.h"
 #include "platform/files.h"
+#include "tests/common/model_rows.h"
 #include "tests/common/octave.h"
 
 namespace zeb::test {
@@ -28,13 +29,7 @@ struct Diagram {
 
     int add(Kind t, int x, int y, int w = 2, int h = 2, int d = East) {
         const int i = next++;
-        Element& e = m.item(i);
-        e.itemt = t;
-        e.itemx = static_cast<int16_t>(x);
-        e.itemy = static_cast<int16_t>(y);
-        e.itemw = static_cast<int16_t>(w);
-        e.itemh = static_cast<int16_t>(h);
-        e.itemd = static_cast<int16_t>(d);
+        testkit::putElement(m, i, t, x, y, w, h, d);
         return i;
     }
     int input(int x, int y) { return add(KindInput, x, y); }
@@ -53,11 +48,7 @@ struct Diagram {
     // A wire from the output of `from` into pin `toPin` of `to`; `inverted`
     // stores the minus sign of a negated summer input.
     void wire(int from, int to, int toPin = 1, bool inverted = false) {
-        Link& l = m.link(nextLink++);
-        l.linkfrom = static_cast<int16_t>(inverted ? -from : from);
-        l.linkfrompin = 1;
-        l.linkto = static_cast<int16_t>(to);
-        l.linktopin = static_cast<int16_t>(toPin);
+        testkit::putLink(m, nextLink++, inverted ? -from : from, 1, to, toPin);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "core/model.h"
 #include "hpgl/plotter.h"
 #include "recording.h"
+#include "tests/common/model_rows.h"
 
 namespace zeb {
 namespace {
@@ -20,14 +21,7 @@ using Lines = std::vector<std::string>;
 
 void setElement(Model& model, int i, int kind, int x, int y, int w = 0, int h = 0,
                 const std::string& txt = {}) {
-    Element& e = model.item(i);
-    e.itemt = static_cast<int16_t>(kind);
-    e.itemx = static_cast<int16_t>(x);
-    e.itemy = static_cast<int16_t>(y);
-    e.itemw = static_cast<int16_t>(w);
-    e.itemh = static_cast<int16_t>(h);
-    e.itemd = East;
-    e.itemtxt = txt;
+    testkit::putElement(model, i, kind, x, y, w, h, East).itemtxt = txt;
 }
 
 void setContact(Model& model, int c, float x, float y, int owner, int pin) {

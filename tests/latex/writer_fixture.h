@@ -11,6 +11,7 @@
 #include "core/model.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "tests/common/model_rows.h"
 
 namespace zeb::testing {
 
@@ -67,22 +68,12 @@ public:
 };
 
 inline int addElement(Model& model, int n, int kind, int x, int y, int w, int h, int d = East) {
-    Element& e = model.item(n);
-    e.itemt = static_cast<int16_t>(kind);
-    e.itemx = static_cast<int16_t>(x);
-    e.itemy = static_cast<int16_t>(y);
-    e.itemw = static_cast<int16_t>(w);
-    e.itemh = static_cast<int16_t>(h);
-    e.itemd = static_cast<int16_t>(d);
+    testkit::putElement(model, n, kind, x, y, w, h, d);
     return n;
 }
 
 inline void addWire(Model& model, int k, int from, int frompin, int to, int topin) {
-    Link& l = model.link(k);
-    l.linkfrom = static_cast<int16_t>(from);
-    l.linkfrompin = static_cast<int16_t>(frompin);
-    l.linkto = static_cast<int16_t>(to);
-    l.linktopin = static_cast<int16_t>(topin);
+    testkit::putLink(model, k, from, frompin, to, topin);
 }
 
 inline void derive(Model& model) {
