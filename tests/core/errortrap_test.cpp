@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "tests/common/files.h"
 #include "tests/core/recording_console.h"
 
 namespace zeb {
@@ -74,12 +75,7 @@ TEST(ReportError, NumbersStartAtColumn70OfTheMessageRow) {
     EXPECT_EQ(console.text.find(" 53"), 69u);
 }
 
-std::string readAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readAll(const std::string& name) { return testkit::readFile(name); }
 
 TEST(ReportError, ClosesEveryOpenFile) {
     const std::filesystem::path dir =

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/common/files.h"
 #include "writer_fixture.h"
 
 namespace zeb {
@@ -18,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testkit::readFile;
 
 // A writer that fails the way a missing screen font fails: a standard exception.
 TEST(ConverterRun, AStandardExceptionEndsTheRunWithItsMessageAndKeepsTheOldOutput) {
