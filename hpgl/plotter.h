@@ -14,18 +14,15 @@
 #include <cstdint>
 #include <string>
 
+#include "core/converter_start.h"
+
 namespace zeb {
 
 class OutputFile;
 class Console;
 
-// The plot window in model units (also the preview's graphics window).
-struct PlotWindow {
-    static constexpr int left = -159;
-    static constexpr int right = 160;
-    static constexpr int bottom = -99;
-    static constexpr int top = 100;
-};
+// The plot window in model units: the converters' preview window.
+using PlotWindow = PreviewWindow;
 
 class HpglPlotter {
 public:

@@ -9,15 +9,11 @@
 // a half-written plot behind or loses the previous one.
 #include "hpgl/zebplot.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 
-#include "core/contacts.h"
-#include "core/drawing.h"
+#include "core/converter_start.h"
 #include "core/error.h"
 #include "core/errortrap.h"
 #include "core/model.h"
@@ -30,7 +26,6 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/png.h"
 
 namespace zeb {
 
@@ -71,65 +66,16 @@ void showBanner(Console& console) {
     console.newline();
 }
 
-// The graphics screen of the start-up settings, in the plot window.
-void openGraphics(Display& display, const DisplaySettings& settings) {
-    display.setMode(settings.graphicsMode);
-    if (settings.paletteFlag) {
-        display.palette(0, settings.graphicsBack);
-        display.palette(15, settings.graphicsFore);
-    }
-    if (settings.colourFlag) display.color(settings.graphicsFore, settings.graphicsBack);
-    display.clear();
-    display.window(PlotWindow::left, PlotWindow::bottom, PlotWindow::right, PlotWindow::top);
-}
-
-View plotWindowView() {
-    View view;
-    view.left = PlotWindow::left;
-    view.right = PlotWindow::right;
-    view.bottom = PlotWindow::bottom;
-    view.top = PlotWindow::top;
-    view.hw = (PlotWindow::right - PlotWindow::left) / 2;
-    view.hh = (PlotWindow::top - PlotWindow::bottom) / 2;
-    view.gridShown = false;
-    return view;
-}
-
-void savePreview(const Display& display, const std::string& path, Console& console) {
-    try {
-        savePng(display, path);
-    } catch (const ZebError& e) {
-        // The preview picture is a by-product: the plot goes on without it.
-        console.printLine("Preview not saved to " + path + ": " + errorMessage(e.number()) +
-                          printForm(double(e.number())));
-    }
-}
-
 // Loads the model and shows it, which resolves every wire. A window only for
 // a user at a terminal with a display; otherwise the preview is drawn off-screen.
 void loadAndPreview(Model& model, const Options& options, InputFile& file, Console& console) {
-    std::unique_ptr<Platform> window;
-    if (displayAvailable() && isatty(STDIN_FILENO)) {
-        try {
-            window = std::make_unique<Platform>(makeSdlBackend("ZEBPLOT"));
-        } catch (const ZebError&) {
-            window.reset();  // no window after all: draw off-screen
-        }
-    }
+    std::unique_ptr<Platform> window = openPreviewWindow("ZEBPLOT");
     Display offscreen;
     Display& display = window ? window->display : offscreen;
-    openGraphics(display, options.display);
+    openPreviewGraphics(display, options.display);
 
     readModel(model, file, LoadMode::Load, console);
-    deriveContacts(model, console);
-    RedrawOptions redraw;
-    redraw.frame = false;
-    redraw.grid = false;
-    fullRedraw(model, plotWindowView(), display, console, nullptr, redraw);
-
-    if (const char* png = std::getenv("ZEB_PREVIEW_PNG"); png != nullptr && *png != '\0') {
-        savePreview(display, png, console);
-    }
+    drawPreview(model, display, console);
     if (window) {
         window->wait(1.0);
     } else {
@@ -142,22 +88,12 @@ bool sameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
-void endLine(Console& console) {
-    if (console.column() != 1) console.newline();
-}
-
 // `fileInUse` names the file being opened, read or written, for the report
 // of an error that ends the run.
 int convert(const std::vector<std::string>& args, Console& console, std::string& fileInUse) {
-    std::string tail;
-    for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
-    const Options options = readOptions(tail, console);
-
+    const Options options = readCommandLineOptions(args, console);
     Model model(options.modsize);
-    model.typesetting = options.typesetting;
-    model.textDisplay = options.textDisplay;
-    model.defaultHalfWidth = options.defaultHalfWidth;
-    model.defaultHalfHeight = options.defaultHalfHeight;
+    applyModelOptions(model, options);
 
     showBanner(console);
     const std::string loadname = completeLoadName(console.input("Loadfilename   ====> "));

@@ -14,16 +14,12 @@
 // loses the previous one.
 #include "latex/converter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
-#include "core/contacts.h"
-#include "core/drawing.h"
+#include "core/converter_start.h"
 #include "core/error.h"
 #include "core/errortrap.h"
 #include "core/model.h"
@@ -37,10 +33,6 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#if __has_include("platform/png.h")
-#include "platform/png.h"
-#define ZEB_HAVE_PNG 1
-#endif
 
 namespace zeb {
 namespace {
@@ -75,30 +67,8 @@ public:
 
     void show(Model& model, const DisplaySettings& settings, Console& console) {
         Display& display = screen(console);
-        display.setMode(settings.graphicsMode);
-        if (settings.paletteFlag) {
-            display.palette(0, settings.graphicsBack);
-            display.palette(15, settings.graphicsFore);
-        }
-        if (settings.colourFlag) display.color(settings.graphicsFore, settings.graphicsBack);
-        display.clear();
-        display.window(-159, -99, 160, 100);
-
-        View view;
-        view.left = -159;
-        view.right = 160;
-        view.bottom = -99;
-        view.top = 100;
-        view.gridShown = false;
-        RedrawOptions options;
-        options.frame = false;
-        options.grid = false;
-        deriveContacts(model, console);
-        fullRedraw(model, view, display, console, nullptr, options);
-
-        if (const char* png = std::getenv("ZEB_PREVIEW_PNG"); png != nullptr && *png != '\0') {
-            savePreview(display, png, console);
-        }
+        openPreviewGraphics(display, settings);
+        drawPreview(model, display, console);
         if (window_) window_->backend().pump(*window_, 0);
     }
 
@@ -111,35 +81,16 @@ private:
     Display& screen(Console& console) {
         if (!tried_) {
             tried_ = true;
-            if (displayAvailable() && isatty(STDIN_FILENO)) {
-                try {
-                    window_ = std::make_unique<Platform>(makeSdlBackend(title_));
-                } catch (const ZebError&) {
-                    window_.reset();  // no window after all: draw off-screen
-                } catch (const std::exception& e) {
-                    // A window that cannot show text (its screen font is
-                    // missing): the conversion does not need it.
-                    window_.reset();
-                    console.printLine(std::string("No preview window: ") + e.what());
-                }
+            try {
+                window_ = openPreviewWindow(title_);
+            } catch (const std::exception& e) {
+                // A window that cannot show text (its screen font is
+                // missing): the conversion does not need it.
+                window_.reset();
+                console.printLine(std::string("No preview window: ") + e.what());
             }
         }
         return window_ ? window_->display : offscreen_;
-    }
-
-    static void savePreview(const Display& display, const std::string& path, Console& console) {
-        try {
-#ifdef ZEB_HAVE_PNG
-            savePng(display, path);
-#else
-            (void)display;
-            throw ZebError(err::IllegalFunctionCall, 3101);
-#endif
-        } catch (const ZebError& e) {
-            // The picture is a by-product: the conversion goes on without it.
-            console.printLine("Preview not saved to " + path + ": " + errorMessage(e.number()) +
-                              printForm(double(e.number())));
-        }
     }
 
     std::string title_;
@@ -239,7 +190,7 @@ public:
         // Output to the console must not have progress dots mixed into it.
         profile_.writer(model_, settings, layout, *out, out->isConsole() ? nullptr : &console_);
         out->close();
-        if (console_.column() != 1) console_.newline();
+        endLine(console_);
 
         farewell();
         return ExitWritten;
@@ -306,10 +257,6 @@ private:
     Console& console_;
     Preview preview_;
 };
-
-void endLine(Console& console) {
-    if (console.column() != 1) console.newline();
-}
 
 // The trap's line: the message of the error number, or for a number that has
 // none (an overflow) the error's own words, then the numbers.
@@ -390,14 +337,9 @@ const ConverterProfile& zeblatProfile() {
 int runConverter(const ConverterProfile& profile, const std::vector<std::string>& args,
                  Console& console) {
     try {
-        std::string tail;
-        for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
-        const Options options = readOptions(tail, console);
+        const Options options = readCommandLineOptions(args, console);
         Model model(options.modsize);
-        model.typesetting = options.typesetting;
-        model.textDisplay = options.textDisplay;
-        model.defaultHalfWidth = options.defaultHalfWidth;
-        model.defaultHalfHeight = options.defaultHalfHeight;
+        applyModelOptions(model, options);
 
         Dialog dialog(profile, options, model, console);
         dialog.banner();
