@@ -12,6 +12,7 @@
 #include "core/numfmt.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 
@@ -85,6 +86,12 @@ void drawPreview(Model& model, Display& display, Console& console) {
     if (const char* png = std::getenv("ZEB_PREVIEW_PNG"); png != nullptr && *png != '\0') {
         savePreview(display, png, console);
     }
+}
+
+std::string outputBaseName(const std::string& loadname) {
+    const size_t nameStart = loadname.size() - lastComponent(loadname).size();
+    const size_t dot = loadname.find('.', nameStart);
+    return dot == std::string::npos ? loadname : loadname.substr(0, dot + 1);
 }
 
 void endLine(Console& console) {

@@ -45,6 +45,11 @@ void openPreviewGraphics(Display& display, const DisplaySettings& settings);
 // saved there; a picture that cannot be saved is reported and the run goes on.
 void drawPreview(Model& model, Display& display, Console& console);
 
+// The model name up to and including the first "." of its last path
+// component (the whole name without one): an output name is this and its
+// extension.
+std::string outputBaseName(const std::string& loadname);
+
 // Ends the line the console is writing, if it has begun one.
 void endLine(Console& console);
 

@@ -35,11 +35,7 @@ std::string completeLoadName(const std::string& answer) {
     return answer;
 }
 
-std::string baseName(const std::string& loadname) {
-    const size_t nameStart = loadname.size() - lastComponent(loadname).size();
-    const size_t dot = loadname.find('.', nameStart);
-    return dot == std::string::npos ? loadname : loadname.substr(0, dot + 1);
-}
+std::string baseName(const std::string& loadname) { return outputBaseName(loadname); }
 
 std::string completeHpglName(const std::string& answer, const std::string& basename) {
     if (answer.empty()) return basename + "hpg";

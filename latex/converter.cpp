@@ -49,16 +49,6 @@ constexpr SizeRow kSizes[] = {
     {"\\Huge", " \\Huge           2.65"},
 };
 
-// The file name after the last "/": the part the rules about "." look at.
-std::string_view fileNamePart(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-bool fileNameHasDot(std::string_view path) {
-    return fileNamePart(path).find('.') != std::string_view::npos;
-}
-
 // The preview: a window for a user at a terminal with a display, otherwise an
 // off-screen display (the drawing still resolves the wires).
 class Preview {
@@ -271,19 +261,15 @@ void reportTrapped(const ZebError& e, Console& console) {
 }  // namespace
 
 std::string completeLoadname(const std::string& answer) {
-    return fileNameHasDot(answer) ? answer : answer + ".zem";
+    return hasDotInName(answer) ? answer : answer + ".zem";
 }
 
-std::string basenameOf(const std::string& loadname) {
-    const size_t start = loadname.size() - fileNamePart(loadname).size();
-    const size_t dot = loadname.find('.', start);
-    return dot == std::string::npos ? loadname : loadname.substr(0, dot + 1);
-}
+std::string basenameOf(const std::string& loadname) { return outputBaseName(loadname); }
 
 std::string completeOutname(const std::string& answer, const std::string& basename,
                             const std::string& extension) {
     std::string name = answer.empty() ? basename + extension : answer;
-    if (!fileNameHasDot(name)) name += "." + extension;
+    if (!hasDotInName(name)) name += "." + extension;
     return name;
 }
 
