@@ -19,22 +19,18 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/files.h"
+#include "tests/common/process.h"
+
 extern char** environ;
 
 namespace zebedit_test {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using zeb::testkit::findTool;
+using zeb::testkit::readFile;
+using zeb::testkit::writeFile;
 
 inline fs::path sourceFile(const std::string& relative) { return fs::path(ZEB_SOURCE_DIR) / relative; }
 inline fs::path fixture(const std::string& name) {
@@ -43,25 +39,7 @@ inline fs::path fixture(const std::string& name) {
 inline std::string zebedit() { return (fs::path(ZEB_BIN_DIR) / "zebedit").string(); }
 
 inline fs::path freshDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("zebedit_e2e_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-inline std::string findTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return {};
+    return zeb::testkit::freshFolder("zebedit_e2e_" + std::to_string(getpid()) + "_" + name);
 }
 
 // Starts a program in `dir` (when not empty) with stdout and stderr going to

@@ -3,8 +3,7 @@
 // saved gives the same file as the headless run; SIGTERM saves the drawing
 // to zebsalve.zem. Xvfb and xdotool are required: without them the tests fail.
 #include <gtest/gtest.h>
-#include <poll.h>
-
+#include "tests/common/xvfb.h"
 #include "tests/e2e/zebedit_run.h"
 
 namespace zebedit_test {
@@ -41,52 +40,14 @@ std::vector<std::string> xdotoolKeys(const std::string& script) {
 
 class ZebeditWindow : public ::testing::Test {
 protected:
-    // Xvfb picks a free display itself (-displayfd) and writes its number to
-    // the pipe, so tests running side by side never share a server.
     static void SetUpTestSuite() {
         xvfb = findTool("Xvfb");
         xdotool = findTool("xdotool");
         if (xvfb.empty() || xdotool.empty()) return;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        std::vector<std::string> args = {xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (pid > 0 && ::poll(&p, 1, 10000) > 0) {
-            char c = 0;
-            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number.push_back(c);
-        }
-        ::close(fds[0]);
-        if (pid > 0 && !number.empty()) {
-            server = pid;
-            display = ":" + number;
-        } else if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
+        server = zeb::testkit::startXvfb(xvfb, display);
     }
 
-    static void TearDownTestSuite() {
-        if (server > 0) {
-            ::kill(server, SIGTERM);
-            ::waitpid(server, nullptr, 0);
-            server = -1;
-        }
-    }
+    static void TearDownTestSuite() { zeb::testkit::stopXvfb(server); }
 
     void SetUp() override {
         ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (package xvfb)";
