@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/converter_start.h"
 #include "core/error.h"
 #include "core/model.h"
 #include "core/numfmt.h"
@@ -156,8 +157,23 @@ ClipCounts clipModel(Model& model, const PictureLayout& layout) {
     return counts;
 }
 
+bool startFromPreviewIfEmpty(PictureLayout& layout) {
+    // Any element or pin sets left <= right; the start values are the reverse.
+    if (layout.xmin <= layout.xmax) return false;
+    layout.xmin = PreviewWindow::left;
+    layout.xmax = PreviewWindow::right;
+    layout.ymin = PreviewWindow::bottom;
+    layout.ymax = PreviewWindow::top;
+    return true;
+}
+
 void runLayout(Model& model, PictureLayout& layout, Console& console) {
     findExtremes(model, layout);
+    if (startFromPreviewIfEmpty(layout)) {
+        console.newline();
+        console.printLine("The model has no elements to lay out.");
+        console.printLine("The picture starts from the edges of the preview window.");
+    }
     for (;;) {
         console.newline();
         layout.picwidth = askNumber(console, "Enter picture width in mm.               Return = 150         WIDTH ==> ");
@@ -193,11 +209,13 @@ void runLayout(Model& model, PictureLayout& layout, Console& console) {
         }
 
         if (!computeScale(layout)) {
-            // Equal left and right edges leave nothing to scale: the pass is
-            // repeated so that other edges can be typed.
+            // Equal left and right edges leave nothing to scale (and no
+            // margin widens them): the pass is repeated so that other edges
+            // can be typed.
             console.newline();
             console.printLine("The left and right edges are equal: the picture has no width.");
-            console.printLine("Enter new edges.");
+            console.printLine("The questions start again: answer y to \"New  edges  ?\"");
+            console.printLine("and type a left and a right edge that differ.");
             continue;
         }
         console.newline();

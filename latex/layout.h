@@ -18,6 +18,11 @@ void resetLayout(PictureLayout& layout);
 // Widens the extremes by element centres and contact positions.
 void findExtremes(const Model& model, PictureLayout& layout);
 
+// A model without elements leaves the extremes at their start values (left
+// beyond right); they become the edges of the preview window instead. True
+// when that happened.
+bool startFromPreviewIfEmpty(PictureLayout& layout);
+
 // Rounds to the nearest integer, halves to the even neighbour; a result beyond
 // 16 bits is an overflow for the error trap.
 int16_t roundToInt16(double v);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+
 #include "core/error.h"
 #include "writer_fixture.h"
 
@@ -125,6 +128,105 @@ TEST(PictureLayout, ClippingCountsACornerOnceAndWiresToFreeRows) {
     const ClipCounts counts = clipModel(model, l);
     EXPECT_EQ(counts.elements, 1);
     EXPECT_EQ(counts.wires, 2);
+}
+
+// The whole dialog through a console that records it: the answers of one
+// pass, the screen it shows, and the record it leaves for the writers.
+struct DialogRun {
+    testing::RecordingConsole console;
+    PictureLayout layout;
+    void run(Model& model, std::deque<std::string> answers) {
+        console.answers = std::move(answers);
+        resetLayout(layout);
+        runLayout(model, layout, console);
+        EXPECT_TRUE(console.answers.empty()) << "unread answers";
+    }
+    bool shows(const std::string& text) const { return console.out.find(text) != std::string::npos; }
+};
+
+TEST(PictureLayoutDialog, WorkedExampleScreenAndTexts) {
+    Model model(50);
+    layoutModel(model);
+    DialogRun d;
+    //      WIDTH MARGINS FRAME TOP LEFT  edges clip  again  RETURN
+    d.run(model, {"", "", "y", "12", "", "", "", "", ""});
+    for (const char* line : {
+             "                 Coordinates at Picture Edge.\n\n"
+             "               Left          Right         Bot           Top\n"
+             "  Extremes    -48            68           -20            30 \n"
+             "+ Margins     -12            12           -8             8 \n"
+             "  Edges       -60            80           -28            38 \n\n",
+             "\nPicture width   -  mm =  150 \nPicture height  -  mm =  71 \n"
+             "\\unitlength     -  mm =  1.07\n\n",
+             "\n Elements clipped =  0 \n Wires clipped    =  0 \n\nPress RETURN to continue.\n\n\n"}) {
+        EXPECT_TRUE(d.shows(line)) << line << "\n---\n" << d.console.out;
+    }
+    EXPECT_EQ(d.layout.frameflag, "y");
+    EXPECT_EQ(d.layout.topfree, 12);
+    EXPECT_EQ(d.layout.wtext, " 140");
+    EXPECT_EQ(d.layout.y0text, "-28");
+    EXPECT_FALSE(d.layout.clipflag);
+}
+
+TEST(PictureLayoutDialog, NewEdgesAndClipTakeYOrCapitalYOnly) {
+    struct Case {
+        const char* yes;
+        bool taken;
+    };
+    const Case cases[] = {{"y", true}, {"Y", true}, {"yes", false}, {" y", false}};
+    for (const Case& c : cases) {
+        Model model(50);
+        layoutModel(model);
+        DialogRun d;
+        std::deque<std::string> answers = {"", "", "", "", "", c.yes};
+        if (c.taken) answers.insert(answers.end(), {"-100", "100", "-50", "50"});
+        answers.push_back(c.yes);
+        if (c.taken) answers.insert(answers.end(), {"-40 59 -100 100"});
+        answers.insert(answers.end(), {"", ""});
+        d.run(model, answers);
+        EXPECT_EQ(d.layout.xmin, c.taken ? -100 : -60) << c.yes;
+        EXPECT_EQ(d.layout.ymax, c.taken ? 50 : 38) << c.yes;
+        EXPECT_EQ(d.layout.clipflag, c.taken) << c.yes;
+        EXPECT_EQ(d.layout.clipright, c.taken ? 59 : 10000) << c.yes;
+        // Clipping beyond x 59 removes the block at x 60 and its wire.
+        EXPECT_EQ(d.shows(" Elements clipped =  1 \n Wires clipped    =  1 "), c.taken) << c.yes;
+        EXPECT_EQ(d.layout.unittext, c.taken ? " .75" : " 1.07") << c.yes;
+    }
+}
+
+// Without elements the extremes stay at their start values, left beyond
+// right; laying that out gave a picture -2400 units wide at -0.006 mm a unit.
+TEST(PictureLayoutDialog, AModelWithoutElementsStartsFromThePreviewWindow) {
+    Model model(50);
+    DialogRun d;
+    d.run(model, {"", "", "", "", "", "", "", "", ""});
+    EXPECT_TRUE(d.shows("The model has no elements to lay out.")) << d.console.out;
+    EXPECT_TRUE(d.shows("  Extremes    -159           160          -99            100 ")) << d.console.out;
+    // mx = 31.9 -> 32, my = 19.9 -> 20, mean 26.
+    EXPECT_EQ(d.layout.xmin, -191);
+    EXPECT_EQ(d.layout.xmax, 192);
+    EXPECT_EQ(d.layout.ymin, -125);
+    EXPECT_EQ(d.layout.ymax, 126);
+    EXPECT_EQ(d.layout.wtext, " 383");
+    EXPECT_EQ(d.layout.htext, " 251");
+    EXPECT_EQ(d.layout.unittext, " .391");
+}
+
+// One label and no pins: left and right edges are equal. The questions come
+// again and say how to go on; edges typed in the second pass lay it out.
+TEST(PictureLayoutDialog, NoWidthAsksAgainForEdges) {
+    Model model(50);
+    addElement(model, 1, KindLabel, 5, 0, 0, 0);
+    model.item(1).itemset = "x";
+    testing::derive(model);
+    DialogRun d;
+    d.run(model, {"", "", "", "", "", "", "",                    // first pass: no width
+                  "", "", "", "", "", "y", "-20", "20", "-10", "10", "", "", ""});
+    EXPECT_TRUE(d.shows("the picture has no width.\nThe questions start again: answer y to "
+                        "\"New  edges  ?\"\nand type a left and a right edge that differ.\n"))
+        << d.console.out;
+    EXPECT_EQ(d.layout.unittext, " 3.75");
+    EXPECT_EQ(d.layout.wtext, " 40");
 }
 
 }  // namespace
