@@ -58,6 +58,28 @@ void storeLink(Editor& ed, int k, int c) {
     l.linktocon = static_cast<int16_t>(c);
 }
 
+// The contact a wire in progress ends at: the nearest one, but never the
+// contact the wire runs from, which would make a link from a contact to
+// itself ("." pressed twice on one spot, or "w" on the free corner it
+// started from). Ties go to the lower contact number, as everywhere.
+int nearestSink(const Editor& ed, float& distance) {
+    const int c = ed.nearestContact(ed.st.cursorX, ed.st.cursorY, distance);
+    if (c == 0 || c != ed.st.wireSource) return c;
+    const Model& m = ed.model;
+    int best = 0;
+    distance = NoneNear;
+    for (int k = 1; k <= m.contactRows(); ++k) {
+        const Contact& other = m.contact(k);
+        if (k == c || other.owner == 0.0f || other.x == FreeContactX) continue;
+        const float d = std::fabs(other.x - ed.st.cursorX) + std::fabs(other.y - ed.st.cursorY);
+        if (d < distance) {
+            distance = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
 bool sourceValid(const Editor& ed) {
     const int src = ed.st.wireSource;
     return src >= 1 && src <= ed.model.contactRows() && ed.model.contact(src).owner != 0;
@@ -140,7 +162,7 @@ void endWire(Editor& ed) {
     EditorState& st = ed.st;
     Model& m = ed.model;
     float d = 0;
-    const int c = ed.nearestContact(st.cursorX, st.cursorY, d);
+    const int c = nearestSink(ed, d);
     if (ed.blockDiagramMode()) {
         if (c == 0 || d > 10) {
             ed.beep();

@@ -3,6 +3,8 @@
 // through corners, free corners.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/contacts.h"
 #include "tests/editor/harness.h"
 
@@ -314,6 +316,49 @@ TEST(Wires, FreeCornersDrawLinesInSketchMode) {
     EXPECT_NE(h.findLink(1, 2), 0);
     EXPECT_FALSE(h.state().wireInProgress);
 }
+
+// A wire never ends at the contact it runs from: such a link would lead from
+// a contact to itself.
+struct SameSpotCase {
+    const char* name;
+    bool sketch;
+    const char* keys;  // at one spot, no move in between
+    int corners;
+    int linkTo;  // element the one link leads to from corner 1; 0: no link
+};
+
+class WireEndAtItsStart : public ::testing::TestWithParam<SameSpotCase> {};
+
+TEST_P(WireEndAtItsStart, MakesNoLinkFromAContactToItself) {
+    Harness h;
+    h.run();
+    h.model.sketch = GetParam().sketch;
+    h.at(24, 16).type(GetParam().keys);
+    h.run();
+    EXPECT_EQ(h.countKind(KindCorner), GetParam().corners);
+    for (int k = 1; k < h.model.modsize(); ++k) {
+        const Link& l = h.link(k);
+        if (l.linkfrom == 0) continue;
+        EXPECT_NE(l.linkfromcon, l.linktocon) << "link " << k;
+        EXPECT_NE(std::abs(l.linkfrom), l.linkto) << "link " << k;
+    }
+    if (GetParam().linkTo != 0) {
+        EXPECT_EQ(h.countLinks(), 1);
+        EXPECT_NE(h.findLink(1, GetParam().linkTo), 0);
+        EXPECT_FALSE(h.state().wireInProgress);
+    } else {
+        EXPECT_EQ(h.countLinks(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WireEndAtItsStart,
+    ::testing::Values(SameSpotCase{"TwoFreeCorners", false, "..", 2, 2},
+                      SameSpotCase{"TwoFreeCornersSketch", true, "..", 2, 2},
+                      // nothing else near: the far end abandons the wire
+                      SameSpotCase{"FreeCornerThenWire", false, ".w", 1, 0},
+                      SameSpotCase{"FreeCornerThenWireSketch", true, ".w", 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zeb::test
