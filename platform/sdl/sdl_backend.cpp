@@ -55,6 +55,10 @@ SdlBackend::SdlBackend(const std::string& title) {
     }
     // Nearest-pixel scaling keeps the one-pixel lines of the drawing crisp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The programs draw their own cursor and move it by the mouse's motion
+    // counts; the system pointer over the window would be a second cursor that
+    // soon stands somewhere else.
+    SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 }
 
