@@ -126,14 +126,11 @@ void loopPass(Editor& ed) {
 
 namespace {
 
-// A number typed at a prompt; false when the answer is not a number.
+// A number typed at a prompt; false when the answer is empty or not a number.
 bool parseNumber(const std::string& text, double& value) {
     const char* s = text.c_str();
     while (*s == ' ') ++s;
-    if (*s == '\0') {
-        value = 0;  // an empty answer counts as 0
-        return true;
-    }
+    if (*s == '\0') return false;
     char* end = nullptr;
     value = std::strtod(s, &end);
     if (end == s) return false;
@@ -168,7 +165,9 @@ void cmdDefaultSize(Editor& ed, bool width) {
     // The key that ends the wait stays in the buffer: the next pass runs it.
     ed.platform.waitKey(true);
     ed.clearMessageLine();
-    if (!valid) return;  // not a number: the old value stays
+    // RETURN alone, or text that is no number, keeps the old value: someone
+    // who only wanted to see the size must not end up with blocks of size 1.
+    if (!valid) return;
     const double rounded = std::nearbyint(typed);
     value = static_cast<int>(std::clamp(rounded, 1.0, 50.0));
 }

@@ -168,12 +168,20 @@ INSTANTIATE_TEST_SUITE_P(Values, DefaultSize,
                          ::testing::Values(SizeCase{"12", 12}, SizeCase{"0", 1}, SizeCase{"-3", 1},
                                            SizeCase{"100", 50}, SizeCase{"2.6", 3}));
 
-TEST(Loop, DefaultSizeKeepsTheOldValueForTextThatIsNoNumber) {
+// RETURN alone (someone only looking at the size) and text that is no number
+// leave both sizes as they were.
+class DefaultSizeKept : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DefaultSizeKept, ForAnAnswerThatIsNoNumber) {
     Harness h;
-    h.type("x").type("wide").key("Enter").key("Right");
+    h.type("x").type(GetParam()).key("Enter").key("Right");
+    h.type("y").type(GetParam()).key("Enter").key("Right");
     h.run();
     EXPECT_EQ(h.model.defaultHalfWidth, 8);
+    EXPECT_EQ(h.model.defaultHalfHeight, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, DefaultSizeKept, ::testing::Values("wide", "", "   "));
 
 TEST(Loop, ToggleCommandsPrintTheirState) {
     Harness h;
