@@ -282,27 +282,29 @@ void Editor::feedbackAndMovement(const std::string& key) {
     if (st.autocorner && st.wireInProgress) autocorner(*this);
 }
 
+namespace {
+
+// A click on `button` gives `single`; a second press within `window` seconds
+// gives `twice`. Both presses of a quick double click may already be counted
+// when the editor looks (it was busy redrawing, say): that is a double click
+// too. "" when the button was not pressed.
+std::string clickKey(Editor& ed, int button, double window, const char* single, const char* twice) {
+    const int presses = ed.platform.mousePresses(button);
+    if (presses <= 0) return "";
+    if (presses >= 2) return twice;
+    ed.wait(window);
+    return ed.platform.mousePresses(button) > 0 ? twice : single;
+}
+
+}  // namespace
+
 std::string Editor::mouseButtonKey(const std::string& key) {
     if (!st.mousePresent) return key;
-    std::string k = key;
-    bool made = false;
-    if (platform.mousePresses(0) > 0) {
-        k = "c";
-        wait(0.3);
-        if (platform.mousePresses(0) > 0) k = "w";
-        made = true;
-    } else if (platform.mousePresses(1) > 0) {
-        k = "b";
-        wait(0.4);
-        if (platform.mousePresses(1) > 0) k = "s";
-        made = true;
-    } else if (st.mouseButtons == 3 && platform.mousePresses(2) > 0) {
-        k = "m";
-        wait(0.4);
-        if (platform.mousePresses(2) > 0) k = "t";
-        made = true;
-    }
-    if (made && !blockDiagramMode() && (k == "b" || k == "s")) k = ".";
+    std::string k = clickKey(*this, 0, 0.3, "c", "w");
+    if (k.empty()) k = clickKey(*this, 1, 0.4, "b", "s");
+    if (k.empty() && st.mouseButtons == 3) k = clickKey(*this, 2, 0.4, "m", "t");
+    if (k.empty()) return key;
+    if (!blockDiagramMode() && (k == "b" || k == "s")) k = ".";
     return k;
 }
 

@@ -254,6 +254,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"DoubleLeftIsWireFromANewInput", MouseButton::Left, true, KindInput}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Both presses of a double click already counted when the editor first
+// looks (it was busy): still a double click.
+class DoubleClickCountedAtOnce : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(DoubleClickCountedAtOnce, IsADoubleClick) {
+    Harness h("-cg", true);
+    h.at(40, 0);
+    h.platform.mouse.presses[static_cast<int>(GetParam().button)] = 2;
+    h.key("Tab");    // a key without a command: the click replaces it
+    h.key("Right");  // the summer takes its output direction from this move
+    h.run();
+    EXPECT_EQ(h.countKind(GetParam().kind), 1);
+    EXPECT_EQ(h.countKind(KindBlock), GetParam().kind == KindBlock ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, DoubleClickCountedAtOnce,
+    ::testing::Values(ClickCase{"RightIsSummer", MouseButton::Right, true, KindSummer},
+                      ClickCase{"LeftIsWireFromANewInput", MouseButton::Left, true, KindInput}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Loop, SingleLeftClickIsACornerWhileRouting) {
     Harness h("-cg", true);
     h.type("i").type("66").click(MouseButton::Left);
