@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "zeblat_run.h"
 
@@ -116,6 +117,34 @@ TEST(ZebpageGhostscript, TextsWithParenthesesAndBackslashesStayIntact) {
     EXPECT_NE(text.find("a(b"), std::string::npos) << text;
     EXPECT_NE(text.find("c)d\\e"), std::string::npos) << text;
     EXPECT_NE(text.find("x) show (y"), std::string::npos) << text;
+}
+
+// Every size the writer can name sets the text to the system's factor of the
+// normal size, the one the editor draws with and the converters' option list
+// shows; "HUGE", the size of the label code \H, is the editor's Huge.
+TEST(ZebpageGhostscript, TextSizesHaveTheSystemsFactors) {
+    struct Size {
+        const char* name;
+        double factor;
+    };
+    const Size sizes[] = {{"tiny", 0.687},   {"scriptsize", 0.811}, {"footnotesize", 0.856},
+                          {"small", 0.938},  {"normalsize", 1},     {"large", 1.1},
+                          {"Large", 1.24},   {"huge", 1.87},        {"Huge", 2.65},
+                          {"HUGE", 2.65}};
+    const fs::path dir = scratchDir("gs-sizes");
+    std::string program = "(zebdefns.ps) run 12 defpointsize\n";
+    for (const Size& s : sizes)
+        program += std::string(s.name) + " zebcursize zebunitpt mul zebpt div =\n";
+    writeFile(dir / "sizes.ps", program);
+    int status = -1;
+    const std::string out = ghostscript(dir, "nullpage", "sizes.ps", "-", status);
+    ASSERT_EQ(status, 0) << out;
+    std::istringstream lines(out);
+    for (const Size& s : sizes) {
+        double shown = -1;
+        ASSERT_TRUE(lines >> shown) << s.name << "\n" << out;
+        EXPECT_NEAR(shown, s.factor, 1e-4) << s.name;
+    }
 }
 
 // A label that begins with "!" calls the procedure of its first two
