@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/quiet_console.h"
 #include "tests/common/files.h"
 
 namespace zeb {
@@ -21,22 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A console that records what it is given.
-class RecordingConsole : public Console {
+// A console that records what it is given and otherwise stays quiet.
+class RecordingConsole : public QuietConsole {
 public:
     std::string out;
     void print(std::string_view text) override { out += text; }
     void newline() override { out += "|\n"; }
     void zone() override { out += "<zone>"; }
-    void locate(int, int) override {}
-    int column() const override { return 1; }
-    void clearScreen() override {}
-    std::string input(std::string_view) override { throw EndOfInput(); }
-    std::string waitKey(bool) override { throw EndOfInput(); }
-    void discardKeys(int) override {}
-    void wait(double) override {}
-    void tone(int, double) override {}
-    double timer() override { return 0; }
 };
 
 class FilesTest : public ::testing::Test {
