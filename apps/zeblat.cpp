@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "latex/converter.h"
+#include "latex/zeblat.h"
+#include "picture/converter.h"
 #include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {

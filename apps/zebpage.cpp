@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "latex/converter.h"
+#include "picture/converter.h"
 #include "platform/stdio_console.h"
 #include "postscript/zebpage.h"
 

@@ -204,7 +204,7 @@ void drawText(Display& display, Console& console, const char* text, double x, do
               int colour) {
     if (text == nullptr) return;
     ScreenStrokes sink(display, ink(display, colour));
-    strokeFont().plottext(text, x, y, kind, sink, console);
+    strokeFont().plotText(text, x, y, kind, sink, console);
 }
 
 }  // namespace zeb

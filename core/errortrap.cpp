@@ -2,7 +2,7 @@
 // failure before it returns to its safe point.
 #include "core/errortrap.h"
 
-#include "core/error.h"
+#include "base/error.h"
 #include "core/numfmt.h"
 #include "platform/console.h"
 #include "platform/files.h"

@@ -24,7 +24,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/numvalue.h"

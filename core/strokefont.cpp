@@ -15,9 +15,9 @@
 
 namespace zeb {
 
-bool StrokeFont::loadfont(Console& console) { return loadfont(builtInFontTable(), console); }
+bool StrokeFont::loadFont(Console& console) { return loadFont(builtInFontTable(), console); }
 
-bool StrokeFont::loadfont(std::span<const int16_t> table, Console& console) {
+bool StrokeFont::loadFont(std::span<const int16_t> table, Console& console) {
     const int check = table.empty() ? 0 : table[0];
     if (check != CheckValue) {
         console.print("Font data out of sink");
@@ -68,10 +68,10 @@ bool StrokeFont::loadfont(std::span<const int16_t> table, Console& console) {
     return true;
 }
 
-void StrokeFont::plottext(std::string_view text, double x, double y, int kind, StrokeSink& sink,
+void StrokeFont::plotText(std::string_view text, double x, double y, int kind, StrokeSink& sink,
                           Console& console) {
     (void)kind;  // the strokes of a text do not depend on the element it belongs to
-    if (!loaded_) loadfont(console);
+    if (!loaded_) loadFont(console);
 
     const LabelCodes codes = splitLabel(text);
     const float s = static_cast<float>(sizeScale(codes.size));

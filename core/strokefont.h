@@ -31,16 +31,16 @@ public:
 
     // Fills the stroke tables from the built-in font table; false (after the
     // "Font data out of sink" message) when the check value is wrong.
-    bool loadfont(Console& console);
+    bool loadFont(Console& console);
     // The same from another table (a damaged or a test table). A table that
     // overruns the stroke entries or ends without its end pair leaves the
     // font not loaded.
-    bool loadfont(std::span<const int16_t> table, Console& console);
+    bool loadFont(std::span<const int16_t> table, Console& console);
     bool loaded() const { return loaded_; }
 
     // Draws one text anchored at (x, y), honouring its label codes. `kind` is
     // the kind of the element the text belongs to.
-    void plottext(std::string_view text, double x, double y, int kind, StrokeSink& sink,
+    void plotText(std::string_view text, double x, double y, int kind, StrokeSink& sink,
                   Console& console);
 
     // Stroke tables: per character code its first entry and number of entries

@@ -95,7 +95,7 @@ struct AttributeMode {
         return k;
     }
 
-    void showattribs(int i) {
+    void showAttribs(int i) {
         const Element& e = model().item(i);
         displayed = i;
         putCursorOn(e);
@@ -119,16 +119,16 @@ struct AttributeMode {
     }
 
     // One attribute line after its label: Enter keeps the edit, Esc the old value.
-    void editLine(int row, const char* label, std::string& value, const std::string& below,
+    void editAttributeLine(int row, const char* label, std::string& value, const std::string& below,
                   const std::string& above) {
         ed.platform.locate(row, 1);
         ed.platform.print(label);
         std::string line = value;
-        const std::string key = editline(ed, line, value, below, above);
+        const std::string key = zeb::editLine(ed, line, value, below, above);
         if (key == KeyEnter) value = line;
     }
 
-    void editattribs(int i) {
+    void editAttribs(int i) {
         Element& e = model().item(i);
         ed.clearTopRow();
         ed.platform.print(kEditPrompt);
@@ -138,12 +138,12 @@ struct AttributeMode {
         const std::string txtBefore = e.itemtxt;
         const std::string denBefore = e.itemden;
         int row = kFirstAttributeRow;
-        editLine(row++, "Txt = ", e.itemtxt, typesetting() ? e.itemset : e.itemnum, txtBefore);
+        editAttributeLine(row++, "Txt = ", e.itemtxt, typesetting() ? e.itemset : e.itemnum, txtBefore);
         drawText(ed.display, ed.platform, e.itemtxt.c_str(), e.itemx, e.itemy, e.itemt);
-        if (typesetting()) editLine(row++, "Set = ", e.itemset, e.itemnum, e.itemtxt);
+        if (typesetting()) editAttributeLine(row++, "Set = ", e.itemset, e.itemnum, e.itemtxt);
         if (e.itemt == KindBlock) {
-            editLine(row++, "Num = ", e.itemnum, e.itemden, e.itemtxt);
-            editLine(row, "Den = ", e.itemden, denBefore, e.itemnum);
+            editAttributeLine(row++, "Num = ", e.itemnum, e.itemden, e.itemtxt);
+            editAttributeLine(row, "Den = ", e.itemden, denBefore, e.itemnum);
         }
         displayed = -1;
         enlargeWidths(e);
@@ -218,14 +218,14 @@ struct AttributeMode {
                 cmdMove(ed);
                 key.clear();
             }
-            if (key == KeyEnter && nearest == ready && ready != 0) editattribs(ready);
+            if (key == KeyEnter && nearest == ready && ready != 0) editAttribs(ready);
 
             if (static_cast<float>(nearDistance) > st.largeStepX / 8.0f) {
                 displayed = 0;
             } else if (nearest != displayed) {
-                const bool movedHere = st.moved;  // showattribs animates the cursor again
+                const bool movedHere = st.moved;  // showAttribs animates the cursor again
                 blankRows();
-                showattribs(nearest);
+                showAttribs(nearest);
                 if (movedHere && editable(model().item(nearest))) {
                     ed.nearMissBeep();
                     ed.wait(0.2);

@@ -3,7 +3,7 @@
 //   loop.cpp        command loop, dispatch, small commands (f F space x y k ! Q C T A O r 5)
 //   trap.cpp        the editor's error trap and crash save
 //   runner.cpp      the program: options, platform, key scripts, signals
-//   lineedit.cpp    editline and the save dialog
+//   lineedit.cpp    editLine and the save dialog
 //   placement.cpp   i I o b s l @ z j
 //   wires.cpp       w . - c A, Esc, autocorner
 //   modelcmds.cpp   S L J K (and F2 F3)
@@ -48,11 +48,11 @@ bool crashSave(Model& model, Console& console);
 // Line editor: edits `line` in place from the current text position.
 // Returns the key that ended the edit, "\r" (RETURN) or "\x1b" (Esc); on Esc
 // the line is the restore value. Page Up copies `below` in, Page Down `above`.
-std::string editline(Editor& ed, std::string& line, const std::string& restore,
+std::string editLine(Editor& ed, std::string& line, const std::string& restore,
                      const std::string& below, const std::string& above);
 // Short form: edits `text` at the given text row and column; Esc restores the
 // text as it was, Page Down brings it back too, Page Up empties the line.
-std::string editline(Editor& ed, std::string& text, int row, int col);
+std::string editLine(Editor& ed, std::string& text, int row, int col);
 // The save dialog; returns false when the user cancelled.
 bool saveDialog(Editor& ed);
 // The name rules of the save dialog: empty -> "con.zem"; no "." in the last
@@ -90,7 +90,7 @@ void cmdReversePolarity(Editor& ed);         // "-"
 void cmdToggleAutocorner(Editor& ed);        // "A"
 void cmdFreeCorner(Editor& ed);              // "."
 // After a keyboard move while a wire is in progress and autocorner is on.
-void autocorner(Editor& ed);
+void autoCorner(Editor& ed);
 
 // Model files and clearing.
 void cmdSave(Editor& ed);                    // "S", F2

@@ -279,7 +279,7 @@ void Editor::feedbackAndMovement(const std::string& key) {
     st.lastDx = dx;
     st.lastDy = dy;
     st.moved = true;
-    if (st.autocorner && st.wireInProgress) autocorner(*this);
+    if (st.autocorner && st.wireInProgress) autoCorner(*this);
 }
 
 namespace {

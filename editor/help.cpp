@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"

@@ -1,6 +1,6 @@
-// The one-line text editor (editline) and the save dialog.
+// The one-line text editor (editLine) and the save dialog.
 //
-// editline edits a line in place on the text rows (typing stops at 73
+// editLine edits a line in place on the text rows (typing stops at 73
 // characters), starting at the text position where the caller's prompt
 // ended. Positions
 // are kept as offsets into the line and turned into row and column here, so a
@@ -54,7 +54,7 @@ bool printable(const std::string& key) {
 
 }  // namespace
 
-std::string editline(Editor& ed, std::string& line, const std::string& restore,
+std::string editLine(Editor& ed, std::string& line, const std::string& restore,
                      const std::string& below, const std::string& above) {
     Platform& p = ed.platform;
     LineOnScreen screen(ed);
@@ -129,10 +129,10 @@ std::string editline(Editor& ed, std::string& line, const std::string& restore,
     return key;
 }
 
-std::string editline(Editor& ed, std::string& text, int row, int col) {
+std::string editLine(Editor& ed, std::string& text, int row, int col) {
     ed.platform.locate(row, col);
     const std::string original = text;
-    return editline(ed, text, original, "", original);
+    return editLine(ed, text, original, "", original);
 }
 
 std::string saveFileName(const std::string& answer) { return completeSaveName(answer); }
@@ -151,7 +151,7 @@ bool saveDialog(Editor& ed) {
         p.printLine("RETURN to accept savefilename, else edit name, or ESC.");
         p.print("Savefilename =>");
         std::string name = model.loadname;
-        const std::string key = editline(ed, name, model.loadname, "", model.loadname);
+        const std::string key = editLine(ed, name, model.loadname, "", model.loadname);
         if (key == KeyEsc) {
             ed.redraw();
             return false;

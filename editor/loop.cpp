@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"
 #include "editor/editor.h"

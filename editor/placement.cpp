@@ -172,7 +172,7 @@ void blockAttributeEntry(Editor& ed) {
         ed.clearTopRow();
         ed.platform.print(prompt);
         std::string line;
-        editline(ed, line, "", "", above);
+        editLine(ed, line, "", "", above);
         into = line;
     };
     ask("Txt = ", el.itemtxt, "");
@@ -283,7 +283,7 @@ void cmdLabel(Editor& ed) {
 
     ed.platform.print("Txt = ");
     std::string txt;
-    if (editline(ed, txt, "", "", "") == KeyEsc) {
+    if (editLine(ed, txt, "", "", "") == KeyEsc) {
         ed.clearTopRow();
         return;
     }
@@ -302,7 +302,7 @@ void cmdLabel(Editor& ed) {
     if (ed.model.typesetting) {
         ed.platform.print("Set = ");
         std::string set = txt;
-        if (editline(ed, set, "", txt, txt) == KeyEsc) set.clear();
+        if (editLine(ed, set, "", txt, txt) == KeyEsc) set.clear();
         el.itemset = set;
     }
     ed.clearTopRow();

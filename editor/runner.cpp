@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "core/contacts.h"
-#include "core/error.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/modelfile.h"

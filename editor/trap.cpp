@@ -4,7 +4,7 @@
 // to "zebsalve.zem" and ends the program.
 #include <cmath>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/modelfile.h"

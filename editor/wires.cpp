@@ -244,7 +244,7 @@ bool cmdCorner(Editor& ed) {
     return true;
 }
 
-void autocorner(Editor& ed) {
+void autoCorner(Editor& ed) {
     EditorState& st = ed.st;
     if (!st.autocorner || !st.wireInProgress) return;
     const float cursorX = st.cursorX, cursorY = st.cursorY;

@@ -28,7 +28,7 @@ class PlotterSink : public StrokeSink {
 public:
     explicit PlotterSink(HpglPlotter& plotter) : plotter_(plotter) {}
     void stroke(double x1, double y1, double x2, double y2) override {
-        plotter_.plotvector(x1, y1, x2, y2);
+        plotter_.plotVector(x1, y1, x2, y2);
     }
 
 private:
@@ -36,15 +36,15 @@ private:
 };
 
 void plotOutline(HpglPlotter& plotter, double x, double y, double w, double h) {
-    plotter.plotvector(x - w, y + h, x + w, y + h);
-    plotter.plotvector(x - w, y - h, x + w, y - h);
-    plotter.plotvector(x - w, y - h, x - w, y + h);
-    plotter.plotvector(x + w, y - h, x + w, y + h);
+    plotter.plotVector(x - w, y + h, x + w, y + h);
+    plotter.plotVector(x - w, y - h, x + w, y - h);
+    plotter.plotVector(x - w, y - h, x - w, y + h);
+    plotter.plotVector(x + w, y - h, x + w, y + h);
 }
 
 void plotElementText(const Element& e, HpglPlotter& plotter, Console& console) {
     PlotterSink sink(plotter);
-    strokeFont().plottext(e.itemtxt, e.itemx, e.itemy, e.itemt, sink, console);
+    strokeFont().plotText(e.itemtxt, e.itemx, e.itemy, e.itemt, sink, console);
 }
 
 // First contact row (searching the whole table from row 1) owned by `element`
@@ -67,22 +67,22 @@ void reportUnplottedWire(int k, int element, int pin, Console& console) {
 
 }  // namespace
 
-void plotelement(const Model& model, int i, HpglPlotter& plotter, Console& console) {
+void plotElement(const Model& model, int i, HpglPlotter& plotter, Console& console) {
     const Element& e = model.item(i);
     const double x = e.itemx, y = e.itemy, w = e.itemw, h = e.itemh;
     switch (e.itemt) {
     case KindInput:
     case KindOutput:
         // The same ">" for both, its point on the element, whatever the direction.
-        plotter.plotvector(x - ChevronSize, y - ChevronSize, x, y);
-        plotter.plotvector(x - ChevronSize, y + ChevronSize, x, y);
+        plotter.plotVector(x - ChevronSize, y - ChevronSize, x, y);
+        plotter.plotVector(x - ChevronSize, y + ChevronSize, x, y);
         break;
     case KindBlock:
         plotOutline(plotter, x, y, w, h);
         if (model.textDisplay == 1) plotElementText(e, plotter, console);
         break;
     case KindSummer:
-        plotter.plotcircle(x, y, SummerRadius);
+        plotter.plotCircle(x, y, SummerRadius);
         break;
     case KindLabel:
         if (model.textDisplay == -1) {
@@ -92,32 +92,32 @@ void plotelement(const Model& model, int i, HpglPlotter& plotter, Console& conso
         }
         break;
     case KindJunction:
-        plotter.plotcircle(x, y, JunctionRadius);
+        plotter.plotCircle(x, y, JunctionRadius);
         break;
     case KindCircle:
         // Drawn as the editor shows it, so sketches plot completely.
-        plotter.plotcircle(x, y, h);
+        plotter.plotCircle(x, y, h);
         break;
     default:  // corners and unknown kinds draw nothing
         break;
     }
 }
 
-void plotarrow(HpglPlotter& plotter, double fromx, double fromy, double tox, double toy,
+void plotArrow(HpglPlotter& plotter, double fromx, double fromy, double tox, double toy,
                bool negative) {
     const double dx = fromx - tox, dy = fromy - toy;
     const double length = LengthGuard + std::sqrt(dx * dx + dy * dy);
     const double ux = dx / length, uy = dy / length;  // from the tip back along the wire
-    plotter.plotvector(tox + ArrowLength * ux + uy, toy + ArrowLength * uy - ux, tox, toy);
-    plotter.plotvector(tox + ArrowLength * ux - uy, toy + ArrowLength * uy + ux, tox, toy);
+    plotter.plotVector(tox + ArrowLength * ux + uy, toy + ArrowLength * uy - ux, tox, toy);
+    plotter.plotVector(tox + ArrowLength * ux - uy, toy + ArrowLength * uy + ux, tox, toy);
     if (negative) {
         const double mx = tox + ArrowLength * ux - 4 * uy - 1;
         const double my = toy + uy + 3 * ux;
-        plotter.plotvector(mx, my, mx + MinusLength, my);
+        plotter.plotVector(mx, my, mx + MinusLength, my);
     }
 }
 
-int plotwires(Model& model, HpglPlotter& plotter, Console& console) {
+int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
     const int n = model.modsize();
     int leftOut = 0;
     for (int k = 1; k <= n; ++k) {
@@ -148,24 +148,24 @@ int plotwires(Model& model, HpglPlotter& plotter, Console& console) {
         }
         const Contact& from = model.contact(link.linkfromcon);
         const Contact& to = model.contact(toContact);
-        plotter.plotvector(from.x, from.y, to.x, to.y);
+        plotter.plotVector(from.x, from.y, to.x, to.y);
         const int owner = static_cast<int>(to.owner);
         const int ownerKind =
             owner >= 1 && owner <= n ? int{model.item(owner).itemt} : int{KindFree};
         if (ownerKind != KindCorner && ownerKind != KindJunction) {
-            plotarrow(plotter, from.x, from.y, to.x, to.y, link.linkfrom < 0);
+            plotArrow(plotter, from.x, from.y, to.x, to.y, link.linkfrom < 0);
         }
     }
     return leftOut;
 }
 
 void plotModel(Model& model, HpglPlotter& plotter, Console& console) {
-    plotter.writeprologue();
+    plotter.writePrologue();
     for (int i = 1; i <= model.modsize(); ++i) {
-        if (model.item(i).itemt != KindFree) plotelement(model, i, plotter, console);
+        if (model.item(i).itemt != KindFree) plotElement(model, i, plotter, console);
     }
-    plotwires(model, plotter, console);
-    plotter.writeepilogue();
+    plotWires(model, plotter, console);
+    plotter.writeEpilogue();
 }
 
 }  // namespace zeb

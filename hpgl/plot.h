@@ -10,17 +10,17 @@ class Console;
 class HpglPlotter;
 
 // Draws element i by its kind (corners draw nothing).
-void plotelement(const Model& model, int i, HpglPlotter& plotter, Console& console);
+void plotElement(const Model& model, int i, HpglPlotter& plotter, Console& console);
 
 // The arrowhead at `to` of a wire coming from `from`, with the minus sign
 // beside it when the wire is sign-inverted.
-void plotarrow(HpglPlotter& plotter, double fromx, double fromy, double tox, double toy,
+void plotArrow(HpglPlotter& plotter, double fromx, double fromy, double tox, double toy,
                bool negative);
 
 // Draws every wire. Wires the preview left unresolved are resolved here by a
 // search of the whole contact table; a wire whose pin has no contact is left
 // out with a message. Returns the number of wires left out.
-int plotwires(Model& model, HpglPlotter& plotter, Console& console);
+int plotWires(Model& model, HpglPlotter& plotter, Console& console);
 
 // The whole plot: prologue, elements, wires, epilogue.
 void plotModel(Model& model, HpglPlotter& plotter, Console& console);

@@ -17,7 +17,7 @@ std::string plotterPoint(double x, double y) {
     return stringForm(HpglPlotter::plotterX(x)) + "," + stringForm(HpglPlotter::plotterY(y));
 }
 
-void HpglPlotter::writeprologue() {
+void HpglPlotter::writePrologue() {
     out_.writeLine("Y;I200;;17:N50;19:;DF;SP1;PU;");
     // The user-unit range is twice the offsets: the whole window and its margin.
     out_.writeLine("SC 0," + stringForm(double{2 * OffsetX}) + ",0," +
@@ -26,7 +26,7 @@ void HpglPlotter::writeprologue() {
 }
 
 // The pen goes home: plotter 0,0 itself, not the mapped model origin.
-void HpglPlotter::writeepilogue() {
+void HpglPlotter::writeEpilogue() {
     out_.writeLine("PU; PA " + stringForm(0.0) + "," + stringForm(0.0) + ";");
 }
 
@@ -36,7 +36,7 @@ void HpglPlotter::penTo(const char* pen, double x, double y) {
 void HpglPlotter::penUp(double x, double y) { penTo("PU", x, y); }
 void HpglPlotter::penDown(double x, double y) { penTo("PD", x, y); }
 
-void HpglPlotter::plotvector(double x1, double y1, double x2, double y2) {
+void HpglPlotter::plotVector(double x1, double y1, double x2, double y2) {
     if (progress_) progress_->print(".");
     if (penX_ == 0.0 && penY_ == 0.0) penX_ = NoPen;
     ++vectors_;
@@ -50,7 +50,7 @@ void HpglPlotter::plotvector(double x1, double y1, double x2, double y2) {
     penY_ = y2;
 }
 
-void HpglPlotter::plotcircle(double x, double y, double r) {
+void HpglPlotter::plotCircle(double x, double y, double r) {
     penUp(x, y);
     out_.writeLine("PU; CI " + stringForm(std::floor(Scale * r)));
     penX_ = x;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/converter_start.h"
+#include "picture/converter_start.h"
 
 namespace zeb {
 
@@ -40,13 +40,13 @@ public:
     static double plotterX(double x);
     static double plotterY(double y);
 
-    void writeprologue();
-    void writeepilogue();
+    void writePrologue();
+    void writeEpilogue();
 
     // One stroke from (x1, y1) to (x2, y2), model units; counts one vector.
-    void plotvector(double x1, double y1, double x2, double y2);
+    void plotVector(double x1, double y1, double x2, double y2);
     // A circle of radius r around (x, y); counts nothing. The pen stays at the centre.
-    void plotcircle(double x, double y, double r);
+    void plotCircle(double x, double y, double r);
 
     // Vectors written so far; counts on past 32767 without wrapping.
     int64_t vectors() const { return vectors_; }

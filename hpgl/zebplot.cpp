@@ -13,8 +13,7 @@
 #include <memory>
 #include <new>
 
-#include "core/converter_start.h"
-#include "core/error.h"
+#include "base/error.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/modelfile.h"
@@ -22,6 +21,7 @@
 #include "core/options.h"
 #include "hpgl/plot.h"
 #include "hpgl/plotter.h"
+#include "picture/converter_start.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"

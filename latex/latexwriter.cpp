@@ -17,10 +17,10 @@
 #include <cstdlib>
 
 #include "core/model.h"
-#include "latex/drawpass.h"
-#include "latex/elementparts.h"
-#include "latex/numforms.h"
-#include "latex/wires.h"
+#include "picture/drawpass.h"
+#include "picture/elementparts.h"
+#include "picture/numforms.h"
+#include "picture/wires.h"
 #include "platform/console.h"
 #include "platform/files.h"
 

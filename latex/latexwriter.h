@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "latex/settings.h"
+#include "picture/settings.h"
 
 namespace zeb {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/locations.h"
 #include "platform/psf.h"
 

@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/console.h"
 #include "platform/locations.h"
 

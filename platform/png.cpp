@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/locations.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/clock.h"
 
 namespace zeb {

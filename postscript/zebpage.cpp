@@ -1,6 +1,6 @@
 #include "postscript/zebpage.h"
 
-#include "latex/converter.h"
+#include "picture/converter.h"
 #include "postscript/pswriter.h"
 
 namespace zeb {
@@ -19,7 +19,6 @@ const ConverterProfile& zebpageProfile() {
         p.pointSizePrompt = "                                         Enter  = 10           PT ==> ";
         p.numericPointSize = true;
         p.sizeWithoutBackslash = true;
-        p.latexBlockTexts = false;
         p.announceRunning = true;
         p.farewell = "Bye from ZEBPAGE";
         p.outputKind = "PostScript";

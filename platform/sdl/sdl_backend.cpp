@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/clock.h"
-#include "platform/locations.h"
 #include "platform/keyboard.h"
+#include "platform/locations.h"
 #include "platform/sdl/keymap.h"
 
 namespace zeb {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "core/contacts.h"
-#include "core/error.h"
 #include "core/model.h"
 #include "platform/console.h"
 #include "platform/display.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "tests/common/files.h"

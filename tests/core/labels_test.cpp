@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/console.h"
 #include "tests/core/recording_console.h"
 

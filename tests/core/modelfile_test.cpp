@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "core/model.h"
 #include "platform/console.h"
 #include "platform/files.h"

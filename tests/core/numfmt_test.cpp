@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "core/error.h"
+#include "base/error.h"
 
 namespace zeb {
 namespace {

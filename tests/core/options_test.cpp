@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "core/model.h"
 #include "platform/console.h"
 #include "tests/core/recording_console.h"

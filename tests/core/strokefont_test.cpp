@@ -1,5 +1,5 @@
 // The stroke font: the built-in table as loaded into the stroke tables, and
-// the strokes plottext draws for a text.
+// the strokes plotText draws for a text.
 #include "core/strokefont.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/console.h"
 #include "tests/core/recording_console.h"
 
@@ -42,7 +42,7 @@ constexpr double kEps = 1e-5;
 RecordingSink draw(const std::string& text, double x = 0, double y = 0) {
     RecordingConsole console;
     RecordingSink sink;
-    strokeFont().plottext(text, x, y, 6, sink, console);
+    strokeFont().plotText(text, x, y, 6, sink, console);
     EXPECT_EQ(console.text, "") << "unexpected message for " << text;
     return sink;
 }
@@ -58,7 +58,7 @@ int penUpMarkers(const StrokeFont& font, char c) {
 TEST(StrokeFontTable, StrokeAndPenUpCountsOfCharacters) {
     RecordingConsole console;
     StrokeFont font;
-    ASSERT_TRUE(font.loadfont(console));
+    ASSERT_TRUE(font.loadFont(console));
     ASSERT_TRUE(font.loaded());
     EXPECT_EQ(console.text, "");
 
@@ -83,7 +83,7 @@ TEST(StrokeFontTable, StrokeAndPenUpCountsOfCharacters) {
 TEST(StrokeFontTable, CharactersFollowEachOtherAndFillEntriesOneTo665) {
     RecordingConsole console;
     StrokeFont font;
-    ASSERT_TRUE(font.loadfont(console));
+    ASSERT_TRUE(font.loadFont(console));
     EXPECT_EQ(font.first(' '), 1);
     for (int c = 33; c <= 122; ++c) {
         EXPECT_EQ(font.first(c), font.first(c - 1) + font.count(c - 1)) << "code " << c;
@@ -99,12 +99,12 @@ TEST(StrokeFontTable, WrongCheckValueLeavesTheFontUnloaded) {
     RecordingConsole console;
     StrokeFont font;
     const int16_t table[] = {1234, 999, 0, 998, 0};
-    EXPECT_FALSE(font.loadfont(table, console));
+    EXPECT_FALSE(font.loadFont(table, console));
     EXPECT_FALSE(font.loaded());
     EXPECT_EQ(console.text, "Font data out of sink<zone> 1234 \n");
     // A later load with the right table succeeds.
     console.text.clear();
-    EXPECT_TRUE(font.loadfont(console));
+    EXPECT_TRUE(font.loadFont(console));
     EXPECT_EQ(console.text, "");
 }
 
@@ -112,16 +112,16 @@ TEST(StrokeFontTable, DamagedTablesNeverOverrunTheStrokeEntries) {
     RecordingConsole console;
     StrokeFont font;
     const int16_t noEnd[] = {12345, 1, 1, 2, 2};
-    EXPECT_FALSE(font.loadfont(noEnd, console));
+    EXPECT_FALSE(font.loadFont(noEnd, console));
     EXPECT_FALSE(font.loaded());
     EXPECT_NE(console.text.find("Font data out of sink"), std::string::npos);
 
     std::vector<int16_t> tooLong(1 + 2 * 1200, 1);  // 1200 strokes for one character
     tooLong[0] = StrokeFont::CheckValue;
-    EXPECT_FALSE(font.loadfont(tooLong, console));
+    EXPECT_FALSE(font.loadFont(tooLong, console));
     EXPECT_FALSE(font.loaded());
 
-    EXPECT_FALSE(font.loadfont(std::span<const int16_t>(), console));
+    EXPECT_FALSE(font.loadFont(std::span<const int16_t>(), console));
 }
 
 TEST(PlotText, ExclamationMarkMovesAndDrawsAsTheTableSays) {
@@ -203,7 +203,7 @@ TEST(PlotText, StrokesChainWithinACharacterExceptAfterAPenUp) {
 TEST(PlotText, UnprintableCharactersAreDrawnAsQuestionMarksWithOneWarningEach) {
     RecordingConsole console;
     RecordingSink sink;
-    strokeFont().plottext("a{|}~b", 0, 0, 4, sink, console);
+    strokeFont().plotText("a{|}~b", 0, 0, 4, sink, console);
     const std::string expected = "ASCII character #  123  being replaced by  ? \n"
                                  "ASCII character #  124  being replaced by  ? \n"
                                  "ASCII character #  125  being replaced by  ? \n"
@@ -215,7 +215,7 @@ TEST(PlotText, UnprintableCharactersAreDrawnAsQuestionMarksWithOneWarningEach) {
     // Bytes above 127 (for example UTF-8) are checked byte by byte.
     console.text.clear();
     RecordingSink wide;
-    strokeFont().plottext("\xC3\xA9", 0, 0, 4, wide, console);
+    strokeFont().plotText("\xC3\xA9", 0, 0, 4, wide, console);
     EXPECT_EQ(console.text, "ASCII character #  195  being replaced by  ? \n"
                            "ASCII character #  169  being replaced by  ? \n");
     EXPECT_EQ(wide.strokes.size(), 2 * question);

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 

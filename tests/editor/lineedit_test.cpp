@@ -58,7 +58,7 @@ TEST(LineEditor, EscShowsTheRestoreValueAndReturnsIt) {
     h.run();
     h.type("changed").key("Esc");
     std::string text = "original";
-    const std::string key = editline(h.editor, text, 5, 7);
+    const std::string key = editLine(h.editor, text, 5, 7);
     EXPECT_EQ(key, KeyEsc);
     EXPECT_EQ(text, "original");
     EXPECT_EQ(h.row(5).substr(6), "original");
@@ -73,7 +73,7 @@ TEST(LineEditor, ALongerLineHandedInIsKeptWhole) {
         h.run();
         h.type("x").key(ending);
         std::string line = longLine;
-        editline(h.editor, line, longLine, "", "");
+        editLine(h.editor, line, longLine, "", "");
         EXPECT_EQ(line, longLine) << ending;
     }
 }
@@ -83,7 +83,7 @@ TEST(LineEditor, PageDownCopiesTheLineAbove) {
     h.run();
     h.key("PgDn").type("!").key("Enter");
     std::string line = "x";
-    EXPECT_EQ(editline(h.editor, line, "restore", "below", "above"), KeyEnter);
+    EXPECT_EQ(editLine(h.editor, line, "restore", "below", "above"), KeyEnter);
     EXPECT_EQ(line, "above!");
 }
 

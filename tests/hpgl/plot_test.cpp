@@ -54,7 +54,7 @@ TEST_P(ElementPlot, DrawsTheKindsShape) {
     StringOutput out;
     RecordingConsole console;
     HpglPlotter plotter(out, nullptr);
-    plotelement(model, 1, plotter, console);
+    plotElement(model, 1, plotter, console);
     EXPECT_EQ(out.lines(), c.lines);
     EXPECT_EQ(plotter.vectors(), c.vectors);
 }
@@ -95,7 +95,7 @@ TEST(PlotText, BlockTextIsPlottedStrokeByStroke) {
     StringOutput out;
     RecordingConsole console;
     HpglPlotter plotter(out, nullptr);
-    plotelement(model, 1, plotter, console);
+    plotElement(model, 1, plotter, console);
     EXPECT_EQ(plotter.vectors(), 4 + 15);
 
     // The text's strokes: each move starts a new "PU" line, all others chain.
@@ -114,7 +114,7 @@ TEST(PlotText, LabelTextOnlyWhenTextsShown) {
         StringOutput out;
         RecordingConsole console;
         HpglPlotter plotter(out, nullptr);
-        plotelement(model, 1, plotter, console);
+        plotElement(model, 1, plotter, console);
         // "A" is six chained strokes; the hidden label is the four-sided square.
         EXPECT_EQ(plotter.vectors(), shown == 1 ? 6 : 4) << "text display " << shown;
     }
@@ -135,7 +135,7 @@ protected:
     Lines plot() {
         StringOutput out;
         HpglPlotter plotter(out, nullptr);
-        plotwires(model, plotter, console);
+        plotWires(model, plotter, console);
         vectors = plotter.vectors();
         return out.lines();
     }
@@ -192,7 +192,7 @@ TEST_F(WirePlot, WireToAMissingPinIsLeftOutWithAMessage) {
     setLink(model, 2, 1, 1, 2, 2);
     StringOutput out;
     HpglPlotter plotter(out, nullptr);
-    EXPECT_EQ(plotwires(model, plotter, console), 1);
+    EXPECT_EQ(plotWires(model, plotter, console), 1);
     EXPECT_EQ(out.lines(), wireAndArrow);  // the good wire is still plotted
     EXPECT_NE(console.output().find("Wire 1 not plotted: element 2 has no contact for pin 3"),
               std::string::npos)

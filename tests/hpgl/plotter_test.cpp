@@ -38,9 +38,9 @@ TEST_P(PenState, WritesMovesAndDrawsByWhereThePenIs) {
     HpglPlotter plotter(out, nullptr);
     for (const Op& op : GetParam().ops) {
         if (op.circle) {
-            plotter.plotcircle(op.a, op.b, op.c);
+            plotter.plotCircle(op.a, op.b, op.c);
         } else {
-            plotter.plotvector(op.a, op.b, op.c, op.d);
+            plotter.plotVector(op.a, op.b, op.c, op.d);
         }
     }
     EXPECT_EQ(out.lines(), GetParam().lines);
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Plotter, PenState, ::testing::ValuesIn(penCases),
 TEST(Plotter, PrologueAndEpilogueAreFixed) {
     StringOutput out;
     HpglPlotter plotter(out, nullptr);
-    plotter.writeprologue();
-    plotter.writeepilogue();
+    plotter.writePrologue();
+    plotter.writeEpilogue();
     EXPECT_EQ(out.text(),
               "Y;I200;;17:N50;19:;DF;SP1;PU;\r\nSC 0, 3190,0, 1990\r\nLT\r\nPU; PA  0, 0;\r\n");
     EXPECT_EQ(plotter.vectors(), 0);
@@ -113,9 +113,9 @@ TEST(Plotter, CountsVectorsAndPrintsOneDotEach) {
     StringOutput out;
     RecordingConsole console;
     HpglPlotter plotter(out, &console);
-    plotter.plotvector(1, 1, 2, 2);
-    plotter.plotcircle(5, 5, 1);  // circles are not vectors
-    plotter.plotvector(2, 2, 3, 3);
+    plotter.plotVector(1, 1, 2, 2);
+    plotter.plotCircle(5, 5, 1);  // circles are not vectors
+    plotter.plotVector(2, 2, 3, 3);
     EXPECT_EQ(plotter.vectors(), 2);
     EXPECT_EQ(console.output(), "..");
 }
@@ -124,7 +124,7 @@ TEST(Plotter, CountGoesPast16BitsWithoutWrapping) {
     StringOutput out;
     HpglPlotter plotter(out, nullptr);
     const int n = 40000;
-    for (int k = 0; k < n; ++k) plotter.plotvector(k % 7, 1, k % 7 + 1, 2);
+    for (int k = 0; k < n; ++k) plotter.plotVector(k % 7, 1, k % 7 + 1, 2);
     EXPECT_EQ(plotter.vectors(), n);
     EXPECT_GT(plotter.vectors(), 32767);
 }

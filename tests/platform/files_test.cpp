@@ -11,7 +11,7 @@
 #include <functional>
 #include <sstream>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "platform/stdio_console.h"
 
 namespace zeb {

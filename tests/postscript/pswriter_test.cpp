@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "../latex/writer_fixture.h"
-#include "latex/converter.h"
+#include "../picture/writer_fixture.h"
+#include "picture/converter.h"
 
 namespace zeb {
 namespace {

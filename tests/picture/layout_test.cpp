@@ -1,11 +1,11 @@
-#include "latex/layout.h"
+#include "picture/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "writer_fixture.h"
 
 namespace zeb {

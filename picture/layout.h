@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "latex/settings.h"
+#include "picture/settings.h"
 
 namespace zeb {
 

@@ -1,4 +1,4 @@
-#include "latex/elementparts.h"
+#include "picture/elementparts.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,7 @@
 // The converter run as a whole, with answers from a recording console: how a
 // run ends when something other than a file error stops it.
-#include "latex/converter.h"
+#include "latex/zeblat.h"
+#include "picture/converter.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

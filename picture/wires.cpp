@@ -1,4 +1,4 @@
-#include "latex/wires.h"
+#include "picture/wires.h"
 
 #include <cmath>
 #include <cstdlib>

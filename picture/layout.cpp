@@ -6,17 +6,17 @@
 // overflowing, while every result that fits 16 bits is what the 16-bit
 // arithmetic would give. A result that does not fit is an overflow for the
 // error trap.
-#include "latex/layout.h"
+#include "picture/layout.h"
 
 #include <cmath>
 #include <string>
 
-#include "core/converter_start.h"
-#include "core/error.h"
+#include "base/error.h"
 #include "core/model.h"
 #include "core/numfmt.h"
-#include "latex/answers.h"
-#include "latex/numforms.h"
+#include "picture/answers.h"
+#include "picture/converter_start.h"
+#include "picture/numforms.h"
 #include "platform/console.h"
 
 namespace zeb {

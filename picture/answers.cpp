@@ -1,4 +1,4 @@
-#include "latex/answers.h"
+#include "picture/answers.h"
 
 #include <cmath>
 #include <cstdlib>

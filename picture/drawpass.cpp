@@ -1,4 +1,4 @@
-#include "latex/drawpass.h"
+#include "picture/drawpass.h"
 
 #include "core/model.h"
 #include "platform/console.h"

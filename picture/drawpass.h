@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "latex/settings.h"
+#include "picture/settings.h"
 
 namespace zeb {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "latex/settings.h"
+#include "picture/settings.h"
 
 namespace zeb {
 
@@ -31,14 +31,14 @@ struct ConverterProfile {
     std::string pointSizePrompt;
     bool numericPointSize = false; // ZEBPAGE keeps the number; ZEBLAT makes "11pt," or "12pt,"
     bool sizeWithoutBackslash = false;
-    bool latexBlockTexts = true;   // "^" and "_" rewritten for LaTeX
+    // Rewrites a block's Num and Den for the writer (ZEBLAT: "^" and "_" for
+    // LaTeX); empty keeps them as typed.
+    std::function<std::string(const std::string&)> blockText;
     bool announceRunning = false;  // "Running" before the writer starts
     std::string farewell;
     std::string outputKind;        // "TEX", "PostScript": for the end-of-input message
     ConverterWriter writer;
 };
-
-const ConverterProfile& zeblatProfile();
 
 // Exit statuses of a run.
 inline constexpr int ExitWritten = 0;     // the output file was completely written

@@ -12,23 +12,22 @@
 // The output goes through a temporary file that replaces the old file only
 // when it is complete, so a failed run never leaves half a picture behind or
 // loses the previous one.
-#include "latex/converter.h"
+#include "picture/converter.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
-#include "core/converter_start.h"
-#include "core/error.h"
+#include "base/error.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/numfmt.h"
 #include "core/options.h"
-#include "latex/answers.h"
-#include "latex/latexwriter.h"
-#include "latex/layout.h"
+#include "picture/answers.h"
+#include "picture/converter_start.h"
+#include "picture/layout.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -223,13 +222,13 @@ private:
     }
 
     void prepareTables(ConverterSettings& settings) {
-        if (profile_.latexBlockTexts) {
+        if (profile_.blockText) {
             const int last = std::min(settings.lastElementRead, model_.modsize());
             for (int i = 1; i <= last; ++i) {
                 Element& item = model_.item(i);
                 if (item.itemt != KindBlock) continue;
-                item.itemnum = latexBlockText(item.itemnum);
-                item.itemden = latexBlockText(item.itemden);
+                item.itemnum = profile_.blockText(item.itemnum);
+                item.itemden = profile_.blockText(item.itemden);
             }
         }
         numberBlocks(model_, settings);
@@ -294,30 +293,6 @@ void numberBlocks(Model& model, ConverterSettings& settings) {
             item.itemden = "1";
         }
     }
-}
-
-const ConverterProfile& zeblatProfile() {
-    static const ConverterProfile profile = [] {
-        ConverterProfile p;
-        p.program = "ZEBLAT";
-        p.banner = "Welcome to ZEBLAT  version 2.0";
-        p.quitOnEmptyName = true;
-        p.outputQuestion = "Enter TEX output filename if different.          ==> ";
-        p.defaultAnnouncement = "TEX output filename defaulting to  ==> ";
-        p.extension = "tex";
-        p.styleFileLine = "Default image sizes are defined in the style file ZEBLAT.STY";
-        p.pointSizeLine = "\\documentstyle sets overall document fontsize to 10pt";
-        p.pointSizePrompt = "                                         Enter  = 10pt         PT ==> ";
-        p.numericPointSize = false;
-        p.sizeWithoutBackslash = false;
-        p.latexBlockTexts = true;
-        p.announceRunning = false;
-        p.farewell = "Bye from ZEBLAT";
-        p.outputKind = "TEX";
-        p.writer = writeLatex;
-        return p;
-    }();
-    return profile;
 }
 
 int runConverter(const ConverterProfile& profile, const std::vector<std::string>& args,

@@ -1,4 +1,4 @@
-#include "latex/numforms.h"
+#include "picture/numforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "core/converter_start.h"
+#include "picture/converter_start.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "base/error.h"
 #include "core/contacts.h"
 #include "core/drawing.h"
-#include "core/error.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/numfmt.h"

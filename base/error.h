@@ -4,7 +4,7 @@
 // the error number the programs report (53 file not found, 76 path not found,
 // 28..75 other I/O, 24..27 device, 7 memory, 11 overlapping contacts, 6 overflow,
 // 5 illegal function call) and a location number naming the failing operation.
-// Each program catches it at its safe point (see core/errortrap.h).
+// Each program catches it at its safe point (the error trap of core/ reports it).
 #pragma once
 
 #include <stdexcept>
