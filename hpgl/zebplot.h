@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
+
 namespace zeb {
 
 class Console;
@@ -20,11 +22,6 @@ std::string completeLoadName(const std::string& answer);
 std::string baseName(const std::string& loadname);
 // HPGL name: empty -> basename + "hpg"; no "." in the last path component -> ".hpg" added.
 std::string completeHpglName(const std::string& answer, const std::string& basename);
-
-// Exit statuses of a run.
-inline constexpr int ExitWritten = 0;       // the HPGL file was completely written
-inline constexpr int ExitError = 1;         // a file or other error ended the run
-inline constexpr int ExitEndOfInput = 2;    // the answers ran out
 
 // Runs the whole program. `args` are the command-line arguments (without the
 // program name); questions and messages go through `console`.

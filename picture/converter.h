@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "picture/settings.h"
 
 namespace zeb {
@@ -39,12 +40,6 @@ struct ConverterProfile {
     std::string outputKind;        // "TEX", "PostScript": for the end-of-input message
     ConverterWriter writer;
 };
-
-// Exit statuses of a run.
-inline constexpr int ExitWritten = 0;     // the output file was completely written
-inline constexpr int ExitError = 1;       // an error ended the run
-inline constexpr int ExitEndOfInput = 2;  // the answers ran out
-inline constexpr int ExitNothing = 3;     // the user quit before converting
 
 // File names.
 // Model name: no "." in its file name (after the last "/") -> ".zem" appended.

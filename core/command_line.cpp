@@ -1,0 +1,73 @@
+#include "core/command_line.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "base/exit_status.h"
+
+#ifndef ZEB_VERSION
+#define ZEB_VERSION "0.0"
+#endif
+
+namespace zeb {
+
+namespace {
+
+constexpr const char* SharedOptionTable =
+    "Options shared by all programs (one string, anywhere on the line):\n"
+    "  -cg -hc -em -ec     display: CGA/Hercules mono, Hercules colour, EGA/VGA mono,\n"
+    "                      EGA colour (default -cg)\n"
+    "  -AM -AF -AB n       text screen mode, foreground, background\n"
+    "  -GM -GF -GB n       graphics screen mode, foreground, background\n"
+    "  -CC                 set colours with a colour statement as well\n"
+    "  -X n, -Y n          default block half-width and half-height (8, 5)\n"
+    "  -# n                capacity of the model tables, 50 to 32000 (200)\n"
+    "  -TT                 do not ask for typesetting (Set) texts\n"
+    "  -OO                 hide block texts, draw labels as boxes\n";
+
+std::string flagName(const std::string& arg) {
+    const auto eq = arg.find('=');
+    return eq == std::string::npos ? arg : arg.substr(0, eq);
+}
+
+}  // namespace
+
+const char* toolVersion() { return ZEB_VERSION; }
+
+std::string versionLine(const ProgramInfo& info) { return info.name + " " + toolVersion(); }
+
+std::string helpText(const ProgramInfo& info) {
+    std::string text = "usage: " + info.usage + "\n" + info.summary + "\n\n";
+    if (!info.ownOptions.empty()) text += info.ownOptions + "\n";
+    text += "  --help              show this help and end\n"
+            "  --version           show the version and end\n\n";
+    if (info.sharedOptions) text += std::string(SharedOptionTable) + "\n";
+    text += ExitStatusTable;
+    text += "\nThe manual: man " + info.name + " (the model file: man 5 zem).\n";
+    return text;
+}
+
+std::optional<int> answerStandardFlags(const ProgramInfo& info, const std::vector<std::string>& args,
+                                       std::ostream& out, std::ostream& err) {
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        if (arg.rfind("--", 0) != 0) continue;
+        const std::string flag = flagName(arg);
+        if (flag == "--help") {
+            out << helpText(info);
+            return ExitWritten;
+        }
+        if (flag == "--version") {
+            out << versionLine(info) << "\n";
+            return ExitWritten;
+        }
+        if (std::find(info.longFlags.begin(), info.longFlags.end(), flag) == info.longFlags.end()) {
+            err << info.name << ": unknown option " << flag << "\n"
+                << "usage: " << info.usage << "\n";
+            return ExitUsage;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zeb
