@@ -12,7 +12,7 @@
 //   view.cpp        M g e n N ? / R
 //   attributes.cpp  a
 //   sketch.cpp      F10
-//   export.cpp      B
+//   export.cpp      B (the analysis itself is in analysis/)
 #pragma once
 
 #include <string>

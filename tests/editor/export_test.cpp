@@ -75,7 +75,7 @@ void feedbackLoop(Model& m) {
 }
 
 // The nonzero feed entries of element e, in row order.
-std::vector<int> feedOf(const ExportAnalysis& a, int e) {
+std::vector<int> feedOf(const DiagramAnalysis& a, int e) {
     std::vector<int> entries;
     for (int row = a.feedFirst[e]; row != 0 && row <= a.feedLast[e]; ++row) {
         if (a.feed[row] != 0) entries.push_back(a.feed[row]);
@@ -84,7 +84,7 @@ std::vector<int> feedOf(const ExportAnalysis& a, int e) {
 }
 
 std::vector<std::string> scriptFor(Model& m, const std::string& name = "x.m") {
-    const ExportAnalysis a = analyseDiagram(m);
+    const DiagramAnalysis a = analyseDiagram(m);
     EXPECT_EQ(a.refusal, "");
     const MatlabScript s = matlabScript(m, a, name, "12-21-1990", "10:00:00");
     EXPECT_EQ(s.cancelled, "");
@@ -156,7 +156,7 @@ TEST(ExportScript, FeedbackLoopGivesTheDocumentedScript) {
 TEST(ExportTrace, FeedbackLoopEntries) {
     Model m;
     feedbackLoop(m);
-    const ExportAnalysis a = analyseDiagram(m);
+    const DiagramAnalysis a = analyseDiagram(m);
     ASSERT_EQ(a.refusal, "");
     EXPECT_EQ(feedOf(a, 3), (std::vector<int>{1, -3}));
     EXPECT_EQ(feedOf(a, 5), (std::vector<int>{3}));
@@ -244,7 +244,7 @@ TEST(ExportTrace, SignsThroughSummersCornersAndJunctions) {
         Model m;
         Diagram d{m};
         c.build(d);
-        const ExportAnalysis a = analyseDiagram(m);
+        const DiagramAnalysis a = analyseDiagram(m);
         ASSERT_EQ(a.refusal, "");
         EXPECT_EQ(feedOf(a, c.traced), c.entries);
     }
@@ -413,7 +413,7 @@ TEST(ExportRefusal, AWireEndingInAVoidStopsTheExportBeforeAnythingIsNumbered) {
     m.item(u).itemh = 7;
     d.wire(c, g, 2);
     d.wire(g, y);
-    const ExportAnalysis a = analyseDiagram(m);
+    const DiagramAnalysis a = analyseDiagram(m);
     EXPECT_EQ(a.refusal, "Fatal error. Wire from element  2  ends in a void. Delete it");
     EXPECT_EQ(m.item(u).itemh, 7);
     EXPECT_EQ(m.item(y).itemh, 2);
@@ -499,7 +499,7 @@ TEST(ExportRefusal, FiftyConnectorsDoNotFitTheLists) {
             }
         }
         for (int k = 0; k < c.outputs; ++k) d.wire(g, d.output(100, 100 - k));
-        const ExportAnalysis a = analyseDiagram(m);
+        const DiagramAnalysis a = analyseDiagram(m);
         ASSERT_EQ(a.refusal, "");
         const MatlabScript script = matlabScript(m, a, "big.m", "12-21-1990", "10:00:00");
         EXPECT_EQ(script.cancelled, c.message);
