@@ -1,0 +1,424 @@
+// The figure of a model.
+//
+// Implementation notes.
+//
+// Wires: every wire in use whose two pins have contacts becomes a segment; a
+// wire that ends at a corner with exactly one wire in and one wire out goes
+// on into that wire, so a run of wires through corners is one polyline with
+// joined bends. The last wire of a run decides the arrowhead (none into a
+// corner or junction) and the minus mark (a sign-inverted wire with an
+// arrowhead), as in the converters. Runs start at the wires that no other
+// wire leads into, in link order; wires left over then lie on closed loops of
+// corners and start where the loop is first met.
+//
+// Text extents: a text's ink is estimated, not measured (the writers' fonts
+// are not at hand): every visible character is 0.55 of the text's size wide
+// (Computer Modern's letters and digits average about half an em; the extra
+// keeps the box around wide capitals), a line is 1.0 size high, a fraction
+// 2.4 sizes (two lines, the rule and the gaps of a display-style fraction).
+// In a Set text a command (\alpha) counts as one character, a size or font
+// command as none, "$", braces, "^" and "_" as none, and "\\" breaks the
+// line. The estimate errs on the large side, so the margin never cuts ink.
+#include "picture/figure.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/labels.h"
+#include "core/model.h"
+#include "core/numfmt.h"
+#include "picture/wires.h"
+
+namespace zeb {
+namespace {
+
+constexpr double SummerRadius = 4.0;
+constexpr double JunctionRadius = 1.0;
+constexpr double MinusHalfLength = 1.25;
+constexpr double CharWidthEm = 0.55;
+constexpr double LineHeightEm = 1.0;
+constexpr double FractionHeightEm = 2.4;
+
+Justify justifyOf(int factor) {
+    return factor == 0 ? Justify::Left : (factor == -6 ? Justify::Right : Justify::Centre);
+}
+
+// Size and font switches that show nothing themselves.
+bool showsNothing(std::string_view command) {
+    static constexpr std::string_view names[] = {
+        "tiny",   "scriptsize", "footnotesize", "small",  "normalsize", "large",  "Large",
+        "LARGE",  "huge",       "Huge",         "HUGE",   "rm",         "it",     "bf",
+        "sf",     "tt",         "em",           "mathrm", "mathit",     "mathbf", "textrm",
+        "textit", "textbf",     "mbox",         "text",   "left",       "right",  "displaystyle",
+    };
+    return std::find(std::begin(names), std::end(names), command) != std::end(names);
+}
+
+// Visible characters of each line of a Set text.
+std::vector<int> markupLineLengths(std::string_view s) {
+    std::vector<int> lines{0};
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\\') {
+            if (i + 1 < s.size() && s[i + 1] == '\\') {
+                lines.push_back(0);
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j]))) ++j;
+            if (j == i + 1) {
+                // A control symbol ("\%", "\_"): one character.
+                lines.back() += 1;
+                i = j < s.size() ? j : i;
+                continue;
+            }
+            if (!showsNothing(s.substr(i + 1, j - i - 1))) lines.back() += 1;
+            while (j < s.size() && s[j] == ' ') ++j;  // TeX skips blanks after a command word
+            i = j - 1;
+            continue;
+        }
+        if (c == '$' || c == '{' || c == '}' || c == '^' || c == '_') continue;
+        if (c >= 0x80 && c < 0xC0) continue;  // inside a UTF-8 character
+        lines.back() += 1;
+    }
+    return lines;
+}
+
+int plainLength(std::string_view s) {
+    int n = 0;
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (!(c >= 0x80 && c < 0xC0)) ++n;
+    }
+    return n;
+}
+
+// Width in characters and height in lines of one piece.
+struct PieceExtent {
+    double chars = 0;
+    double lines = 1;
+};
+
+PieceExtent pieceExtent(const TextPiece& piece) {
+    switch (piece.kind) {
+    case TextPiece::Kind::Markup: {
+        const std::vector<int> lines = markupLineLengths(piece.text);
+        return {double(*std::max_element(lines.begin(), lines.end())), double(lines.size())};
+    }
+    case TextPiece::Kind::Polynomial: {
+        const std::string& t = piece.text;
+        return {double(plainLength(t) - std::count(t.begin(), t.end(), '^')), 1};
+    }
+    case TextPiece::Kind::Plain: break;
+    }
+    return {double(plainLength(piece.text)), 1};
+}
+
+void widen(Bounds& b, bool& any, double x1, double y1, double x2, double y2) {
+    if (!any) {
+        b = {x1, y1, x2, y2};
+        any = true;
+        return;
+    }
+    b.left = std::min(b.left, x1);
+    b.bottom = std::min(b.bottom, y1);
+    b.right = std::max(b.right, x2);
+    b.top = std::max(b.top, y2);
+}
+
+void widenPoint(Bounds& b, bool& any, Point p) { widen(b, any, p.x, p.y, p.x, p.y); }
+
+TextPiece pieceOf(const std::string& typed) {
+    TextPiece piece;
+    if (const std::optional<Polynomial> p = polynomialOf(typed)) {
+        piece.kind = TextPiece::Kind::Polynomial;
+        piece.polynomial = *p;
+        piece.text = plainPolynomial(*p);
+    } else {
+        piece.text = typed;
+    }
+    return piece;
+}
+
+bool isUnitDenominator(const std::string& den) {
+    if (den.empty() || den == "1") return true;
+    const std::optional<Polynomial> p = polynomialOf(den);
+    return p && isOne(*p);
+}
+
+class FigureBuilder {
+public:
+    FigureBuilder(const Model& model, const FigureOptions& options)
+        : model_(model), options_(options), contacts_(model) {}
+
+    Figure build() {
+        int blockNumber = 0;
+        for (int i = 1; i <= model_.modsize(); ++i) {
+            const Element& item = model_.item(i);
+            if (item.itemt == KindBlock) ++blockNumber;
+            element(item, blockNumber);
+        }
+        wires();
+        return std::move(figure_);
+    }
+
+private:
+    void element(const Element& item, int blockNumber) {
+        const Point at{double(item.itemx), double(item.itemy)};
+        switch (item.itemt) {
+        case KindInput:
+            figure_.connectors.push_back({ConnectorKind::Input, at});
+            connectorNumber(item, Justify::Right, -2 * ConnectorHalfSize);
+            break;
+        case KindOutput:
+            figure_.connectors.push_back({ConnectorKind::Output, at});
+            figure_.arrowheads.push_back({at, {1, 0}});
+            connectorNumber(item, Justify::Left, ConnectorHalfSize);
+            break;
+        case KindBlock: block(item, blockNumber); break;
+        case KindSummer: figure_.circles.push_back({at, SummerRadius}); break;
+        case KindLabel: {
+            FigureText text;
+            text.anchor = at;
+            text.role = TextRole::Label;
+            if (chooseText(item.itemset, item.itemtxt, text)) figure_.texts.push_back(text);
+            break;
+        }
+        case KindJunction: figure_.dots.push_back({at, JunctionRadius}); break;
+        case KindCircle: figure_.circles.push_back({at, std::fabs(double(item.itemh))}); break;
+        default: break;  // corners draw nothing
+        }
+    }
+
+    void connectorNumber(const Element& item, Justify justify, double dx) {
+        if (!options_.numbers || item.itemh <= 0) return;
+        FigureText text;
+        text.anchor = {item.itemx + dx, double(item.itemy)};
+        text.justify = justify;
+        text.sizeCode = 't';
+        text.sizeFactor = sizeFactor('t');
+        text.role = TextRole::ConnectorNumber;
+        text.content.text = compactForm(double(item.itemh));
+        figure_.texts.push_back(text);
+    }
+
+    void block(const Element& item, int number) {
+        const BlockCorners c = blockCorners(item);
+        figure_.rectangles.push_back({double(c.x1), double(c.y1), double(c.x2), double(c.y2)});
+        const Point centre{(c.x1 + c.x2) / 2.0, (c.y1 + c.y2) / 2.0};
+
+        FigureText text;
+        text.anchor = centre;
+        bool shown = false;
+        if (options_.blocks == BlockTexts::Numbers) {
+            text.role = TextRole::BlockNumber;
+            text.sizeCode = 'n';
+            text.sizeFactor = sizeFactor('n');
+            text.content.text = compactForm(double(number));
+            shown = true;
+        } else if (options_.blocks == BlockTexts::Fraction &&
+                   !(item.itemnum.empty() && item.itemden.empty())) {
+            text.role = TextRole::BlockFraction;
+            text.content = pieceOf(item.itemnum);
+            if (!isUnitDenominator(item.itemden)) text.denominator = pieceOf(item.itemden);
+            shown = true;
+        } else {
+            text.role = TextRole::BlockTitle;
+            shown = chooseText(item.itemset, item.itemtxt, text);
+            // A justified title keeps a unit of room to the block's side.
+            if (text.justify == Justify::Left) text.anchor.x = c.x1 + 1.0;
+            if (text.justify == Justify::Right) text.anchor.x = c.x2 - 1.0;
+        }
+        if (shown) figure_.texts.push_back(text);
+
+        if (options_.numbers) {
+            FigureText sup;
+            sup.anchor = superscriptPoint(c);
+            sup.sizeCode = 't';
+            sup.sizeFactor = sizeFactor('t');
+            sup.role = TextRole::Superscript;
+            sup.content.text = compactForm(double(number));
+            figure_.texts.push_back(sup);
+        }
+    }
+
+    bool runsOn(int k) const {
+        const Link& link = model_.link(k);
+        if (link.linkto < 1 || link.linkto > model_.modsize()) return false;
+        if (model_.item(link.linkto).itemt != KindCorner) return false;
+        return wiresIn_[size_t(link.linkto)] == 1 && wiresOut_[size_t(link.linkto)] == 1;
+    }
+
+    void wires() {
+        const int n = model_.modsize();
+        std::vector<WireEnds> ends(size_t(n) + 1);
+        std::vector<bool> drawn(size_t(n) + 1, false);
+        wiresIn_.assign(size_t(n) + 1, 0);
+        wiresOut_.assign(size_t(n) + 1, 0);
+        std::vector<int> startingAt(size_t(n) + 1, 0);
+        for (int k = 1; k <= n; ++k) {
+            const Link& link = model_.link(k);
+            if (link.linkfrom == 0 || !wireEnds(model_, contacts_, k, ends[size_t(k)])) continue;
+            drawn[size_t(k)] = true;
+            const int from = std::abs(int(link.linkfrom));
+            if (from <= n) {
+                ++wiresOut_[size_t(from)];
+                startingAt[size_t(from)] = k;
+            }
+            if (link.linkto >= 1 && link.linkto <= n) ++wiresIn_[size_t(link.linkto)];
+        }
+        std::vector<int> next(size_t(n) + 1, 0);
+        std::vector<bool> continued(size_t(n) + 1, false);
+        for (int k = 1; k <= n; ++k) {
+            if (!drawn[size_t(k)] || !runsOn(k)) continue;
+            const int m = startingAt[size_t(model_.link(k).linkto)];
+            next[size_t(k)] = m;
+            continued[size_t(m)] = true;
+        }
+        std::vector<bool> used(size_t(n) + 1, false);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 1; k <= n; ++k) {
+                if (!drawn[size_t(k)] || used[size_t(k)] || (pass == 0 && continued[size_t(k)])) continue;
+                run(k, ends, next, used);
+            }
+        }
+    }
+
+    void run(int k, const std::vector<WireEnds>& ends, const std::vector<int>& next,
+             std::vector<bool>& used) {
+        FigureLine line;
+        line.points.push_back({ends[size_t(k)].x1, ends[size_t(k)].y1});
+        int last = k;
+        for (int m = k; m != 0 && !used[size_t(m)]; m = next[size_t(m)]) {
+            used[size_t(m)] = true;
+            line.points.push_back({ends[size_t(m)].x2, ends[size_t(m)].y2});
+            last = m;
+        }
+        const WireEnds& end = ends[size_t(last)];
+        const double dx = double(end.x2) - end.x1, dy = double(end.y2) - end.y1;
+        const double length = std::hypot(dx, dy);
+        line.arrowhead = end.arrowhead && length > 0;
+        figure_.lines.push_back(line);
+        if (!line.arrowhead) return;
+        figure_.arrowheads.push_back({{end.x2, end.y2}, {dx / length, dy / length}});
+        if (end.negative) {
+            float px, py;
+            minusPoint(end, px, py);
+            FigureLine bar;
+            bar.points = {{px - MinusHalfLength, double(py)}, {px + MinusHalfLength, double(py)}};
+            figure_.lines.push_back(bar);
+        }
+    }
+
+    const Model& model_;
+    const FigureOptions& options_;
+    ContactIndex contacts_;
+    Figure figure_;
+    std::vector<int> wiresIn_, wiresOut_;
+};
+
+}  // namespace
+
+double sizeFactor(char sizeCode) {
+    switch (sizeCode) {
+    case 't': return 0.687;
+    case 's': return 0.811;
+    case 'f': return 0.856;
+    case 'S': return 0.938;
+    case 'n': return 1.0;
+    case 'l': return 1.1;
+    case 'L': return 1.24;
+    case 'h': return 1.87;
+    case 'H': return 2.65;
+    default: return 0.811;  // scriptsize, the default
+    }
+}
+
+bool chooseText(const std::string& set, const std::string& txt, FigureText& text) {
+    const LabelCodes setCodes = splitLabel(set);
+    const LabelCodes txtCodes = splitLabel(txt);
+    const bool useSet = !setCodes.text.empty() && set[0] != '!';
+    const LabelCodes& codes = useSet ? setCodes : txtCodes;
+    text.justify = justifyOf(codes.justify);
+    text.sizeCode = codes.size;
+    text.sizeFactor = sizeFactor(codes.size);
+    text.content = TextPiece{};
+    if (useSet) {
+        text.content.kind = TextPiece::Kind::Markup;
+        text.content.text = setCodes.text;
+        text.content.fallback = txtCodes.text;
+    } else {
+        text.content.kind = TextPiece::Kind::Plain;
+        text.content.text = txtCodes.text;
+    }
+    return !codes.text.empty();
+}
+
+Figure buildFigure(const Model& model, const FigureOptions& options) {
+    return FigureBuilder(model, options).build();
+}
+
+Bounds textBounds(const FigureText& text, double mmPerUnit) {
+    const double em = text.points() * MillimetresPerPoint / mmPerUnit;
+    const PieceExtent top = pieceExtent(text.content);
+    double chars = top.chars;
+    double height = top.lines * LineHeightEm;
+    if (text.denominator) {
+        const PieceExtent bottom = pieceExtent(*text.denominator);
+        chars = std::max(chars, bottom.chars);
+        height = std::max(FractionHeightEm, (top.lines + bottom.lines) * LineHeightEm + 0.4);
+    }
+    const double w = chars * CharWidthEm * em, h = height * em;
+    double left = text.anchor.x - w / 2;
+    if (text.justify == Justify::Left) left = text.anchor.x;
+    if (text.justify == Justify::Right) left = text.anchor.x - w;
+    return {left, text.anchor.y - h / 2, left + w, text.anchor.y + h / 2};
+}
+
+Bounds figureBounds(const Figure& figure, double mmPerUnit) {
+    Bounds b;
+    bool any = false;
+    for (const FigureLine& line : figure.lines) {
+        for (const Point& p : line.points) widenPoint(b, any, p);
+    }
+    for (const FigureArrowhead& a : figure.arrowheads) widenPoint(b, any, a.tip);
+    for (const FigureRectangle& r : figure.rectangles) widen(b, any, r.x1, r.y1, r.x2, r.y2);
+    for (const FigureCircle& c : figure.circles) {
+        widen(b, any, c.centre.x - c.radius, c.centre.y - c.radius, c.centre.x + c.radius,
+              c.centre.y + c.radius);
+    }
+    for (const FigureDot& d : figure.dots) {
+        widen(b, any, d.centre.x - d.radius, d.centre.y - d.radius, d.centre.x + d.radius,
+              d.centre.y + d.radius);
+    }
+    for (const FigureConnector& c : figure.connectors) {
+        const double s = ConnectorHalfSize;
+        widen(b, any, c.at.x - s, c.at.y - s, c.at.x + s, c.at.y + s);
+    }
+    for (const FigureText& t : figure.texts) {
+        const Bounds tb = textBounds(t, mmPerUnit);
+        widen(b, any, tb.left, tb.bottom, tb.right, tb.top);
+    }
+    const double margin = FigureMarginMm / mmPerUnit;
+    return {b.left - margin, b.bottom - margin, b.right + margin, b.top + margin};
+}
+
+double scaleForWidth(const Figure& figure, double widthMm) {
+    // The texts' share of the width shrinks as the scale grows, so the
+    // fixed point s = width / extent(s) is reached by iterating it.
+    double s = DefaultMillimetresPerUnit;
+    for (int i = 0; i < 100; ++i) {
+        const double extent = figureBounds(figure, s).width();
+        if (!(extent > 0)) return s;
+        const double next = widthMm / extent;
+        if (std::fabs(next - s) <= 1e-12 * s) return next;
+        s = next;
+    }
+    return s;
+}
+
+}  // namespace zeb

@@ -1,0 +1,172 @@
+// A figure: the diagram of a loaded model as a list of device-independent
+// primitives, in model units (x to the right, y upward), for the writers of
+// modern figure formats (TikZ, SVG).
+//
+// The figure draws what the converters draw (connectors, blocks, summers,
+// junctions, labels, the circles and free lines of sketches, wires with their
+// arrowheads and the minus marks of sign-inverted wires), with three
+// differences that a paper needs: wires are exact straight segments at any
+// slope (chained through corners into one polyline, so the bends join
+// cleanly), nothing frames the picture, and the texts are chosen for
+// typesetting:
+//   - a block's title and a label's text is its Set text when it has one
+//     (LaTeX markup as the user typed it for typesetting), else its Txt
+//     (plain characters); a Set text of the style-file kind ("!...") has no
+//     meaning outside the style files, so the Txt is shown instead;
+//   - in fraction mode a block shows Num over Den; a numeric Num or Den is a
+//     polynomial in s (picture/polynomial.h), any other as typed; a Den that
+//     is empty or 1 leaves the Num alone, as a gain;
+//   - in numbers mode a block shows its ZEB number; the numbers of blocks
+//     (superscripts) and of connectors appear only when asked for.
+// Label codes (justification, size) come from the text that is shown.
+//
+// Texts have a physical size (points, 10 pt for the normal size) while the
+// geometry is in model units; the extent of the whole figure therefore
+// depends on the scale it is printed at. figureBounds estimates it from the
+// texts' lengths and sizes (see figure.cpp).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picture/elementparts.h"
+#include "picture/polynomial.h"
+
+namespace zeb {
+
+class Model;
+
+enum class BlockTexts { Titles, Fraction, Numbers };
+
+struct FigureOptions {
+    BlockTexts blocks = BlockTexts::Titles;
+    bool numbers = false;  // block numbers over the blocks and connector numbers
+};
+
+// Size of the normal text in points; a text's size is this times its factor.
+inline constexpr double NormalTextPoints = 10.0;
+inline constexpr double MillimetresPerPoint = 25.4 / 72.27;
+
+// Straight segments through the points: a wire (and the wires after it
+// through corners), or the bar of a minus mark.
+struct FigureLine {
+    std::vector<Point> points;
+    bool arrowhead = false;  // an arrowhead at the last point (see FigureArrowhead)
+};
+
+// An arrowhead with its tip at `tip`, pointing along `direction` (a unit
+// vector). Its size is the writer's: a physical size that suits 10 pt text.
+struct FigureArrowhead {
+    Point tip;
+    Point direction;
+};
+
+// A block's outline.
+struct FigureRectangle {
+    double x1, y1, x2, y2;  // x1 <= x2, y1 <= y2
+};
+
+// Summers (radius 4) and the circles of sketches: outlines.
+struct FigureCircle {
+    Point centre;
+    double radius;
+};
+
+// Junctions: filled dots.
+struct FigureDot {
+    Point centre;
+    double radius;
+};
+
+// The connectors of the system: an input is a square outline of half-size
+// ConnectorHalfSize around `at`; an output is an arrowhead pointing East with
+// its tip at `at` (also in `arrowheads`).
+enum class ConnectorKind { Input, Output };
+inline constexpr double ConnectorHalfSize = 2.0;
+struct FigureConnector {
+    ConnectorKind kind;
+    Point at;
+};
+
+// One line of a text's content.
+struct TextPiece {
+    enum class Kind {
+        Plain,       // characters as typed: every writer escapes them
+        Markup,      // a Set text: LaTeX markup as typed for typesetting
+        Polynomial,  // a numeric Num or Den
+    };
+    Kind kind = Kind::Plain;
+    std::string text;      // Plain, Markup: the text (after its codes); Polynomial: its plain form
+    std::string fallback;  // Markup: the Txt (after its codes), for writers that cannot set LaTeX
+    Polynomial polynomial;  // Polynomial only
+};
+
+enum class Justify { Left, Centre, Right };
+enum class TextRole { Label, BlockTitle, BlockFraction, BlockNumber, Superscript, ConnectorNumber };
+
+// A text at an anchor point: it starts at the anchor (Left), is centred on it
+// or ends at it (Right), and is centred vertically on it. A fraction
+// (`denominator` present) stacks the content over the denominator.
+struct FigureText {
+    Point anchor;
+    Justify justify = Justify::Centre;
+    char sizeCode = 0;         // the size code letter ('t' ... 'H'), 0 for the default size
+    double sizeFactor = 0.811; // relative to the normal size
+    TextRole role = TextRole::Label;
+    TextPiece content;
+    std::optional<TextPiece> denominator;
+
+    double points() const { return sizeFactor * NormalTextPoints; }
+};
+
+struct Figure {
+    std::vector<FigureLine> lines;
+    std::vector<FigureArrowhead> arrowheads;
+    std::vector<FigureRectangle> rectangles;
+    std::vector<FigureCircle> circles;
+    std::vector<FigureDot> dots;
+    std::vector<FigureConnector> connectors;
+    std::vector<FigureText> texts;
+};
+
+// The size factor of a size code letter (0: the default, scriptsize).
+double sizeFactor(char sizeCode);
+
+// The content of a block's title or a label: its Set text when that has text
+// beyond its codes (and is not a style-file "!" text), else its Txt. Fills
+// the justification and size from the codes of the text chosen; false when
+// neither has anything to show.
+bool chooseText(const std::string& set, const std::string& txt, FigureText& text);
+
+// The figure of a model whose contacts are derived (read and derived as the
+// converters do). Wires whose pins have no contact are left out.
+Figure buildFigure(const Model& model, const FigureOptions& options);
+
+struct Bounds {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+
+// The margin around everything drawn, in millimetres.
+inline constexpr double FigureMarginMm = 1.0;
+
+// Everything drawn, texts included (their extents estimated), plus the
+// margin, in model units, for a figure printed at `mmPerUnit`. An empty
+// figure gives a box of the margin around the origin.
+Bounds figureBounds(const Figure& figure, double mmPerUnit);
+
+// The estimated extent of a text in model units at `mmPerUnit`: the box its
+// ink lies in.
+Bounds textBounds(const FigureText& text, double mmPerUnit);
+
+// The scale (millimetres per model unit) at which the figure, texts and
+// margin included, is `widthMm` wide.
+double scaleForWidth(const Figure& figure, double widthMm);
+
+// The scale when none is asked for: a default block (16 x 10 units) comes out
+// about 10 mm by 6 mm, room for a fraction in 10 pt text.
+inline constexpr double DefaultMillimetresPerUnit = 0.6;
+
+}  // namespace zeb
