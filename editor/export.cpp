@@ -52,10 +52,22 @@ int connectorNumbered(const Model& model, const std::vector<int>& list, int numb
     return 0;
 }
 
+// Every name and text goes onto one line of the script: a line feed or a
+// carriage return would end the comment or the string it stands in and start
+// a line of code, so every control character becomes a blank.
+std::string oneLine(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) c = ' ';
+    }
+    return out;
+}
+
 // Txt goes inside a quoted string: a quote in it is doubled.
 std::string quoted(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (char c : oneLine(text)) {
         out += c;
         if (c == '\'') out += '\'';
     }
@@ -68,8 +80,8 @@ public:
         : model_(model), a_(a), s_(s) {}
 
     void write(const std::string& fileName, const std::string& date, const std::string& time) {
-        line("%File : " + fileName + "    Date : " + date + "    Time : " + time);
-        line("%Loaded from file : " + model_.loadname);
+        line("%File : " + oneLine(fileName) + "    Date : " + date + "    Time : " + time);
+        line("%Loaded from file : " + oneLine(model_.loadname));
         line("");
         for (int e = 1; e <= model_.modsize(); ++e) {
             const int b = a_.blockNumber[e];
@@ -77,8 +89,8 @@ public:
             const Element& el = model_.item(e);
             const std::string nb = compactForm(static_cast<double>(b));
             line("nam" + nb + " = '" + quoted(el.itemtxt) + "';");
-            line("n" + nb + " = " + el.itemnum + ";");
-            line("d" + nb + " = " + el.itemden + ";");
+            line("n" + nb + " = " + oneLine(el.itemnum) + ";");
+            line("d" + nb + " = " + oneLine(el.itemden) + ";");
         }
         line("");
         line("nblocks = " + str(a_.nblocks) + ";");

@@ -14,28 +14,29 @@ namespace zeb {
 namespace {
 
 // Sizes of the plotted shapes, model units.
-constexpr double ChevronSize = 2.0;    // depth and half-height of the In/Out ">"
-constexpr double SummerRadius = 4.0;
-constexpr double JunctionRadius = 1.0;
-constexpr double LabelBoxHalf = 4.0;   // a label drawn as a square when texts are hidden
-constexpr double ArrowLength = 1.72;
-constexpr double MinusLength = 2.0;
+constexpr float ChevronSize = 2.0f;    // depth and half-height of the In/Out ">"
+constexpr float SummerRadius = 4.0f;
+constexpr float JunctionRadius = 1.0f;
+constexpr float LabelBoxHalf = 4.0f;  // a label drawn as a square when texts are hidden
+constexpr float ArrowLength = 1.72f;
+constexpr float MinusLength = 2.0f;
 constexpr double PinTolerance = 0.01;
-constexpr double LengthGuard = 1e-20;  // keeps a zero-length wire from dividing by zero
+constexpr float LengthGuard = 1e-20f;  // keeps a zero-length wire from dividing by zero
 
 // The stroke font draws into the plotter: each stroke is one vector.
 class PlotterSink : public StrokeSink {
 public:
     explicit PlotterSink(HpglPlotter& plotter) : plotter_(plotter) {}
     void stroke(double x1, double y1, double x2, double y2) override {
-        plotter_.plotVector(x1, y1, x2, y2);
+        // The font's points are single-precision reals, widened exactly.
+        plotter_.plotVector(float(x1), float(y1), float(x2), float(y2));
     }
 
 private:
     HpglPlotter& plotter_;
 };
 
-void plotOutline(HpglPlotter& plotter, double x, double y, double w, double h) {
+void plotOutline(HpglPlotter& plotter, float x, float y, float w, float h) {
     plotter.plotVector(x - w, y + h, x + w, y + h);
     plotter.plotVector(x - w, y - h, x + w, y - h);
     plotter.plotVector(x - w, y - h, x - w, y + h);
@@ -69,7 +70,7 @@ void reportUnplottedWire(int k, int element, int pin, Console& console) {
 
 void plotElement(const Model& model, int i, HpglPlotter& plotter, Console& console) {
     const Element& e = model.item(i);
-    const double x = e.itemx, y = e.itemy, w = e.itemw, h = e.itemh;
+    const float x = e.itemx, y = e.itemy, w = e.itemw, h = e.itemh;
     switch (e.itemt) {
     case KindInput:
     case KindOutput:
@@ -103,16 +104,16 @@ void plotElement(const Model& model, int i, HpglPlotter& plotter, Console& conso
     }
 }
 
-void plotArrow(HpglPlotter& plotter, double fromx, double fromy, double tox, double toy,
+void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float toy,
                bool negative) {
-    const double dx = fromx - tox, dy = fromy - toy;
-    const double length = LengthGuard + std::sqrt(dx * dx + dy * dy);
-    const double ux = dx / length, uy = dy / length;  // from the tip back along the wire
+    const float dx = fromx - tox, dy = fromy - toy;
+    const float length = LengthGuard + std::sqrt(dx * dx + dy * dy);
+    const float ux = dx / length, uy = dy / length;  // from the tip back along the wire
     plotter.plotVector(tox + ArrowLength * ux + uy, toy + ArrowLength * uy - ux, tox, toy);
     plotter.plotVector(tox + ArrowLength * ux - uy, toy + ArrowLength * uy + ux, tox, toy);
     if (negative) {
-        const double mx = tox + ArrowLength * ux - 4 * uy - 1;
-        const double my = toy + uy + 3 * ux;
+        const float mx = tox + ArrowLength * ux - 4 * uy - 1;
+        const float my = toy + uy + 3 * ux;
         plotter.plotVector(mx, my, mx + MinusLength, my);
     }
 }

@@ -14,7 +14,7 @@ void plotElement(const Model& model, int i, HpglPlotter& plotter, Console& conso
 
 // The arrowhead at `to` of a wire coming from `from`, with the minus sign
 // beside it when the wire is sign-inverted.
-void plotArrow(HpglPlotter& plotter, double fromx, double fromy, double tox, double toy,
+void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float toy,
                bool negative);
 
 // Draws every wire. Wires the preview left unresolved are resolved here by a

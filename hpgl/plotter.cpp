@@ -10,10 +10,17 @@ namespace zeb {
 
 HpglPlotter::HpglPlotter(OutputFile& out, Console* progress) : out_(out), progress_(progress) {}
 
-double HpglPlotter::plotterX(double x) { return std::floor(Scale * x + OffsetX); }
-double HpglPlotter::plotterY(double y) { return std::floor(Scale * y + OffsetY); }
+// Each step rounds to single precision, as the system's arithmetic does.
+float HpglPlotter::plotterX(float x) {
+    const float scaled = float(Scale) * x;
+    return std::floor(scaled + float(OffsetX));
+}
+float HpglPlotter::plotterY(float y) {
+    const float scaled = float(Scale) * y;
+    return std::floor(scaled + float(OffsetY));
+}
 
-std::string plotterPoint(double x, double y) {
+std::string plotterPoint(float x, float y) {
     return stringForm(HpglPlotter::plotterX(x)) + "," + stringForm(HpglPlotter::plotterY(y));
 }
 
@@ -30,15 +37,15 @@ void HpglPlotter::writeEpilogue() {
     out_.writeLine("PU; PA " + stringForm(0.0) + "," + stringForm(0.0) + ";");
 }
 
-void HpglPlotter::penTo(const char* pen, double x, double y) {
+void HpglPlotter::penTo(const char* pen, float x, float y) {
     out_.writeLine(std::string(pen) + "; PA " + plotterPoint(x, y) + ";");
 }
-void HpglPlotter::penUp(double x, double y) { penTo("PU", x, y); }
-void HpglPlotter::penDown(double x, double y) { penTo("PD", x, y); }
+void HpglPlotter::penUp(float x, float y) { penTo("PU", x, y); }
+void HpglPlotter::penDown(float x, float y) { penTo("PD", x, y); }
 
-void HpglPlotter::plotVector(double x1, double y1, double x2, double y2) {
+void HpglPlotter::plotVector(float x1, float y1, float x2, float y2) {
     if (progress_) progress_->print(".");
-    if (penX_ == 0.0 && penY_ == 0.0) penX_ = NoPen;
+    if (penX_ == 0.0f && penY_ == 0.0f) penX_ = NoPen;
     ++vectors_;
     if (penX_ == x1 && penY_ == y1) {
         penDown(x2, y2);
@@ -50,9 +57,10 @@ void HpglPlotter::plotVector(double x1, double y1, double x2, double y2) {
     penY_ = y2;
 }
 
-void HpglPlotter::plotCircle(double x, double y, double r) {
+void HpglPlotter::plotCircle(float x, float y, float r) {
     penUp(x, y);
-    out_.writeLine("PU; CI " + stringForm(std::floor(Scale * r)));
+    const float scaled = float(Scale) * r;
+    out_.writeLine("PU; CI " + stringForm(std::floor(scaled)));
     penX_ = x;
     penY_ = y;
 }

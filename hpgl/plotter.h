@@ -9,6 +9,10 @@
 // there continues with a pen-down draw, any other begins with a pen-up move.
 // A pen resting on the model origin counts as "no position yet", so the first
 // stroke of the file always starts with a pen-up move.
+//
+// Positions and the mapping are single precision, like every real of the
+// system: 10 * y + 995 for a stroke-font point at y 23.99999... is 1235 in
+// single precision and would be 1234 in double.
 #pragma once
 
 #include <cstdint>
@@ -30,43 +34,43 @@ public:
     static constexpr int OffsetX = 5 * (PlotWindow::right - PlotWindow::left);  // 1595
     static constexpr int OffsetY = 5 * (PlotWindow::top - PlotWindow::bottom);  // 995
     // The pen X that stands for "no pen position yet".
-    static constexpr double NoPen = -1000000.0;
+    static constexpr float NoPen = -1000000.0f;
 
     // `progress` is where the one "." per vector goes; null prints nothing
     // (used when the plot itself goes to the console).
     HpglPlotter(OutputFile& out, Console* progress);
 
     // Plotter units of a model coordinate: floor(10 * v + offset).
-    static double plotterX(double x);
-    static double plotterY(double y);
+    static float plotterX(float x);
+    static float plotterY(float y);
 
     void writePrologue();
     void writeEpilogue();
 
     // One stroke from (x1, y1) to (x2, y2), model units; counts one vector.
-    void plotVector(double x1, double y1, double x2, double y2);
+    void plotVector(float x1, float y1, float x2, float y2);
     // A circle of radius r around (x, y); counts nothing. The pen stays at the centre.
-    void plotCircle(double x, double y, double r);
+    void plotCircle(float x, float y, float r);
 
     // Vectors written so far; counts on past 32767 without wrapping.
     int64_t vectors() const { return vectors_; }
-    double penX() const { return penX_; }
-    double penY() const { return penY_; }
+    float penX() const { return penX_; }
+    float penY() const { return penY_; }
 
 private:
     // "PU" moves, "PD" draws, to the mapped model point.
-    void penTo(const char* pen, double x, double y);
-    void penUp(double x, double y);
-    void penDown(double x, double y);
+    void penTo(const char* pen, float x, float y);
+    void penUp(float x, float y);
+    void penDown(float x, float y);
 
     OutputFile& out_;
     Console* progress_;
-    double penX_ = 0.0;
-    double penY_ = 0.0;
+    float penX_ = 0.0f;
+    float penY_ = 0.0f;
     int64_t vectors_ = 0;
 };
 
 // "PU; PA  1595, 995;" style coordinates: string forms joined by ",".
-std::string plotterPoint(double x, double y);
+std::string plotterPoint(float x, float y);
 
 }  // namespace zeb

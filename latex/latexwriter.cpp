@@ -174,7 +174,10 @@ private:
         const std::string x = S(item.itemx), y = S(item.itemy);
         const std::string& t = item.itemset;
         if (!t.empty() && t[0] == '!') {
-            line("\\put(" + x + "," + y + "){\\makebox(0,0){" + t.substr(0, 2) + "}}");
+            // Only "!" and the character after it; a brace, "%" or "\\" there
+            // must not unbalance the picture.
+            const std::string name = t.size() > 1 ? "!" + latexChar(t[1]) : "!";
+            line("\\put(" + x + "," + y + "){\\makebox(0,0){" + name + "}}");
             return;
         }
         const Split s = splitForLatex(t);
@@ -250,16 +253,6 @@ private:
 };
 
 }  // namespace
-
-std::string latexBlockText(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '^') out += "\\pwr";
-        else if (ch == '_') out += "\\_";
-        else out += ch;
-    }
-    return out;
-}
 
 void writeLatex(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "latex/latextext.h"
 #include "picture/settings.h"
 
 namespace zeb {
@@ -11,9 +12,6 @@ namespace zeb {
 class Model;
 class Console;
 class OutputFile;
-
-// Block texts for LaTeX: "^" becomes "\pwr", "_" becomes "\_".
-std::string latexBlockText(const std::string& text);
 
 // Writes the whole document into `out` (and closes nothing). One "." per
 // element and per wire goes to `progress` when it is not null.

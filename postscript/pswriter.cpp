@@ -8,14 +8,17 @@
 //
 // Texts go into PostScript strings escaped: a label with an unbalanced
 // parenthesis or a backslash would otherwise end the string early and run the
-// rest of the text as PostScript. Titles and labels that begin with "!" are
-// PostScript by intent and are written as they stand.
+// rest of the text as PostScript. Titles that begin with "!" are PostScript
+// by intent and are written as they stand; a label that begins with "!" calls
+// the procedure named by its first two characters. Texts are written in ISO
+// Latin-1, the encoding the macro file gives its fonts.
 #include "postscript/pswriter.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "core/model.h"
+#include "core/textcode.h"
 #include "picture/drawpass.h"
 #include "picture/elementparts.h"
 #include "picture/numforms.h"
@@ -27,6 +30,18 @@ namespace zeb {
 namespace {
 
 std::string S(double v) { return formS(v); }
+
+// A printable character that PostScript reads as part of a name: not one of
+// the delimiters ( ) < > [ ] { } / %.
+bool regularNameChar(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= 32 || c >= 127) return false;
+    switch (ch) {
+    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/':
+    case '%': return false;
+    default: return true;
+    }
+}
 
 // A text split by its codes, with the size as a PostScript line ("tiny ")
 // and the text ready for a string.
@@ -150,7 +165,7 @@ private:
         const std::string xy = S(item.itemx) + " " + S(item.itemy);
         const std::string& t = item.itemset;
         if (!t.empty() && t[0] == '!') {
-            call(xy, t.substr(0, 2));
+            call(xy, psBangCall(t));
             return;
         }
         const Split s = splitForPostScript(t);
@@ -208,11 +223,26 @@ std::string fillTo14(const std::string& text) {
 
 std::string psEscape(const std::string& text) {
     std::string out;
-    for (char ch : text) {
+    for (char ch : latin1Text(text)) {
         if (ch == '(' || ch == ')' || ch == '\\') out += '\\';
         out += ch;
     }
     return out;
+}
+
+std::string psBangCall(const std::string& text) {
+    if (text.size() < 2 || text[1] == ' ' || regularNameChar(text[1])) return text.substr(0, 2);
+    std::string name = "!";
+    const unsigned char c = static_cast<unsigned char>(text[1]);
+    if (c < 32 || c >= 127) {
+        const char octal[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
+                              char('0' + (c & 7)), 0};
+        name += octal;
+    } else {
+        if (c == '(' || c == ')') name += '\\';
+        name += text[1];
+    }
+    return "(" + name + ") cvn cvx exec";
 }
 
 std::string psString(const std::string& text) {

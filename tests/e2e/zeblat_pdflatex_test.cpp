@@ -40,6 +40,26 @@ TEST(ZeblatPdflatex, RichModelCompilesInEveryBlockMode) {
     }
 }
 
+// Num and Den are MATLAB texts: a "^" before a letter, "%", "#", "&", "$",
+// braces, "~" and "\\" in them, and "!" labels whose second character is a
+// brace, "%" or another special character, all compile.
+TEST(ZeblatPdflatex, LatexSpecialCharactersInBlockTextsAndBangLabelsCompile) {
+    const fs::path dir = scratchDir("pdflatex-specials");
+    fs::copy_file(fixture("zeb_specials.zem"), dir / "specials.zem");
+    const ProgramRun run = runProgram("zeblat", dir, {"specials", "", "", "", "", "y", "", "", ""});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string tex = readFile(dir / "specials.tex");
+    ASSERT_NE(tex.find("{\\mbox{s\\pwr n+1}}{\\mbox{s\\pwr2+2s}}"), std::string::npos) << tex;
+    ASSERT_NE(tex.find("\\makebox(0,0){!\\%}"), std::string::npos) << tex;
+    const ProgramRun latex = runShell(
+        dir, "TEXINPUTS=" + quoted(std::string(ZEB_SUPPORT_DIR) + "//:") +
+                 " pdflatex -interaction=nonstopmode -halt-on-error specials.tex");
+    EXPECT_EQ(latex.status, 0) << latex.out;
+    const std::string log = readFile(dir / "specials.log");
+    EXPECT_EQ(log.find("\n! "), std::string::npos) << log;
+    EXPECT_EQ(readFile(dir / "specials.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST(ZeblatPdflatex, OverriddenLayoutCompiles) {
     const fs::path dir = scratchDir("pdflatex-layout");
     fs::copy_file(fixture("zeblat_rich.zem"), dir / "rich.zem");

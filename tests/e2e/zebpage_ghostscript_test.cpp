@@ -166,6 +166,26 @@ TEST(ZebpageGhostscript, BangLabelsCallTheirProcedures) {
     EXPECT_EQ(text.find("more"), std::string::npos) << text;
 }
 
+// "!" labels whose second character is a PostScript delimiter, and texts
+// beyond ASCII: UTF-8 ("café naïve"), ISO Latin-1 ("Köln") and the PC
+// character the editor's keyboard stores for "ü" ("grün"). The page is drawn
+// without an error and its text reads as typed.
+TEST(ZebpageGhostscript, BangDelimitersAndAccentedTextsPrint) {
+    const fs::path dir = scratchDir("gs-specials");
+    fs::copy_file(fixture("zeb_specials.zem"), dir / "specials.zem");
+    const ProgramRun run =
+        runProgram("zebpage", dir, {"specials", "", "", "", "", "y", "", "", "", ""});
+    ASSERT_EQ(run.status, 0) << run.out;
+    int status = -1;
+    const std::string text = ghostscript(dir, "txtwrite", "specials.ps", "-", status);
+    ASSERT_EQ(status, 0) << text;
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+    for (const char* shown : {"!(", "!)", "!{", "!}", "![", "!]", "!<", "!>", "!/", "!%", "!\\",
+                              "café naïve", "Köln", "grün", "a\\b_1", "50%", "s^n+1"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    }
+}
+
 TEST(ZebpageGhostscript, OverriddenLayoutWithFrameAndClipRenders) {
     const fs::path dir = scratchDir("gs-layout");
     fs::copy_file(fixture("zeblat_rich.zem"), dir / "rich.zem");

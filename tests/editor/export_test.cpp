@@ -339,6 +339,27 @@ TEST(ExportScript, QuotesInTxtAreDoubledAndNumDenStayAsTyped) {
     EXPECT_EQ(lineStarting(lines, "d1"), "d1 = conv([1 1],[1 3]);");
 }
 
+// A line feed or carriage return in a name or text would end the comment or
+// string it stands in and start a line of code: every control character is
+// written as a blank, so each name and text stays on its own line.
+TEST(ExportScript, ControlCharactersInNamesAndTextsBecomeBlanks) {
+    Model m;
+    Diagram d{m};
+    const int u = d.input(-32, 0);
+    const int g = d.block(0, 0, "G\rx\ty\x7f", "[1\n2]", "[1 \x01 1]");
+    d.wire(u, g, 2);
+    m.loadname = "m\ndisp('RUN')\r.zem";
+    const std::vector<std::string> lines = scriptFor(m, "a\nb.m");
+    EXPECT_EQ(lines[0].substr(0, 20), "%File : a b.m    Dat");
+    EXPECT_EQ(lines[1], "%Loaded from file : m disp('RUN') .zem");
+    EXPECT_EQ(lineStarting(lines, "nam1"), "nam1 = 'G x y ';");
+    EXPECT_EQ(lineStarting(lines, "n1"), "n1 = [1 2];");
+    EXPECT_EQ(lineStarting(lines, "d1"), "d1 = [1   1];");
+    for (const std::string& l : lines) {
+        for (char c : l) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << l;
+    }
+}
+
 TEST(ExportScript, QRowsListFeedingBlocksByNumberAndPadToOneWidth) {
     // Block 3 (G3) is fed by G2 and, negated, by G1; block G1 by the input.
     Model m;
@@ -604,6 +625,22 @@ TEST(ExportOctave, FeedbackLoopBuildsOneOverSPlusTwo) {
     EXPECT_LT(std::stod(out.substr(at + 13)), 1e-12) << out;
     // The sys object carries the same model: no zeros, one pole at -2.
     EXPECT_NE(out.find("ZEROS 0 POLES -2 GAIN 1"), std::string::npos) << out;
+}
+
+// The script of a model whose file name holds a line feed and whose Txt holds
+// a carriage return parses, runs no code of the name and builds the model.
+TEST(ExportOctave, LineBreaksInTheModelNameAndTxtRunNothing) {
+    ASSERT_TRUE(haveOctave()) << "octave-cli is not installed (tools/install-deps)";
+    const std::string dir = scratchDir("export-octave-breaks");
+    Model m;
+    feedbackLoop(m);
+    m.loadname = "loop\ndisp('INJECTED')\n.zem";
+    m.item(3).itemtxt = "G\rdisp('INJECTED')";
+    writeScript(dir + "/loop.m", scriptFor(m, "loop.m"));
+    const std::string out =
+        runOctave(dir, std::string("loop\nH = @(s) 1 / (s + 2);\n") + kCompare);
+    EXPECT_EQ(out.find("INJECTED"), std::string::npos) << out;
+    EXPECT_LT(testkit::reportedError(out, "1 1"), 1e-12) << out;
 }
 
 TEST(ExportOctave, TwoInputTwoOutputDiagramMatchesTheHandDerivedModel) {

@@ -120,6 +120,26 @@ TEST(PlotText, LabelTextOnlyWhenTextsShown) {
     }
 }
 
+// The stroke font's points are single-precision reals, and so is the plotter's
+// mapping: one stroke of the bowl of "b" at (-32, 24) ends at a y just below
+// 24 (the sum of single-precision steps), which is 1235 plotter units in
+// single precision and was 1234 with the mapping in double.
+TEST(PlotText, StrokePointsMapInSinglePrecision) {
+    Model model(50);
+    setElement(model, 1, KindLabel, -32, 24, 0, 0, "b");
+    StringOutput out;
+    RecordingConsole console;
+    HpglPlotter plotter(out, nullptr);
+    plotElement(model, 1, plotter, console);
+    const Lines lines = out.lines();
+    bool top = false;
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.find("1234;"), std::string::npos) << l;
+        top = top || l == "PD; PA  1280, 1235;";
+    }
+    EXPECT_TRUE(top) << ::testing::PrintToString(lines);
+}
+
 // A wire from (-10, 20) to a block input at (10, 20): the wire comes from the
 // West, so the barbs sit 1.72 back and one unit to each side, and the minus
 // sign of a negated wire lies three units below it, just short of the tip.

@@ -118,6 +118,20 @@ TEST(PostScriptWriter, LabelsAndTheirCodes) {
         {"a(b", {fillTo14(" 3  4 (a\\(b) (c)") + " putlab"}},
         {"x)y\\z", {fillTo14(" 3  4 (x\\)y\\\\z) (c)") + " putlab"}},
         {"a\\\\\\b", {fillTo14(" 3  4 (a!!\\\\b) (c)") + " putlab"}},
+        // A "!" label whose second character cannot be part of a name calls
+        // the same procedure through a string.
+        {"!(", {fillTo14(" 3  4") + "(!\\() cvn cvx exec"}},
+        {"!%x", {fillTo14(" 3  4") + "(!%) cvn cvx exec"}},
+        {"!{", {fillTo14(" 3  4") + "(!{) cvn cvx exec"}},
+        {"!\x01", {fillTo14(" 3  4") + "(!\\001) cvn cvx exec"}},
+        {"!\xe9", {fillTo14(" 3  4") + "(!\\351) cvn cvx exec"}},
+        {"!\\", {fillTo14(" 3  4") + "!\\"}},
+        {"!", {fillTo14(" 3  4") + "!"}},
+        // Texts go out in ISO Latin-1, from UTF-8 or as single bytes.
+        {"caf\xc3\xa9", {fillTo14(" 3  4 (caf\xe9) (c)") + " putlab"}},
+        {"caf\xe9", {fillTo14(" 3  4 (caf\xe9) (c)") + " putlab"}},
+        {"gr\x81n", {fillTo14(" 3  4 (gr\xfcn) (c)") + " putlab"}},  // the editor's PC "ü"
+        {"5 \xe2\x82\xac", {fillTo14(" 3  4 (5 ?) (c)") + " putlab"}},  // no euro in Latin-1
     };
     for (const Case& c : cases) {
         Model model(50);
