@@ -125,6 +125,11 @@ TEST(LatexWriter, LabelCodes) {
         {"\\>\\Hbig", {"{\\HUGE ", "\\putlab{ 3}{ 4}{big}{r}}"}},
         {"plain", {"\\putlab{ 3}{ 4}{plain}{c}"}},
         {"!Q extra", {"\\put( 3, 4){\\makebox(0,0){!Q}}"}},
+        // A brace or "%" after the "!" must not unbalance the picture.
+        {"!{", {"\\put( 3, 4){\\makebox(0,0){!\\{}}"}},
+        {"!%", {"\\put( 3, 4){\\makebox(0,0){!\\%}}"}},
+        {"!\\", {"\\put( 3, 4){\\makebox(0,0){!\\textbackslash{}}}"}},
+        {"!", {"\\put( 3, 4){\\makebox(0,0){!}}"}},
     };
     for (const Case& c : cases) {
         Model model(50);
