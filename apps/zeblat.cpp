@@ -1,4 +1,5 @@
 // ZEBLAT: converts a model file into a LaTeX picture document.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {
-    zeb::StdioConsole console;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return zeb::runConverter(zeb::zeblatProfile(), args, console);
+    const zeb::ConverterProfile& profile = zeb::zeblatProfile();
+    if (const auto status = zeb::answerStandardFlags(profile.info, args, std::cout, std::cerr)) return *status;
+    zeb::StdioConsole console;
+    return zeb::runConverter(profile, args, console);
 }

@@ -1,4 +1,5 @@
 // ZEBPAGE: converts a model file into a PostScript program.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "postscript/zebpage.h"
 
 int main(int argc, char** argv) {
-    zeb::StdioConsole console;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return zeb::runConverter(zeb::zebpageProfile(), args, console);
+    const zeb::ConverterProfile& profile = zeb::zebpageProfile();
+    if (const auto status = zeb::answerStandardFlags(profile.info, args, std::cout, std::cerr)) return *status;
+    zeb::StdioConsole console;
+    return zeb::runConverter(profile, args, console);
 }

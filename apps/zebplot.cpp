@@ -1,4 +1,5 @@
 // ZEBPLOT: model file to HPGL plotter file. The terminal is its text screen.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto status = zeb::answerStandardFlags(zeb::zebplotProgram(), args, std::cout, std::cerr))
+        return *status;
     zeb::StdioConsole console;
     return zeb::runZebplot(args, console);
 }

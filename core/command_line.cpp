@@ -47,6 +47,19 @@ std::string helpText(const ProgramInfo& info) {
     return text;
 }
 
+std::vector<std::string> fileNames(const std::vector<std::string>& args) {
+    std::vector<std::string> names;
+    bool afterDashes = false;
+    for (const std::string& arg : args) {
+        if (!afterDashes && arg == "--") {
+            afterDashes = true;
+        } else if (afterDashes || (!arg.empty() && arg[0] != '-')) {
+            names.push_back(arg);
+        }
+    }
+    return names;
+}
+
 std::optional<int> answerStandardFlags(const ProgramInfo& info, const std::vector<std::string>& args,
                                        std::ostream& out, std::ostream& err) {
     for (const std::string& arg : args) {
@@ -63,6 +76,15 @@ std::optional<int> answerStandardFlags(const ProgramInfo& info, const std::vecto
         }
         if (std::find(info.longFlags.begin(), info.longFlags.end(), flag) == info.longFlags.end()) {
             err << info.name << ": unknown option " << flag << "\n"
+                << "usage: " << info.usage << "\n";
+            return ExitUsage;
+        }
+    }
+    if (info.mostNames >= 0) {
+        const std::vector<std::string> names = fileNames(args);
+        if (names.size() > static_cast<size_t>(info.mostNames)) {
+            err << info.name << ": too many file names: " << names[static_cast<size_t>(info.mostNames)]
+                << "\n"
                 << "usage: " << info.usage << "\n";
             return ExitUsage;
         }

@@ -17,6 +17,7 @@ struct ProgramInfo {
     std::string ownOptions;               // help lines of the program's own flags, or empty
     std::vector<std::string> longFlags;   // the program's own --flags besides --help and --version
     bool sharedOptions = true;            // takes the option string of all programs
+    int mostNames = -1;                   // file names it takes (MODEL, OUTPUT); -1: no limit
 };
 
 // The version of the whole tool set, from the build.
@@ -29,10 +30,16 @@ std::string versionLine(const ProgramInfo& info);
 // statuses and where the manual is.
 std::string helpText(const ProgramInfo& info);
 
+// The words of the command line that name files: those that do not begin
+// with "-", and every word after "--". The option string is read from the
+// whole line all the same (an option is found inside a name too).
+std::vector<std::string> fileNames(const std::vector<std::string>& args);
+
 // The status to end with when the command line asked for help or the version
-// (text on `out`, status 0) or holds a --flag the program does not know (one
-// line and the usage on `err`, status 2); nothing when the program should run.
-// A flag taking a value may be written "--flag=value".
+// (text on `out`, status 0), or holds a --flag the program does not know or
+// more file names than it takes (one line and the usage on `err`, status 2);
+// nothing when the program should run. A flag taking a value may be written
+// "--flag=value".
 std::optional<int> answerStandardFlags(const ProgramInfo& info, const std::vector<std::string>& args,
                                        std::ostream& out, std::ostream& err);
 

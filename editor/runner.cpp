@@ -16,12 +16,15 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/exit_status.h"
+#include "core/command_line.h"
 #include "core/contacts.h"
 #include "core/errortrap.h"
 #include "core/model.h"
@@ -80,9 +83,24 @@ private:
     std::unique_ptr<Backend> inner_;
 };
 
+// The editor's own flags besides --help and --version, which the shared
+// command-line module answers before anything else starts.
+ProgramInfo zebeditProgram() {
+    ProgramInfo info;
+    info.name = "zebedit";
+    info.usage = "zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL] [OPTIONS]";
+    info.summary = "The block-diagram editor: a window when a display is available, else headless.";
+    info.ownOptions =
+        "  --headless          run without a window (also when no display is available)\n"
+        "  --script FILE       take keys and mouse events from FILE (implies --headless)\n"
+        "  --screenshot FILE   save the screen as PNG when the program ends\n"
+        "  MODEL               load this model at start (a new name starts an empty model)";
+    info.longFlags = {"--headless", "--script", "--screenshot"};
+    return info;
+}
+
 struct CommandLine {
     bool headless = false;
-    bool help = false;
     std::string script;
     std::string screenshot;
     std::string model;
@@ -90,44 +108,36 @@ struct CommandLine {
     std::string error;
 };
 
-CommandLine parseCommandLine(int argc, char** argv) {
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     std::vector<std::string> rest;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= args.size()) {
                 cl.error = a + " needs a file name";
                 return;
             }
-            into = argv[++i];
+            into = args[++i];
         };
         if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--script") {
             value(cl.script);
+        } else if (a.rfind("--script=", 0) == 0) {
+            cl.script = a.substr(9);
         } else if (a == "--screenshot") {
             value(cl.screenshot);
-        } else if (a == "--help") {
-            cl.help = true;
+        } else if (a.rfind("--screenshot=", 0) == 0) {
+            cl.screenshot = a.substr(13);
         } else {
-            if (cl.model.empty() && !a.empty() && a[0] != '-') cl.model = a;
             rest.push_back(a);
         }
     }
+    const std::vector<std::string> names = fileNames(rest);
+    if (!names.empty()) cl.model = names.front();
     for (const std::string& r : rest) cl.optionTail += (cl.optionTail.empty() ? "" : " ") + r;
     return cl;
-}
-
-void usage() {
-    std::fputs(
-        "usage: zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL.zem] [OPTIONS]\n"
-        "  --headless          run without a window (also when no display is available)\n"
-        "  --script FILE       take keys and mouse events from FILE (implies --headless)\n"
-        "  --screenshot FILE   save the screen as PNG when the program ends\n"
-        "  MODEL.zem           load this model at start (a new name starts an empty model)\n"
-        "  OPTIONS             -cg -hc -em -ec -#size -Xw -Yh -TT -OO -CC -AM.. -GM.. ...\n",
-        stderr);
 }
 
 bool readText(const std::string& path, std::string& text) {
@@ -183,15 +193,13 @@ void saveOnTheWayOut(Model& model, const char* why) {
 }  // namespace
 
 int zebeditMain(int argc, char** argv) {
-    CommandLine cl = parseCommandLine(argc, argv);
-    if (cl.help) {
-        usage();
-        return 0;
-    }
+    const ProgramInfo info = zebeditProgram();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto status = answerStandardFlags(info, args, std::cout, std::cerr)) return *status;
+    CommandLine cl = parseCommandLine(args);
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "zebedit: %s\n", cl.error.c_str());
-        usage();
-        return 2;
+        std::fprintf(stderr, "zebedit: %s\nusage: %s\n", cl.error.c_str(), info.usage.c_str());
+        return ExitUsage;
     }
 
     std::string scriptText;

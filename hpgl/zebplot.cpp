@@ -43,6 +43,20 @@ std::string completeHpglName(const std::string& answer, const std::string& basen
     return answer;
 }
 
+ProgramInfo zebplotProgram() {
+    ProgramInfo info;
+    info.name = "zebplot";
+    info.usage = "zebplot [OPTIONS] [MODEL [OUTPUT]]";
+    info.summary =
+        "Converts the model file MODEL (.zem) into an HPGL plot (.hpg), asking for\n"
+        "the names it is not given; answers can be piped in.";
+    info.ownOptions =
+        "  MODEL               answers the model question (\".zem\" added to a name without \".\")\n"
+        "  OUTPUT              answers the HPGL file-name question";
+    info.mostNames = 2;
+    return info;
+}
+
 namespace {
 
 // The short beep every program of the set sounds.
@@ -91,14 +105,16 @@ int convert(const std::vector<std::string>& args, Console& console, std::string&
     Model model(options.modsize);
     applyModelOptions(model, options);
 
+    NamedFiles named = namedFiles(args);
     showBanner(console);
-    const std::string loadname = completeLoadName(console.input("Loadfilename   ====> "));
+    const std::string loadname =
+        completeLoadName(askUnlessGiven(console, "Loadfilename   ====> ", named.model));
     fileInUse = loadname;
     std::unique_ptr<InputFile> modelFile = openInput(loadname);
     model.loadname = loadname;
 
     const std::string hpglname =
-        completeHpglName(console.input("HPGL filename ====> "), baseName(loadname));
+        completeHpglName(askUnlessGiven(console, "HPGL filename ====> ", named.output), baseName(loadname));
     if (sameFile(hpglname, loadname)) {
         // The plot would replace the diagram it is drawn from.
         console.printLine("HPGL file " + hpglname +

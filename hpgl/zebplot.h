@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/exit_status.h"
+#include "core/command_line.h"
 
 namespace zeb {
 
@@ -23,8 +24,12 @@ std::string baseName(const std::string& loadname);
 // HPGL name: empty -> basename + "hpg"; no "." in the last path component -> ".hpg" added.
 std::string completeHpglName(const std::string& answer, const std::string& basename);
 
+// The command line: "zebplot [OPTIONS] [MODEL [OUTPUT]]", --help, --version.
+ProgramInfo zebplotProgram();
+
 // Runs the whole program. `args` are the command-line arguments (without the
-// program name); questions and messages go through `console`.
+// program name); a model and an output name among them answer the two
+// questions (shown as if typed). Questions and messages go through `console`.
 int runZebplot(const std::vector<std::string>& args, Console& console);
 
 }  // namespace zeb

@@ -8,6 +8,7 @@ namespace zeb {
 const ConverterProfile& zeblatProfile() {
     static const ConverterProfile profile = [] {
         ConverterProfile p;
+        p.info = converterProgramInfo("zeblat", "a LaTeX picture document (.tex)");
         p.program = "ZEBLAT";
         p.banner = "Welcome to ZEBLAT  version 2.0";
         p.quitOnEmptyName = true;

@@ -90,9 +90,14 @@ private:
 
 class Dialog {
 public:
-    Dialog(const ConverterProfile& profile, const Options& options, Model& model, Console& console)
-        : profile_(profile), options_(options), model_(model), console_(console),
-          preview_(profile.program) {}
+    Dialog(const ConverterProfile& profile, const Options& options, const NamedFiles& named,
+           Model& model, Console& console)
+        : profile_(profile), options_(options), named_(named), modelNamed_(named.model.has_value()),
+          model_(model), console_(console), preview_(profile.program) {}
+
+    // A model named on the command line is converted once: the answers that
+    // follow are meant for its questions, so the trap does not ask again.
+    bool modelNamed() const { return modelNamed_; }
 
     void banner() {
         console_.clearScreen();
@@ -108,7 +113,8 @@ public:
         ConverterSettings settings;
         PictureLayout layout;
 
-        std::string answer = console_.input("Enter name of  *.ZEM model file.         *.ZEM   ==> ");
+        std::string answer =
+            askUnlessGiven(console_, "Enter name of  *.ZEM model file.         *.ZEM   ==> ", named_.model);
         if (answer.empty()) {
             if (profile_.quitOnEmptyName) {
                 console_.clearScreen();
@@ -123,7 +129,7 @@ public:
         std::unique_ptr<InputFile> file = openInput(settings.loadname);
 
         console_.newline();
-        const std::string given = console_.input(profile_.outputQuestion);
+        const std::string given = askUnlessGiven(console_, profile_.outputQuestion, named_.output);
         settings.basename = basenameOf(settings.loadname);
         settings.outname = completeOutname(given, settings.basename, profile_.extension);
         if (given.empty()) {
@@ -242,6 +248,8 @@ private:
 
     const ConverterProfile& profile_;
     const Options& options_;
+    NamedFiles named_;  // the command line's answers not used yet
+    bool modelNamed_;
     Model& model_;
     Console& console_;
     Preview preview_;
@@ -295,6 +303,19 @@ void numberBlocks(Model& model, ConverterSettings& settings) {
     }
 }
 
+ProgramInfo converterProgramInfo(const std::string& name, const std::string& output) {
+    ProgramInfo info;
+    info.name = name;
+    info.usage = name + " [OPTIONS] [MODEL [OUTPUT]]";
+    info.summary = "Converts the model file MODEL (.zem) into " + output +
+                   ",\nasking its questions on the terminal; answers can be piped in.";
+    info.ownOptions =
+        "  MODEL               answers the model question (\".zem\" added to a name without \".\")\n"
+        "  OUTPUT              answers the output-name question";
+    info.mostNames = 2;
+    return info;
+}
+
 int runConverter(const ConverterProfile& profile, const std::vector<std::string>& args,
                  Console& console) {
     try {
@@ -302,7 +323,7 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
         Model model(options.modsize);
         applyModelOptions(model, options);
 
-        Dialog dialog(profile, options, model, console);
+        Dialog dialog(profile, options, namedFiles(args), model, console);
         dialog.banner();
         for (;;) {
             try {
@@ -312,6 +333,11 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
                 // model-name question.
                 endLine(console);
                 reportTrapped(e, console);
+                if (dialog.modelNamed()) {
+                    console.printLine(profile.program + " stopped, no " + profile.outputKind +
+                                      " file written.");
+                    return ExitError;
+                }
             }
         }
     } catch (const EndOfInput&) {

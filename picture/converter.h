@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/exit_status.h"
+#include "core/command_line.h"
 #include "picture/settings.h"
 
 namespace zeb {
@@ -21,6 +22,7 @@ using ConverterWriter = std::function<void(Model&, const ConverterSettings&, con
                                            OutputFile&, Console*)>;
 
 struct ConverterProfile {
+    ProgramInfo info;              // the command line: usage, --help, --version
     std::string program;           // "ZEBLAT": window title and messages
     std::string banner;
     bool quitOnEmptyName = true;   // ZEBLAT quits; ZEBPAGE uses "zebedit.zem"
@@ -57,8 +59,14 @@ bool isSizeCommand(const std::string& answer);
 // mode the block texts become the number at normal size.
 void numberBlocks(Model& model, ConverterSettings& settings);
 
+// The usage of a converter "NAME [OPTIONS] [MODEL [OUTPUT]]" and its help;
+// `output` names what it writes ("a LaTeX picture document (.tex)").
+ProgramInfo converterProgramInfo(const std::string& name, const std::string& output);
+
 // Runs the whole program: `args` are the command-line arguments (without the
-// program name). Returns the exit status.
+// program name). A model and an output name among them answer the model and
+// output-name questions (shown as if typed); every other question is asked.
+// Returns the exit status.
 int runConverter(const ConverterProfile& profile, const std::vector<std::string>& args,
                  Console& console);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/error.h"
+#include "core/command_line.h"
 #include "core/contacts.h"
 #include "core/drawing.h"
 #include "core/errortrap.h"
@@ -47,6 +48,24 @@ Options readCommandLineOptions(const std::vector<std::string>& args, Console& co
     std::string tail;
     for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
     return readOptions(tail, console);
+}
+
+NamedFiles namedFiles(const std::vector<std::string>& args) {
+    const std::vector<std::string> names = fileNames(args);
+    NamedFiles named;
+    if (names.size() > 0) named.model = names[0];
+    if (names.size() > 1) named.output = names[1];
+    return named;
+}
+
+std::string askUnlessGiven(Console& console, std::string_view prompt, std::optional<std::string>& given) {
+    if (!given) return console.input(prompt);
+    std::string answer = std::move(*given);
+    given.reset();
+    console.print(prompt);
+    console.print(answer);
+    console.newline();
+    return answer;
 }
 
 void applyModelOptions(Model& model, const Options& options) {

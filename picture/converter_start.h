@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/options.h"
@@ -28,6 +30,19 @@ struct PreviewWindow {
 // The command-line arguments (without the program name) joined by blanks are
 // the tail the options are read from.
 Options readCommandLineOptions(const std::vector<std::string>& args, Console& console);
+
+// The answers a converter's command line gives to its two file-name
+// questions: "zeblat [OPTIONS] [MODEL [OUTPUT]]".
+struct NamedFiles {
+    std::optional<std::string> model;
+    std::optional<std::string> output;
+};
+NamedFiles namedFiles(const std::vector<std::string>& args);
+
+// Asks `prompt`, unless the command line answered it: then the prompt and
+// the answer are shown as a user typing it would see them, and the answer is
+// used up (a question asked again is asked).
+std::string askUnlessGiven(Console& console, std::string_view prompt, std::optional<std::string>& given);
 
 // The settings a model keeps from the options: typesetting, text display and
 // the default block half-sizes.

@@ -8,6 +8,7 @@ namespace zeb {
 const ConverterProfile& zebpageProfile() {
     static const ConverterProfile profile = [] {
         ConverterProfile p;
+        p.info = converterProgramInfo("zebpage", "a PostScript program (.ps)");
         p.program = "ZEBPAGE";
         p.banner = "Welcome to ZEBPAGE  version 1.0";
         p.quitOnEmptyName = false;
