@@ -1,10 +1,14 @@
 # The two commands of the README, and the steps they are made of.
-#   make run    installs what is missing, builds, opens the editor on an example
+#   make run    installs what is missing, builds the editor, opens it on an example
 #   make test   installs what is missing, builds from scratch, runs every test
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, manuals and companion files
+#   make package                                     build/zeb_<version>_<arch>.deb
 PRESET ?= default
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+BUILD_DIR = $(if $(filter debug-asan,$(PRESET)),build-asan,build)
 
-.PHONY: deps configure build run test test-asan bench install clean
+.PHONY: deps configure build run test test-asan bench install package clean
 
 deps:
 	tools/install-deps
@@ -15,7 +19,9 @@ configure:
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: deps build
+# Only the editor and the libraries it is made of: no tests, no benchmarks.
+run: deps configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target zebedit
 	tools/run-editor examples/loop.zem
 
 test: deps
@@ -30,11 +36,17 @@ test-asan: deps
 	cmake --build --preset debug-asan -j $(JOBS)
 	ctest --preset debug-asan
 
-bench: deps build
+# The benchmarks also compare with Graphviz, which only they need.
+bench:
+	tools/install-deps --bench
+	$(MAKE) build
 	tools/run-benchmarks
 
 install: build
-	cmake --install build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf build build-asan
