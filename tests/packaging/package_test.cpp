@@ -94,7 +94,8 @@ TEST(Install, UnderAPrefixEveryFileLandsAndTheLinesItPrintsServeTexAndOctave) {
     EXPECT_EQ(tex.status, 0) << tex.output;
     EXPECT_TRUE(fs::exists(dir / "loop.pdf"));
     // The prefix's copy, not one TeX finds elsewhere on the machine.
-    const std::string texLog = readFile(dir / "loop.log");
+    std::string texLog = readFile(dir / "loop.log");
+    std::erase(texLog, '\n');  // TeX breaks its log lines at 79 characters
     EXPECT_TRUE(contains(texLog, prefix.string() + "/share/texmf/tex/latex/zeb/zeblat.sty")) << texLog;
     const ShellRun octave =
         runShell(dir, "octave-cli --no-gui --norc -q --eval " + shellQuoted(octaveLine + "; which zebbuild"));
