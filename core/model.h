@@ -45,6 +45,7 @@ struct Element {
     std::string itemset;
     std::string itemnum;
     std::string itemden;
+    friend bool operator==(const Element&, const Element&) = default;
 };
 
 struct Link {
@@ -54,6 +55,7 @@ struct Link {
     int16_t linktopin = 0;
     int16_t linkfromcon = 0;  // resolved contact rows, 0 until resolved
     int16_t linktocon = 0;
+    friend bool operator==(const Link&, const Link&) = default;
 };
 
 struct Contact {
@@ -61,6 +63,7 @@ struct Contact {
     float y = 0.0f;
     float owner = 0.0f;  // owning element number, 0 = free
     float pin = 0.0f;    // pin number within the element, 1-based
+    friend bool operator==(const Contact&, const Contact&) = default;
 };
 
 class Model {

@@ -13,6 +13,9 @@
 //   attributes.cpp  a
 //   sketch.cpp      F10
 //   export.cpp      B (the analysis itself is in analysis/)
+//   history.cpp     Ctrl-Z Ctrl-Y (undo, redo), the window title
+//   undo.cpp        the undo history itself (editor/undo.h)
+//   copy.cpp        Y
 #pragma once
 
 #include <string>
@@ -125,5 +128,21 @@ void cmdSketchMode(Editor& ed);
 
 // MATLAB/Octave export.
 void cmdExportMatlab(Editor& ed);
+
+// Copying an area: the elements inside a rectangle and the wires between
+// them, placed again where the cursor puts the copy.
+void cmdCopy(Editor& ed);                    // "Y"
+
+// Undo and redo; the undo step a command key makes ("delete" for "D"),
+// nullptr for keys that are not undone (views, overlays, saves, the export).
+void cmdUndo(Editor& ed);                    // Ctrl-Z
+void cmdRedo(Editor& ed);                    // Ctrl-Y, Ctrl-Shift-Z
+const char* undoStepName(const std::string& key);
+// After every command: what it changed becomes the step `stepName`, or with
+// nullptr joins the history without a step; then the window title.
+void afterCommand(Editor& ed, const char* stepName);
+// "ZEBEDIT - loop.zem", with " *" while changes are not saved.
+void updateWindowTitle(Editor& ed);
+std::string modelDisplayName(const Editor& ed);
 
 }  // namespace zeb

@@ -14,6 +14,7 @@
 #include "core/drawing.h"
 #include "core/model.h"
 #include "core/options.h"
+#include "editor/undo.h"
 #include "platform/platform.h"
 
 namespace zeb {
@@ -23,6 +24,8 @@ inline const std::string KeyEnter = "\r";
 inline const std::string KeyEsc = "\x1b";
 inline const std::string KeyBackspace = "\b";
 inline const std::string KeyCtrlC = "\x03";
+inline const std::string KeyCtrlY = "\x19";   // redo (Ctrl-Shift-Z arrives as it too)
+inline const std::string KeyCtrlZ = "\x1a";   // undo
 
 enum class Feedback { Normal, ElasticWire, ElasticBox };
 enum class PromptShown { Normal, Wire };
@@ -75,6 +78,7 @@ public:
     Options options;
     View view;
     EditorState st;
+    UndoHistory history;
 
     bool blockDiagramMode() const { return !model.sketch; }
 

@@ -219,12 +219,38 @@ std::string completeScriptName(const std::string& answer) {
 
 // --- Command -------------------------------------------------------------------
 
+namespace {
+
+// A block without a numerator or denominator would give the script a line
+// such as "n1 = ;", which does not run: the export names the first one.
+std::string emptyTransferFunction(const Model& model) {
+    int zeb = 0;
+    for (int i = 1; i <= model.modsize(); ++i) {
+        const Element& e = model.item(i);
+        if (e.itemt != KindBlock) continue;
+        ++zeb;
+        const bool noNum = e.itemnum.find_first_not_of(' ') == std::string::npos;
+        const bool noDen = e.itemden.find_first_not_of(' ') == std::string::npos;
+        if (!noNum && !noDen) continue;
+        return "Block ZEB " + compactForm(static_cast<double>(zeb)) + " (El " +
+               compactForm(static_cast<double>(i)) + ") has no " + (noNum ? "Num" : "Den") + ". Nothing written.";
+    }
+    return {};
+}
+
+}  // namespace
+
 void cmdExportMatlab(Editor& ed) {
     if (!ed.blockDiagramMode()) return;
     Console& con = ed.platform;
     con.clearScreen();
 
-    const DiagramAnalysis analysis = analyseDiagram(ed.model);
+    std::string empty = emptyTransferFunction(ed.model);
+    DiagramAnalysis analysis;
+    if (!empty.empty())
+        analysis.refusal = std::move(empty);
+    else
+        analysis = analyseDiagram(ed.model);
     if (!analysis.refusal.empty()) {
         con.locate(1, 1);
         con.print(analysis.refusal);
@@ -263,6 +289,7 @@ void cmdExportMatlab(Editor& ed) {
         con.waitKey(false);
     }
     ed.backToGraphics();
+    if (!onScreen) ed.message(name + " written");
     ed.showPromptAgain();
 }
 

@@ -238,6 +238,8 @@ void writeHelpText(OutputFile& out) {
 
 void cmdHelpCopy(Editor& ed) {
     Console& con = ed.platform;
+    // The prompt gets a clean line, as the listing's does.
+    ed.clearMessageLine();
     const std::string name = con.input("Write helpfile to [prn|con|filename] : ");
     if (name.empty()) throw ZebError(err::BadFileName, loc::CreateOutput, "no file name");
     const bool onScreen = isConsoleName(name);

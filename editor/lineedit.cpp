@@ -164,12 +164,21 @@ bool saveDialog(Editor& ed) {
             p.print("File " + name + " already exists. RETURN to overwrite, else ESC.");
             if (p.waitKey(false) != KeyEnter) continue;
         }
+        // Showing the model on the screen or sending it to the printer is no
+        // save under a new name: the model keeps the name it is saved under.
+        const bool device = console || isPrinterName(name);
+        const std::string modelName = model.loadname;
         if (console) {
             ed.textScreen();
             saveModel(model, name, p);
+            model.loadname = modelName;
             ed.backToGraphics();
         } else {
             saveModel(model, name, p);
+            if (device)
+                model.loadname = modelName;
+            else
+                ed.history.markSaved(model);
             ed.redraw();
         }
         return true;

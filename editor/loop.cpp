@@ -1,6 +1,7 @@
 // The command loop: start sequence, one pass (key, feedback, movement, mouse
 // buttons, pending attributes, prompt or dispatch), the dispatch table and
 // the small commands (f F space x y k ! Q C T A O r 5 z-report).
+// Ctrl-Z and Ctrl-Y are undo and redo (editor/history.cpp).
 //
 // Sections:
 //   start sequence
@@ -54,6 +55,9 @@ void startEditor(Editor& ed) {
     ed.wait(0.5);
 
     ed.redraw();
+    // Whatever was loaded at start is what the file holds.
+    ed.history.reset(ed.model);
+    updateWindowTitle(ed);
     ed.clearTopRow();
     ed.st.promptShown = PromptShown::Wire;
     ed.printPrompt();
@@ -97,7 +101,10 @@ void loopPass(Editor& ed) {
 
     if ((!key.empty() || st.moved) && st.attributesPending) {
         const bool enter = key == KeyEnter;
-        if (enter) blockAttributeEntry(ed);
+        if (enter) {
+            blockAttributeEntry(ed);
+            afterCommand(ed, "attributes");
+        }
         ed.clearTopRow();
         st.attributesPending = false;
         if (enter) {
@@ -172,10 +179,39 @@ void cmdDefaultSize(Editor& ed, bool width) {
     value = static_cast<int>(std::clamp(rounded, 1.0, 50.0));
 }
 
+// A command's output, tabs expanded and other control characters left out,
+// one text-screen line per output line (the screen scrolls).
+void showCommandOutput(Editor& ed, const std::string& output) {
+    std::string line;
+    auto flush = [&] {
+        ed.platform.printLine(line);
+        line.clear();
+    };
+    for (const char c : output) {
+        if (c == '\n') {
+            flush();
+        } else if (c == '\t') {
+            line.append(8 - line.size() % 8, ' ');
+        } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
+            line += c;
+        }
+    }
+    if (!line.empty()) flush();
+}
+
 void cmdRunProgram(Editor& ed) {
     ed.textScreen();
     const std::string commandLine = ed.platform.input("Enter program to execute =>");
-    runCommand(commandLine);
+    // The output goes to the text screen the user is looking at; only the
+    // interactive shell of an empty line needs the terminal, and only when
+    // there is one.
+    if (commandLine.find_first_not_of(" \t") != std::string::npos) {
+        std::string output;
+        runCommandCaptured(commandLine, output);
+        showCommandOutput(ed, output);
+    } else if (inTerminal()) {
+        runCommand(commandLine);
+    }
     auto con = createOutput("con", ed.platform);
     con->writeLine("Press any key");
     con->close();
@@ -186,6 +222,7 @@ void cmdRunProgram(Editor& ed) {
 void cmdQuit(Editor& ed) {
     ed.graphicsScreen();
     ed.textScreen();
+    if (ed.history.unsaved(ed.model)) ed.platform.print("Unsaved changes.  ");
     ed.platform.print("Are you sure?   Q to quit to DOS.");
     ed.platform.discardKeys(100);
     const std::string answer = ed.platform.waitKey(false);
@@ -221,7 +258,9 @@ void endWireState(Editor& ed) {
 
 // --- dispatch table -------------------------------------------------------------
 
-void dispatch(Editor& ed, const std::string& key) {
+namespace {
+
+void runCommand(Editor& ed, const std::string& key) {
     EditorState& st = ed.st;
     if (isExtended(key)) {
         switch (key[1]) {
@@ -307,9 +346,27 @@ void dispatch(Editor& ed, const std::string& key) {
             reportBlockSize(ed);
             break;
         case '!': cmdRunProgram(ed); break;
+        case 'Y': cmdCopy(ed); break;
+        case '\x1a': cmdUndo(ed); break;   // Ctrl-Z
+        case '\x19': cmdRedo(ed); break;   // Ctrl-Y, Ctrl-Shift-Z
         default: return;  // no command
     }
     ed.showPromptAgain();
+}
+
+}  // namespace
+
+// Each command is followed by the history's look at what it changed (an undo
+// step, or side effects taken in), also when it ends by an error.
+void dispatch(Editor& ed, const std::string& key) {
+    const char* step = undoStepName(key);
+    try {
+        runCommand(ed, key);
+    } catch (...) {
+        afterCommand(ed, step);
+        throw;
+    }
+    afterCommand(ed, step);
 }
 
 }  // namespace zeb

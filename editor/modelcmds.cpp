@@ -68,6 +68,9 @@ void cmdLoad(Editor& ed, bool join) {
         p.waitKey(false);
     }
 
+    // A model loaded whole is what its file holds; a Join is a change.
+    if (mode == LoadMode::Load && result.complete) ed.history.markSaved(model);
+
     // A Join keeps a wire being drawn: it goes on from its own start pin.
     rebuildContacts(ed);
     ed.redraw();
@@ -91,6 +94,9 @@ void cmdKill(Editor& ed) {
     st.anchorX = st.anchorY = 0;
     ed.redraw();
     ed.model.loadname.clear();
+    // A fresh start: the empty model has nothing to lose (undo brings the
+    // old one back, as a change).
+    ed.history.markSaved(ed.model);
 }
 
 }  // namespace zeb

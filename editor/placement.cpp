@@ -267,6 +267,18 @@ void cmdSummer(Editor& ed) {
         if (std::fabs(ax) < ay) ty = cy - 4;
         if (std::fabs(ay) < -ax) tx = cx + 4;
         if (std::fabs(ax) < -ay) ty = cy + 4;
+        // An exact diagonal approach passes every test above and would leave
+        // the target on the centre, nearest the output. It takes the
+        // horizontal input on the side the wire comes from, or the vertical
+        // one when the output lies there.
+        if (ax != 0 && std::fabs(ax) == std::fabs(ay)) {
+            tx = ax > 0 ? cx - 4 : cx + 4;
+            ty = cy;
+            if (std::fabs(tx - outX) + std::fabs(ty - outY) < 1) {
+                tx = cx;
+                ty = ay > 0 ? cy - 4 : cy + 4;
+            }
+        }
         spliceIntoWire(ed, tx, ty, outX, outY);
     }
     ed.showPromptAgain();

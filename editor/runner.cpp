@@ -70,6 +70,7 @@ public:
     void tone(int hz, double ticks) override { inner_->tone(hz, ticks); }
     bool hasMouse() const override { return inner_->hasMouse(); }
     int mouseButtons() const override { return inner_->mouseButtons(); }
+    void setTitle(const std::string& title) override { inner_->setTitle(title); }
     Backend& inner() { return *inner_; }
     bool armed = true;
 

@@ -516,6 +516,48 @@ int runCommand(const std::string& commandLine) {
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+int runCommandCaptured(const std::string& commandLine, std::string& output, size_t limit) {
+    output.clear();
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw ZebError(errorNumberFor(errno), loc::RunCommand, std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::string shell = "/bin/sh", dashC = "-c", line = commandLine;
+    char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
+    pid_t pid;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (rc != 0) {
+        ::close(pipeEnds[0]);
+        throw ZebError(errorNumberFor(rc), loc::RunCommand, shell + ": " + std::strerror(rc));
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output.append(buffer, static_cast<size_t>(n));
+        // A command that writes without end keeps only its newest output.
+        if (output.size() > 2 * limit) output.erase(0, output.size() - limit);
+    }
+    ::close(pipeEnds[0]);
+    if (output.size() > limit) output.erase(0, output.size() - limit);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+bool inTerminal() { return ::isatty(0) == 1 && ::isatty(1) == 1; }
+
 std::string lastComponent(std::string_view path) {
     size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));

@@ -56,6 +56,13 @@ std::vector<std::string> listDirectory(const std::string& fileSpec);
 void changeDirectory(const std::string& path);
 // Runs a command line through /bin/sh; an empty line starts the user's shell.
 int runCommand(const std::string& commandLine);
+// Runs a non-empty command line through /bin/sh with its standard output and
+// error collected in `output` (at most the last `limit` bytes) and its input
+// from /dev/null; returns its exit status as runCommand does.
+int runCommandCaptured(const std::string& commandLine, std::string& output,
+                       size_t limit = size_t{1} << 20);
+// True when the program's standard input and output are a terminal.
+bool inTerminal();
 
 // Maps an errno value to the programs' error number.
 int errorNumberFor(int errnoValue, bool pathMissing = false);

@@ -102,6 +102,12 @@ void Platform::tone(int hz, double ticks) {
 
 double Platform::timer() { return backend_->now(); }
 
+void Platform::setWindowTitle(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    backend_->setTitle(title);
+}
+
 void MouseState::addMotion(int dx, int dy) {
     auto add = [](int counter, int delta) {
         const long sum = static_cast<long>(counter) + delta;

@@ -46,6 +46,8 @@ public:
     virtual void tone(int hz, double ticks) = 0;
     virtual bool hasMouse() const = 0;
     virtual int mouseButtons() const = 0;
+    // The window's title; a back end without a window has nothing to show.
+    virtual void setTitle(const std::string& /*title*/) {}
 };
 
 // A tone that was played (recorded by every back end for tests).
@@ -93,6 +95,11 @@ public:
     void tone(int hz, double ticks) override;
     double timer() override;
 
+    // The window title (the back end shows it; every back end keeps it here,
+    // so tests read it back headless).
+    void setWindowTitle(const std::string& title);
+    const std::string& windowTitle() const { return title_; }
+
     // Everything printed through this platform, as one text: prints, line
     // ends, print zones as the blanks they skip, input prompts and the echo of
     // the answer (a backspace takes its character back out). A cursor move or
@@ -112,6 +119,7 @@ private:
     std::unique_ptr<Backend> backend_;
     bool keyWanted_ = false;
     std::string transcript_;
+    std::string title_;
 };
 
 // Back ends.

@@ -129,7 +129,11 @@ void HeadlessBackend::pump(Platform& platform, double /*waitSeconds*/) {
             return;
         }
     }
-    if (pendingSecondPress_ >= 0) return;   // the double click is not over yet
+    // The script is used up. A double click's second press still pending
+    // lands only in a short wait of a program that reads the mouse; a program
+    // asking for a key again (at a prompt, or in attribute mode) would wait
+    // for it forever, so the run ends whatever is pending.
+    pendingSecondPress_ = -1;
     if (endThrows_) throw EndOfInput();
 }
 

@@ -6,7 +6,8 @@
 // key and the type-ahead buffer is empty. So the programs' discards of keys
 // typed ahead never swallow the rest of a script; a "typeahead" item fills the
 // buffer at once on purpose. When everything has been handed out and the
-// program asks for a key again, pump throws EndOfInput.
+// program asks for a key again, pump throws EndOfInput (a double click's
+// second press that has not landed yet is dropped then).
 #pragma once
 
 #include <deque>

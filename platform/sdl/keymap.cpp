@@ -66,6 +66,8 @@ std::string translateKeyDown(int32_t sym, uint16_t mod) {
     for (const ExtendedKey& k : kExtended) {
         if (k.sym == sym) return extendedKey(k.scanCode);
     }
+    // Ctrl-Shift-Z is the other common key for redo; it arrives as Ctrl-Y.
+    if (ctrl && !alt && shift && sym == SDLK_z) return std::string(1, '\x19');
     if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
         return std::string(1, static_cast<char>(sym - SDLK_a + 1));   // Ctrl-C is 3
     }

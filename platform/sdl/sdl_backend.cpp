@@ -294,6 +294,10 @@ void SdlBackend::tone(int hz, double ticks) {
     SDL_QueueAudio(audioDevice_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
+void SdlBackend::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 std::unique_ptr<Backend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
 
 }  // namespace zeb

@@ -36,6 +36,7 @@ public:
     void tone(int hz, double ticks) override;
     bool hasMouse() const override { return true; }
     int mouseButtons() const override { return 3; }
+    void setTitle(const std::string& title) override;
 
     // Renders the last presented frame again and reads the window's pixels
     // (0xRRGGBB, row-major); `frame` receives the letterboxed picture's place.

@@ -1,0 +1,130 @@
+// Undo and redo (Ctrl-Z; Ctrl-Y and Ctrl-Shift-Z), the undo step each command
+// key makes, and the window title with the model's name and its unsaved mark.
+//
+// The dispatch calls afterCommand once per command, whatever the command did:
+// a key that changes the tables makes a step of what changed, any other key
+// lets its side effects join the history's baseline. The command families
+// themselves know nothing of undo.
+#include <string>
+
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+
+namespace zeb {
+
+namespace {
+
+const char* stepNameOfCharacter(char key) {
+    switch (key) {
+        case 'i':
+        case 'I': return "input";
+        case 'o': return "output";
+        case 'b': return "block";
+        case 's': return "summer";
+        case 'l': return "label";
+        case '@': return "circle";
+        case 'z': return "zoom";
+        case 'j': return "junction to corner";
+        case 'w':
+        case '0':
+        case '+': return "wire";
+        case '.':
+        case 'c':
+        case '*':
+        case '\r': return "corner";
+        case '-': return "polarity";
+        case 'm': return "move";
+        case 'G': return "move to grid";
+        case 't': return "translate";
+        case 'Y': return "copy";
+        case 'd': return "delete links";
+        case 'D': return "delete";
+        case 'E': return "economize";
+        case 'a': return "attributes";
+        case 'K': return "kill model";
+        case 'L': return "load";
+        case 'J': return "join";
+        default: return nullptr;
+    }
+}
+
+void showUndoMessage(Editor& ed, const std::string& text) {
+    ed.message(text);
+    ed.showPromptAgain();
+}
+
+// Undo and redo work on a model at rest: a wire being drawn is cancelled
+// first, as Esc does.
+void cancelWireInProgress(Editor& ed) {
+    if (ed.st.wireInProgress || ed.st.feedback != Feedback::Normal) cmdCancel(ed);
+}
+
+// After the tables were put back: the picture, the cursor steps of the mode,
+// the title.
+void afterRestore(Editor& ed, bool wasSketch) {
+    if (wasSketch != ed.model.sketch) ed.recomputeSteps();
+    ed.st.attributesPending = false;
+    ed.redraw();
+    ed.history.absorb(ed.model);  // the redraw resolved the wires again
+}
+
+}  // namespace
+
+const char* undoStepName(const std::string& key) {
+    if (isExtended(key)) {
+        switch (key[1]) {
+            case scan::F3: return "load";
+            case scan::F10: return "sketch mode";
+            case scan::Ins: return "wire";
+            default: return nullptr;
+        }
+    }
+    return key.size() == 1 ? stepNameOfCharacter(key[0]) : nullptr;
+}
+
+void afterCommand(Editor& ed, const char* stepName) {
+    if (stepName)
+        ed.history.record(ed.model, stepName);
+    else
+        ed.history.absorb(ed.model);
+    updateWindowTitle(ed);
+}
+
+void cmdUndo(Editor& ed) {
+    cancelWireInProgress(ed);
+    ed.history.absorb(ed.model);
+    if (!ed.history.canUndo()) {
+        showUndoMessage(ed, "Nothing to undo");
+        return;
+    }
+    const bool wasSketch = ed.model.sketch;
+    const std::string name = ed.history.undo(ed.model);
+    afterRestore(ed, wasSketch);
+    showUndoMessage(ed, "Undone: " + name);
+}
+
+void cmdRedo(Editor& ed) {
+    cancelWireInProgress(ed);
+    ed.history.absorb(ed.model);
+    if (!ed.history.canRedo()) {
+        showUndoMessage(ed, "Nothing to redo");
+        return;
+    }
+    const bool wasSketch = ed.model.sketch;
+    const std::string name = ed.history.redo(ed.model);
+    afterRestore(ed, wasSketch);
+    showUndoMessage(ed, "Redone: " + name);
+}
+
+std::string modelDisplayName(const Editor& ed) {
+    return ed.model.loadname.empty() ? std::string("zebedit.zem") : lastComponent(ed.model.loadname);
+}
+
+void updateWindowTitle(Editor& ed) {
+    const bool unsaved = ed.history.unsaved(ed.model);
+    ed.platform.setWindowTitle("ZEBEDIT - " + modelDisplayName(ed) + (unsaved ? " *" : ""));
+}
+
+}  // namespace zeb

@@ -1,0 +1,176 @@
+#include "editor/undo.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zeb {
+
+namespace {
+
+size_t textBytes(const Element& e) {
+    return e.itemtxt.capacity() + e.itemset.capacity() + e.itemnum.capacity() + e.itemden.capacity();
+}
+
+// The rows that differ, with their old and new values.
+template <class Row, class Change>
+void collect(const std::vector<Row>& before, const std::vector<Row>& after, std::vector<Change>& out) {
+    const size_t n = std::min(before.size(), after.size());
+    for (size_t i = 0; i < n; ++i)
+        if (!(before[i] == after[i])) out.push_back({static_cast<int>(i), before[i], after[i]});
+}
+
+// What a model file holds of an element row: nothing of a free row, and no
+// first contact row (contacts are derived on loading).
+bool sameInFile(const Element& a, const Element& b) {
+    if (a.itemt != b.itemt) return false;
+    if (a.itemt == KindFree) return true;
+    return a.itemx == b.itemx && a.itemy == b.itemy && a.itemw == b.itemw && a.itemh == b.itemh &&
+           a.itemd == b.itemd && a.itemtxt == b.itemtxt && a.itemset == b.itemset &&
+           a.itemnum == b.itemnum && a.itemden == b.itemden;
+}
+
+bool sameInFile(const Link& a, const Link& b) {
+    if (a.linkfrom != b.linkfrom) return false;
+    if (a.linkfrom == 0) return true;
+    return a.linkfrompin == b.linkfrompin && a.linkto == b.linkto && a.linktopin == b.linktopin;
+}
+
+}  // namespace
+
+UndoHistory::Tables UndoHistory::copyOf(const Model& model) {
+    return Tables{model.items, model.links, model.contacts, model.sketch, model.loadname};
+}
+
+void UndoHistory::reset(const Model& model) {
+    undo_.clear();
+    redo_.clear();
+    used_ = 0;
+    baseline_ = copyOf(model);
+    saved_ = baseline_;
+}
+
+UndoHistory::Step UndoHistory::difference(const Model& model) const {
+    Step step;
+    collect(baseline_.items, model.items, step.items);
+    collect(baseline_.links, model.links, step.links);
+    collect(baseline_.contacts, model.contacts, step.contacts);
+    step.sketchBefore = baseline_.sketch;
+    step.sketchAfter = model.sketch;
+    step.loadnameBefore = baseline_.loadname;
+    step.loadnameAfter = model.loadname;
+    return step;
+}
+
+bool UndoHistory::empty(const Step& step) {
+    return step.items.empty() && step.links.empty() && step.contacts.empty() &&
+           step.sketchBefore == step.sketchAfter && step.loadnameBefore == step.loadnameAfter;
+}
+
+size_t UndoHistory::sizeOf(const Step& step) {
+    size_t bytes = sizeof(Step) + step.name.capacity() + step.loadnameBefore.capacity() +
+                   step.loadnameAfter.capacity();
+    bytes += step.items.capacity() * sizeof(RowChange<Element>);
+    for (const auto& c : step.items) bytes += textBytes(c.before) + textBytes(c.after);
+    bytes += step.links.capacity() * sizeof(RowChange<Link>);
+    bytes += step.contacts.capacity() * sizeof(RowChange<Contact>);
+    return bytes;
+}
+
+bool UndoHistory::record(const Model& model, const std::string& name) {
+    if (baseline_.items.size() != model.items.size()) reset(model);
+    Step step = difference(model);
+    if (empty(step)) return false;
+    step.name = name;
+    step.items.shrink_to_fit();
+    step.links.shrink_to_fit();
+    step.contacts.shrink_to_fit();
+    step.bytes = sizeOf(step);
+    for (const Step& r : redo_) used_ -= r.bytes;
+    redo_.clear();
+    apply(baseline_, step);
+    used_ += step.bytes;
+    undo_.push_back(std::move(step));
+    // The newest step always stays, however large it is.
+    while (used_ > budget_ && undo_.size() > 1) dropOldest();
+    return true;
+}
+
+void UndoHistory::absorb(const Model& model) {
+    if (baseline_.items.size() != model.items.size()) {
+        reset(model);
+        return;
+    }
+    const Step step = difference(model);
+    if (!empty(step)) apply(baseline_, step);
+}
+
+void UndoHistory::apply(Tables& tables, const Step& step) {
+    for (const auto& c : step.items) tables.items[static_cast<size_t>(c.index)] = c.after;
+    for (const auto& c : step.links) tables.links[static_cast<size_t>(c.index)] = c.after;
+    for (const auto& c : step.contacts) tables.contacts[static_cast<size_t>(c.index)] = c.after;
+    tables.sketch = step.sketchAfter;
+    tables.loadname = step.loadnameAfter;
+}
+
+void UndoHistory::applySide(Model& model, const Step& step, bool after) {
+    // The model first goes back to the baseline: what commands that are not
+    // undone changed since (wires resolved by a redraw) is not kept over a
+    // step's rows, and the result is exactly a state the history knows.
+    model.items = baseline_.items;
+    model.links = baseline_.links;
+    model.contacts = baseline_.contacts;
+    model.sketch = baseline_.sketch;
+    model.loadname = baseline_.loadname;
+    for (const auto& c : step.items) model.items[static_cast<size_t>(c.index)] = after ? c.after : c.before;
+    for (const auto& c : step.links) model.links[static_cast<size_t>(c.index)] = after ? c.after : c.before;
+    for (const auto& c : step.contacts)
+        model.contacts[static_cast<size_t>(c.index)] = after ? c.after : c.before;
+    model.sketch = after ? step.sketchAfter : step.sketchBefore;
+    model.loadname = after ? step.loadnameAfter : step.loadnameBefore;
+    baseline_ = copyOf(model);
+}
+
+std::string UndoHistory::undo(Model& model) {
+    absorb(model);
+    Step step = std::move(undo_.back());
+    undo_.pop_back();
+    applySide(model, step, false);
+    const std::string name = step.name;
+    redo_.push_back(std::move(step));
+    return name;
+}
+
+std::string UndoHistory::redo(Model& model) {
+    absorb(model);
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    applySide(model, step, true);
+    const std::string name = step.name;
+    undo_.push_back(std::move(step));
+    return name;
+}
+
+void UndoHistory::dropOldest() {
+    used_ -= undo_.front().bytes;
+    undo_.pop_front();
+}
+
+void UndoHistory::setBudget(size_t bytes) {
+    budget_ = bytes;
+    while (used_ > budget_ && undo_.size() > 1) dropOldest();
+}
+
+void UndoHistory::markSaved(const Model& model) { saved_ = copyOf(model); }
+
+bool UndoHistory::unsaved(const Model& model) const {
+    if (saved_.items.size() != model.items.size() || saved_.links.size() != model.links.size())
+        return true;
+    if (saved_.sketch != model.sketch) return true;
+    for (size_t i = 0; i < model.items.size(); ++i)
+        if (!sameInFile(saved_.items[i], model.items[i])) return true;
+    for (size_t k = 0; k < model.links.size(); ++k)
+        if (!sameInFile(saved_.links[k], model.links[k])) return true;
+    return false;
+}
+
+}  // namespace zeb

@@ -1,0 +1,112 @@
+// Undo and redo of the commands that change the model, and whether the model
+// holds changes that are not saved.
+//
+// Implementation notes. The history keeps a copy of the three tables, the
+// sketch flag and `loadname` as they stood after the last command (the
+// baseline). After each command the dispatch hands the model back: rows that
+// differ from the baseline, each with its old and its new value, make one
+// step, and the baseline takes the new rows. Undo writes a step's old rows
+// back, redo its new rows, so the tables come back exactly, free rows and
+// derived columns included. A step holds only the rows its command changed,
+// which keeps long sessions at the largest `modsize` within the memory
+// budget; past the budget the oldest steps go first.
+//
+// Commands that are not undone (views, overlays, saves, the export's
+// connector numbering, redraws resolving wires) still change a few columns;
+// `absorb` takes those into the baseline without a step.
+//
+// Unsaved changes: the history also keeps the file content as it was last
+// saved or loaded (element rows in use, wire ends, the sketch flag) and
+// compares the model with it, so undoing back to the saved state counts as
+// saved again.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+
+namespace zeb {
+
+class UndoHistory {
+public:
+    static constexpr size_t DefaultBudget = size_t{64} << 20;
+
+    explicit UndoHistory(size_t budgetBytes = DefaultBudget) : budget_(budgetBytes) {}
+
+    // Forgets every step; the model as it is becomes the baseline and counts
+    // as saved (start-up, with or without a model loaded).
+    void reset(const Model& model);
+
+    // After an undoable command: the rows it changed become one step named
+    // `name` ("delete", "block"); a new step clears the redo steps. False
+    // when the command changed nothing.
+    bool record(const Model& model, const std::string& name);
+    // After a command that is not undone: its changes join the baseline.
+    void absorb(const Model& model);
+
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    // Puts the model back as it was before the newest step (after the newest
+    // undone step); returns the step's name. Call only when canUndo/canRedo.
+    std::string undo(Model& model);
+    std::string redo(Model& model);
+
+    // The model as it is now is what the file holds (after a save or load).
+    void markSaved(const Model& model);
+    // True when the model's file content differs from the one last saved.
+    bool unsaved(const Model& model) const;
+
+    size_t undoDepth() const { return undo_.size(); }
+    size_t redoDepth() const { return redo_.size(); }
+    size_t bytesUsed() const { return used_; }
+    size_t budget() const { return budget_; }
+    void setBudget(size_t bytes);
+
+private:
+    template <class Row>
+    struct RowChange {
+        int index;
+        Row before, after;
+    };
+    struct Step {
+        std::string name;
+        std::vector<RowChange<Element>> items;
+        std::vector<RowChange<Link>> links;
+        std::vector<RowChange<Contact>> contacts;
+        bool sketchBefore = false, sketchAfter = false;
+        std::string loadnameBefore, loadnameAfter;
+        size_t bytes = 0;
+    };
+    // The state a step is taken against.
+    struct Tables {
+        std::vector<Element> items;
+        std::vector<Link> links;
+        std::vector<Contact> contacts;
+        bool sketch = false;
+        std::string loadname;
+    };
+
+    static Tables copyOf(const Model& model);
+    // The differences between the baseline and the model; empty when none.
+    Step difference(const Model& model) const;
+    static bool empty(const Step& step);
+    static size_t sizeOf(const Step& step);
+    // The baseline takes a step's new rows.
+    static void apply(Tables& tables, const Step& step);
+    // The model becomes the baseline with one side of a step written over
+    // it; the baseline follows.
+    void applySide(Model& model, const Step& step, bool after);
+    void dropOldest();
+
+    size_t budget_;
+    size_t used_ = 0;
+    Tables baseline_;
+    Tables saved_;
+    std::deque<Step> undo_;
+    std::vector<Step> redo_;
+};
+
+}  // namespace zeb
