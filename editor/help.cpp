@@ -171,6 +171,34 @@ const std::vector<std::string>& helpText() {
     return lines;
 }
 
+// The page after the seven: the keys the editor has gained since, one line
+// each (a key that needs two lines indents the second as the pages above do).
+const std::vector<std::string>& newKeysHelpPage() {
+    static const std::vector<std::string> lines = {
+    " ",
+    "                               MORE KEYS",
+    " ",
+    " Ctrl-Z   UNDOES the last change to the model. Again and again.",
+    " Ctrl-Y   REDOES what was undone. Also Ctrl-Shift-Z.",
+    " Y        COPIES rectangular area of items with their wires. As t.",
+    " ",
+    "          The window title shows the model file; * means unsaved changes.",
+    " ",
+    };
+    return lines;
+}
+
+const std::vector<std::string>& pagedHelpText() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> all(helpText().begin(), helpText().end() - 1);
+        all.push_back("ff");
+        all.insert(all.end(), newKeysHelpPage().begin(), newKeysHelpPage().end());
+        all.push_back("END");
+        return all;
+    }();
+    return lines;
+}
+
 namespace {
 
 const std::string HelpPageEnd = "ff";
@@ -203,7 +231,7 @@ bool keyTypedMeanwhile(Platform& platform) {
 
 void cmdHelp(Editor& ed) {
     Console& con = ed.platform;
-    const std::vector<std::string>& text = helpText();
+    const std::vector<std::string>& text = pagedHelpText();
     ed.textScreen();
     size_t next = 0;
     for (;;) {

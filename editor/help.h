@@ -14,7 +14,12 @@ class Platform;
 // The built-in help: seven pages separated by lines "ff", closed by "END".
 const std::vector<std::string>& helpText();
 
-// The help copy: every line up to but not including "END", separators too.
+// The page shown after those seven: the keys added since (undo, redo, copy).
+const std::vector<std::string>& newKeysHelpPage();
+// What "h" pages through: the seven pages, then the new keys' page.
+const std::vector<std::string>& pagedHelpText();
+
+// The help copy (the seven pages): every line up to but not including "END", separators too.
 void writeHelpText(OutputFile& out);
 
 // The attribute listing of every block (heading, then per block its element

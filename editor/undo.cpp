@@ -125,8 +125,11 @@ void UndoHistory::applySide(Model& model, const Step& step, bool after) {
     for (const auto& c : step.links) model.links[static_cast<size_t>(c.index)] = after ? c.after : c.before;
     for (const auto& c : step.contacts)
         model.contacts[static_cast<size_t>(c.index)] = after ? c.after : c.before;
-    model.sketch = after ? step.sketchAfter : step.sketchBefore;
-    model.loadname = after ? step.loadnameAfter : step.loadnameBefore;
+    // The mode and the name change back only with a step that changed them
+    // (a load, a clear): a save since keeps the name it gave.
+    if (step.sketchBefore != step.sketchAfter) model.sketch = after ? step.sketchAfter : step.sketchBefore;
+    if (step.loadnameBefore != step.loadnameAfter)
+        model.loadname = after ? step.loadnameAfter : step.loadnameBefore;
     baseline_ = copyOf(model);
 }
 

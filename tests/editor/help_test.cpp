@@ -82,12 +82,13 @@ TEST(HelpText, OnlyTheLineAfterTheModelSizeOptionIsTrulyEmpty) {
 TEST(HelpPages, HTurnsThePagesAndLeavesAfterTheLast) {
     Harness h;
     h.type("h");
-    for (int page = 2; page <= 7; ++page) h.key("h");
-    h.type("h");  // on the last page "h" leaves like any other key
+    for (int page = 2; page <= 8; ++page) h.key("h");
+    h.type("h");  // on the last page (the new keys) "h" leaves like any other key
     h.run();
     EXPECT_TRUE(h.printed("                      ZEBEDIT  ON-LINE  HELP"));
     EXPECT_TRUE(h.printed(" o        OUTPUT connector from system."));
     EXPECT_TRUE(h.printed(" END OF HELP FILE"));
+    EXPECT_TRUE(h.printed(" Ctrl-Z   UNDOES the last change to the model."));
     EXPECT_TRUE(h.printed("Press  h or F1   for more help, else any key to exit help"));
     EXPECT_FALSE(h.platform.display.isTextMode());
 }
