@@ -52,6 +52,17 @@ TEST(ZebeditScript, ScreenshotsInTheScriptAndAtTheEnd) {
     }
 }
 
+// A double click at a prompt leaves its second press pending: the run still
+// ends with the script, and the screenshot is written.
+TEST(ZebeditScript, AScriptEndingInADoubleClickAtAPromptEnds) {
+    const fs::path dir = freshDir("dclick");
+    writeFile(dir / "k", "type M\ndclick left\n");
+    const RunResult r = runZebedit(dir, {"--script", "k", "--screenshot", "end.png", "-ec"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("the key script has ended"), std::string::npos) << r.output;
+    EXPECT_EQ(readFile(dir / "end.png").substr(1, 3), "PNG");
+}
+
 TEST(ZebeditScript, QuitNeedsQTwice) {
     const fs::path dir = freshDir("quit");
     writeFile(dir / "k.keys", "type I\ntype Q\ntype Q\n");

@@ -102,6 +102,41 @@ TEST_F(ZebeditWindow, TypedFeedbackLoopIsSavedAsTheExpectedFile) {
     EXPECT_EQ(status, 0) << readFile(dir / "zebedit.out");
 }
 
+TEST_F(ZebeditWindow, TheTitleNamesTheModelAndMarksUnsavedChanges) {
+    const fs::path dir = freshDir("window_title");
+    const pid_t editor = startEditor(dir, {"-cg"});
+    ASSERT_GT(editor, 0);
+    // The title as the X server has it, once it reads `expected` (or after
+    // ten seconds, whatever it reads then).
+    auto titleBecomes = [&](const std::string& expected) {
+        std::string title;
+        for (int i = 0; i < 100; ++i) {
+            const fs::path out = dir / "title.out";
+            const pid_t pid = spawnIn({xdotool, "search", "--sync", "--name", "ZEBEDIT", "getwindowname"}, {},
+                                      out.string(), {"DISPLAY=" + display});
+            if (pid > 0 && waitFor(pid, 30) == 0) {
+                title = readFile(out);
+                while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+                if (title == expected) return title;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return title;
+    };
+    EXPECT_EQ(titleBecomes("ZEBEDIT - zebedit.zem"), "ZEBEDIT - zebedit.zem");
+    ASSERT_EQ(type({"I"}), 0);
+    EXPECT_EQ(titleBecomes("ZEBEDIT - zebedit.zem *"), "ZEBEDIT - zebedit.zem *");
+    ASSERT_EQ(type({"S", "t", "1", "Return"}), 0);
+    EXPECT_TRUE(waitForFile(dir / "t1.zem", 30));
+    EXPECT_EQ(titleBecomes("ZEBEDIT - t1.zem"), "ZEBEDIT - t1.zem");
+    ASSERT_EQ(type({"ctrl+z"}), 0);
+    EXPECT_EQ(titleBecomes("ZEBEDIT - t1.zem *"), "ZEBEDIT - t1.zem *");
+    EXPECT_EQ(type({"Q"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(type({"Q"}), 0);
+    EXPECT_EQ(waitFor(editor, 30), 0) << readFile(dir / "zebedit.out");
+}
+
 TEST_F(ZebeditWindow, TerminationSavesTheDrawing) {
     const fs::path dir = freshDir("window_signal");
     const pid_t editor = startEditor(dir, {"-ec"});

@@ -18,6 +18,7 @@ TEST(SdlKeymap, KeyDownTable) {
         {SDLK_ESCAPE, KMOD_NONE, "\x1b"}, {SDLK_BACKSPACE, KMOD_NONE, "\b"},
         {SDLK_TAB, KMOD_NONE, "\t"},
         {SDLK_c, KMOD_LCTRL, "\x03"}, {SDLK_a, KMOD_RCTRL, "\x01"}, {SDLK_z, KMOD_LCTRL, "\x1a"},
+        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, "\x19"}, {SDLK_y, KMOD_RCTRL, "\x19"},   // redo
         {SDLK_c, KMOD_NONE, none}, {SDLK_c, KMOD_LSHIFT, none},   // letters come as text
         {SDLK_c, KMOD_LCTRL | KMOD_LALT, none},
         {SDLK_UP, KMOD_NONE, extendedKey(scan::Up)}, {SDLK_DOWN, KMOD_NUM, extendedKey(scan::Down)},
