@@ -233,7 +233,8 @@ std::string emptyTransferFunction(const Model& model) {
         const bool noDen = e.itemden.find_first_not_of(' ') == std::string::npos;
         if (!noNum && !noDen) continue;
         return "Block ZEB " + compactForm(static_cast<double>(zeb)) + " (El " +
-               compactForm(static_cast<double>(i)) + ") has no " + (noNum ? "Num" : "Den") + ". Nothing written.";
+               compactForm(static_cast<double>(i)) + ") has no " + (noNum ? "Num" : "Den") +
+               ". Nothing written.";
     }
     return {};
 }
