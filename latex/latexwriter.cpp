@@ -66,9 +66,9 @@ Split splitForLatex(const std::string& t) {
 class LatexWriter {
 public:
     LatexWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
-                OutputFile& out, Console* progress)
+                OutputFile& out, Console* progress, bool document = true)
         : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress),
-          contacts_(model) {}
+          contacts_(model), document_(document) {}
 
     void write() {
         preamble();
@@ -76,6 +76,7 @@ public:
         if (connectorNumbersShown(settings_)) connectorNumbers();
         line("\\end{picture}");
         line("\\afterpicture %  For user");
+        if (!document_) return;
         line("\\hspace*{\\fill}  \\\\");
         line("\\end{document}");
     }
@@ -84,10 +85,12 @@ private:
     void line(const std::string& text) { out_.writeLine(text); }
 
     void preamble() {
-        line("%");
-        line("\\documentstyle[" + settings_.ptoption + "zeblat,zeblocal]{report}");
-        line("\\typeout{.................... Version 2.0  Zeblat output}");
-        line("\\begin{document}");
+        if (document_) {
+            line("%");
+            line("\\documentstyle[" + settings_.ptoption + "zeblat,zeblocal]{report}");
+            line("\\typeout{.................... Version 2.0  Zeblat output}");
+            line("\\begin{document}");
+        }
         if (!settings_.sizeopt.empty()) line(settings_.sizeopt);
         if (settings_.override) {
             line("\\setlength{\\unitlength}{" + layout_.unittext + "mm}");
@@ -106,7 +109,7 @@ private:
             }
         } else {
             line("\\defaultsize   % \\defaultsize defined in ZEBLAT.STY");
-            line("\\hspace*{\\fill}");
+            if (document_) line("\\hspace*{\\fill}");
             line("\\beforepicture % For user to customize in ZEBLOCAL.STY");
             line("\\beginpicture");
         }
@@ -249,6 +252,7 @@ private:
     OutputFile& out_;
     Console* progress_;
     ContactIndex contacts_;
+    bool document_;  // false: the picture alone, to \input into a document
     SlopeTable slopes_;
 };
 
@@ -257,6 +261,11 @@ private:
 void writeLatex(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress) {
     LatexWriter(model, settings, layout, out, progress).write();
+}
+
+void writeLatexPicture(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+                       OutputFile& out, Console* progress) {
+    LatexWriter(model, settings, layout, out, progress, false).write();
 }
 
 }  // namespace zeb

@@ -18,4 +18,10 @@ class OutputFile;
 void writeLatex(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress);
 
+// The same picture without the document around it, to \input under
+// \usepackage{zeblat,zeblocal}: the size settings, the style files' hooks
+// before and after, and the picture; no document lines and no centring.
+void writeLatexPicture(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+                       OutputFile& out, Console* progress);
+
 }  // namespace zeb

@@ -396,6 +396,8 @@ Bounds figureBounds(const Figure& figure, double mmPerUnit) {
               d.centre.y + d.radius);
     }
     for (const FigureConnector& c : figure.connectors) {
+        // An output is its arrowhead, whose tip is counted above.
+        if (c.kind != ConnectorKind::Input) continue;
         const double s = ConnectorHalfSize;
         widen(b, any, c.at.x - s, c.at.y - s, c.at.x + s, c.at.y + s);
     }
@@ -405,6 +407,42 @@ Bounds figureBounds(const Figure& figure, double mmPerUnit) {
     }
     const double margin = FigureMarginMm / mmPerUnit;
     return {b.left - margin, b.bottom - margin, b.right + margin, b.top + margin};
+}
+
+ArrowheadOutline arrowheadOutline(const FigureArrowhead& a, double mmPerUnit) {
+    const double unitsPerPoint = MillimetresPerPoint / mmPerUnit;
+    const double length = ArrowheadLengthPt * unitsPerPoint;
+    const double half = ArrowheadHalfWidthPt * unitsPerPoint;
+    const Point back{a.tip.x - a.direction.x * length, a.tip.y - a.direction.y * length};
+    // The normal to the left of the direction.
+    const Point normal{-a.direction.y, a.direction.x};
+    return {a.tip, {back.x + normal.x * half, back.y + normal.y * half},
+            {back.x - normal.x * half, back.y - normal.y * half}};
+}
+
+std::vector<Point> drawnPoints(const FigureLine& line, double mmPerUnit) {
+    std::vector<Point> points = line.points;
+    if (!line.arrowhead || points.size() < 2) return points;
+    Point& end = points.back();
+    const Point& before = points[points.size() - 2];
+    const double dx = end.x - before.x, dy = end.y - before.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0)) return points;
+    const double cut = std::min(length, WireShortenPt * MillimetresPerPoint / mmPerUnit);
+    end = {end.x - dx / length * cut, end.y - dy / length * cut};
+    return points;
+}
+
+std::string figureNumber(double v) {
+    // The formatter's picture form rounds to the picture's four decimals;
+    // blanks and trailing zeros go.
+    std::string text = pictureForm("###########.####", v);
+    if (text[0] == '%') return "0";  // beyond any figure: never written
+    text.erase(0, text.find_first_not_of(' '));
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text;
 }
 
 double scaleForWidth(const Figure& figure, double widthMm) {

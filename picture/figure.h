@@ -165,6 +165,30 @@ Bounds textBounds(const FigureText& text, double mmPerUnit);
 // margin included, is `widthMm` wide.
 double scaleForWidth(const Figure& figure, double widthMm);
 
+// Arrowheads and lines have a physical size, the same at every scale: a
+// filled triangle 4 pt long and 3 pt wide with lines 0.5 pt wide, what suits
+// 10 pt text. A wire ending in an arrowhead stops half the arrowhead's length
+// short of the tip, so that its square end stays inside the triangle.
+inline constexpr double LineWidthPt = 0.5;
+inline constexpr double ArrowheadLengthPt = 4.0;
+inline constexpr double ArrowheadHalfWidthPt = 1.5;
+inline constexpr double WireShortenPt = ArrowheadLengthPt / 2;
+
+// The arrowhead's triangle in model units at `mmPerUnit`: the tip and the two
+// back corners.
+struct ArrowheadOutline {
+    Point tip, left, right;
+};
+ArrowheadOutline arrowheadOutline(const FigureArrowhead& a, double mmPerUnit);
+
+// The points of a line as drawn: with an arrowhead, the last point moved back
+// along the last segment by WireShortenPt (not beyond the segment's start).
+std::vector<Point> drawnPoints(const FigureLine& line, double mmPerUnit);
+
+// A coordinate or length as a figure file writes it: at most four decimals,
+// no exponent, "0" before a point ("-32", "12.5", "0.0625", "0").
+std::string figureNumber(double v);
+
 // The scale when none is asked for: a default block (16 x 10 units) comes out
 // about 10 mm by 6 mm, room for a fraction in 10 pt text.
 inline constexpr double DefaultMillimetresPerUnit = 0.6;

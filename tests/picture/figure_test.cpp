@@ -262,9 +262,10 @@ TEST_F(FigureModel, BoundsHoldEveryShapeAndTextWithAMargin) {
     for (const double s : {0.3, 0.6, 2.0}) {
         const Bounds b = figureBounds(f, s);
         const double margin = FigureMarginMm / s;
-        // Geometry: the input square, the output, the feedback corners, the circle's top.
+        // Geometry: the input square, the output's arrowhead tip, the
+        // feedback corners, the circle's top.
         EXPECT_NEAR(b.left, -66 - margin, 1e-9) << s;
-        EXPECT_NEAR(b.right, 48 + 2 + margin, 1e-9) << s;
+        EXPECT_NEAR(b.right, 48 + margin, 1e-9) << s;
         EXPECT_NEAR(b.bottom, -32 - margin, 1e-9) << s;
         EXPECT_NEAR(b.top, 46 + margin, 1e-9) << s;
     }
@@ -321,6 +322,39 @@ TEST(FigureBounds, EmptyFigureIsTheMarginAroundTheOrigin) {
     EXPECT_DOUBLE_EQ(b.left, -2);
     EXPECT_DOUBLE_EQ(b.right, 2);
     EXPECT_DOUBLE_EQ(b.top, 2);
+}
+
+TEST(FigureNumbers, FourDecimalsAtMostAndNoExponent) {
+    const std::pair<double, const char*> cases[] = {
+        {-32, "-32"},       {12.5, "12.5"},      {0.0625, "0.0625"}, {0.05, "0.05"},
+        {-0.5, "-0.5"},     {1.0 / 3, "0.3333"}, {2.99999, "3"},     {-0.00001, "0"},
+        {0, "0"},           {123456, "123456"},  {0.6, "0.6"},       {-37.17157, "-37.1716"},
+    };
+    for (const auto& [v, text] : cases) EXPECT_EQ(figureNumber(v), text) << v;
+}
+
+TEST(FigureArrowheads, TriangleOfPhysicalSizeBehindTheTip) {
+    // 1 mm a unit: 4 pt back, 1.5 pt to each side, in millimetres.
+    const ArrowheadOutline o = arrowheadOutline({{10, 0}, {0, 1}}, 1.0);
+    const double back = 4 * MillimetresPerPoint, half = 1.5 * MillimetresPerPoint;
+    EXPECT_TRUE(near(o.tip, 10, 0));
+    EXPECT_TRUE(near(o.left, 10 - half, -back));
+    EXPECT_TRUE(near(o.right, 10 + half, -back));
+    // Twice the scale, half the units.
+    EXPECT_TRUE(near(arrowheadOutline({{0, 0}, {1, 0}}, 2.0).left, -back / 2, half / 2));
+}
+
+TEST(FigureArrowheads, WiresStopShortOfTheirTipOnly) {
+    FigureLine line;
+    line.points = {{0, 0}, {0, 10}, {10, 10}};
+    EXPECT_EQ(drawnPoints(line, 1.0).back().x, 10);  // no arrowhead: as they are
+    line.arrowhead = true;
+    const std::vector<Point> drawn = drawnPoints(line, 1.0);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_TRUE(near(drawn[1], 0, 10));
+    EXPECT_TRUE(near(drawn[2], 10 - 2 * MillimetresPerPoint, 10));
+    line.points = {{0, 0}, {0.1, 0}};  // shorter than the cut: ends at its start
+    EXPECT_TRUE(near(drawnPoints(line, 1.0).back(), 0, 0));
 }
 
 TEST(FigureWires, UnresolvableWiresAndLoopsOfCorners) {

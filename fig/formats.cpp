@@ -1,0 +1,125 @@
+#include "fig/formats.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/model.h"
+#include "fig/pdfeps.h"
+#include "hpgl/plot.h"
+#include "hpgl/plotter.h"
+#include "latex/latexwriter.h"
+#include "picture/converter.h"
+#include "picture/converter_start.h"
+#include "picture/layout.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/quiet_console.h"
+#include "postscript/pswriter.h"
+#include "tikz/tikzwriter.h"
+
+namespace zeb {
+namespace {
+
+// An output that keeps what the old writers write.
+class StringOutput final : public OutputFile {
+public:
+    std::string text;
+    void write(std::string_view t) override { text += t; }
+    void close() override {}
+};
+
+std::string lastComponentOf(const std::string& name) { return lastComponent(name); }
+
+// The settings of the converters' dialog answered with RETURN throughout:
+// the style file's default picture, titles in the blocks, ZEB-number
+// superscripts, 10 points, no text size.
+ConverterSettings defaultAnswers(const FigureJob& job) {
+    ConverterSettings settings;
+    settings.loadname = job.source;
+    settings.lastElementRead = job.lastElementRead;
+    return settings;
+}
+
+std::string writeTikz(const FigureJob& job) {
+    return tikzPicture(job.figure, job.mmPerUnit, lastComponentOf(job.source));
+}
+
+std::string writePdf(const FigureJob& job) {
+    if (!job.pdf) job.pdf = pdfFromTikz(writeTikz(job));
+    return *job.pdf;
+}
+
+std::string writeEps(const FigureJob& job) { return epsFromPdf(writePdf(job)); }
+
+// ZEBLAT's picture: the tables prepared as ZEBLAT prepares them ("^" and "_"
+// of block texts for LaTeX, the blocks numbered), then its writer.
+std::string writeZeblatPicture(const FigureJob& job) {
+    Model model = job.model;
+    ConverterSettings settings = defaultAnswers(job);
+    const int last = std::min(settings.lastElementRead, model.modsize());
+    for (int i = 1; i <= last; ++i) {
+        Element& item = model.item(i);
+        if (item.itemt != KindBlock) continue;
+        item.itemnum = latexBlockText(item.itemnum);
+        item.itemden = latexBlockText(item.itemden);
+    }
+    numberBlocks(model, settings);
+    PictureLayout layout;
+    resetLayout(layout);
+    StringOutput out;
+    writeLatexPicture(model, settings, layout, out, nullptr);
+    return out.text;
+}
+
+std::string writeZebpage(const FigureJob& job) {
+    Model model = job.model;
+    ConverterSettings settings = defaultAnswers(job);
+    numberBlocks(model, settings);
+    PictureLayout layout;
+    resetLayout(layout);
+    StringOutput out;
+    writePostScript(model, settings, layout, out, nullptr);
+    return out.text;
+}
+
+// ZEBPLOT's plot, after the preview that resolves the wires as ZEBPLOT's does.
+std::string writeZebplot(const FigureJob& job) {
+    Model model = job.model;
+    QuietConsole quiet;
+    Display offscreen;
+    openPreviewGraphics(offscreen, job.options.display);
+    drawPreview(model, offscreen, quiet);
+    StringOutput out;
+    HpglPlotter plotter(out, nullptr);
+    plotModel(model, plotter, quiet);
+    return out.text;
+}
+
+}  // namespace
+
+const std::vector<FigureFormat>& figureFormats() {
+    static const std::vector<FigureFormat> formats = {
+        {"tikz", "a tikzpicture to \\input in a LaTeX document that loads TikZ", writeTikz},
+        {"pdf", "the figure alone on a page of its size, typeset by pdflatex", writePdf},
+        {"eps", "Encapsulated PostScript of the PDF figure", writeEps},
+        {"tex", "ZEBLAT's picture without its document, under \\usepackage{zeblat,zeblocal}", writeZeblatPicture},
+        {"ps", "what ZEBPAGE writes with its default answers", writeZebpage},
+        {"hpg", "what ZEBPLOT writes", writeZebplot},
+    };
+    return formats;
+}
+
+const FigureFormat* formatFor(const std::string& outputName) {
+    const std::string name = lastComponent(outputName);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return nullptr;
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const FigureFormat& f : figureFormats()) {
+        if (f.extension == extension) return &f;
+    }
+    return nullptr;
+}
+
+}  // namespace zeb

@@ -1,0 +1,40 @@
+// The figure formats ZEBFIG writes, one row each, chosen by an output's
+// extension. A format turns the job (the loaded model, its figure and the
+// scale) into the bytes of the file; the front end writes them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/options.h"
+#include "picture/figure.h"
+
+namespace zeb {
+
+class Model;
+
+struct FigureJob {
+    const Model& model;          // loaded, contacts derived, wires resolved
+    const Figure& figure;        // the model's figure (picture/figure.h)
+    double mmPerUnit;            // the scale of the new figures
+    const Options& options;      // the shared option string (the HPGL preview's screen)
+    std::string source;          // the model file's name, for comments
+    int lastElementRead = 0;     // highest element number read from the file
+    // The PDF once made, for the EPS made from it in the same run.
+    mutable std::optional<std::string> pdf;
+};
+
+struct FigureFormat {
+    std::string extension;    // without the dot, lower case: "tikz"
+    std::string description;  // one line for --help
+    std::string (*write)(const FigureJob&);
+};
+
+// Every format, in the order --help lists them.
+const std::vector<FigureFormat>& figureFormats();
+
+// The format of an output name by its extension (case ignored); null when none fits.
+const FigureFormat* formatFor(const std::string& outputName);
+
+}  // namespace zeb

@@ -1,0 +1,23 @@
+// PDF and EPS figures: the TikZ picture typeset by pdflatex on a page of
+// exactly its own size, and that page converted to Encapsulated PostScript.
+#pragma once
+
+#include <string>
+
+namespace zeb {
+
+// The minimal document that typesets `tikzFile` (a name in the same folder)
+// alone on a page cropped to the picture.
+std::string croppedPageDocument(const std::string& tikzFile);
+
+// The PDF of a TikZ picture. pdflatex runs in a private folder, without shell
+// escape and without stopping for errors. Throws MissingTool when pdflatex is
+// not installed and ToolFailed when it fails (with LaTeX's first error line).
+std::string pdfFromTikz(const std::string& tikz);
+
+// Encapsulated PostScript of a one-page PDF, fonts included and the bounding
+// box the page's: poppler's pdftops, or Ghostscript's eps2write without it.
+// Throws MissingTool when neither is installed, ToolFailed when it fails.
+std::string epsFromPdf(const std::string& pdf);
+
+}  // namespace zeb

@@ -1,0 +1,276 @@
+// ZEBFIG's run.
+//
+// Implementation notes. The model is read by the reader of every program and
+// its contacts derived and wires resolved as the converters do; a model the
+// reader did not take in whole, or whose wires cannot all be resolved, is
+// reported with the reader's own messages and nothing is written. Then every
+// output in turn: its bytes are made first (a tool that is missing or fails
+// leaves the file as it was) and written through the atomic output of the
+// platform layer (a temporary file renamed over the old one when complete).
+// An output that fails is reported in one line and the others are still
+// written; the run then ends with status 1.
+#include "fig/zebfig.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "base/error.h"
+#include "base/exit_status.h"
+#include "core/command_line.h"
+#include "core/contacts.h"
+#include "core/errortrap.h"
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "core/numfmt.h"
+#include "fig/formats.h"
+#include "fig/tools.h"
+#include "picture/converter_start.h"
+#include "platform/files.h"
+#include "platform/quiet_console.h"
+
+namespace zeb {
+namespace {
+
+// Keeps what the model reader and the contact derivation say.
+class CollectingConsole final : public QuietConsole {
+public:
+    std::string text;
+    int col = 1;
+    void print(std::string_view t) override {
+        text += t;
+        col += static_cast<int>(t.size());
+    }
+    void newline() override {
+        text += "\n";
+        col = 1;
+    }
+    int column() const override { return col; }
+};
+
+std::string ownOptionsHelp() {
+    std::string text =
+        "  -o OUTPUT           an output file; its extension names the format:\n";
+    for (const FigureFormat& f : figureFormats()) {
+        std::string name = "    ." + f.extension;
+        name.resize(22, ' ');
+        text += name + f.description + "\n";
+    }
+    text +=
+        "  --blocks MODE       block texts: titles (Set text, else Txt; the default),\n"
+        "                      fraction (Num over Den, numeric lists as polynomials in s)\n"
+        "                      or numbers (the ZEB numbers)\n"
+        "  --numbers           block numbers over the blocks, connector numbers beside them\n"
+        "  --scale MM          millimetres per model unit (default 0.6)\n"
+        "  --width MM          the width of the figure instead of a scale\n";
+    return text;
+}
+
+bool readPositive(const std::string& text, double& value) {
+    try {
+        size_t used = 0;
+        value = std::stod(text, &used);
+        return used == text.size() && std::isfinite(value) && value > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The value of "--flag VALUE" or "--flag=VALUE"; false when it is missing.
+bool flagValue(const std::vector<std::string>& args, size_t& i, const std::string& flag,
+               std::string& value) {
+    const std::string& arg = args[i];
+    if (arg.size() > flag.size() && arg.compare(0, flag.size() + 1, flag + "=") == 0) {
+        value = arg.substr(flag.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) return false;
+    value = args[++i];
+    return true;
+}
+
+bool isFlag(const std::string& arg, const std::string& flag) {
+    return arg == flag || arg.rfind(flag + "=", 0) == 0;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+std::string errorText(const ZebError& e) {
+    std::string message = errorMessage(e.number());
+    if (message.empty()) message = e.what();
+    return message + " (error " + compactForm(double(e.number())) + ")";
+}
+
+void reportLines(std::ostream& err, const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) err << "zebfig: " << text.substr(start, end - start) << "\n";
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+const ProgramInfo& zebfigInfo() {
+    static const ProgramInfo info = [] {
+        ProgramInfo i;
+        i.name = "zebfig";
+        i.usage = "zebfig [OPTIONS] MODEL -o OUTPUT [-o OUTPUT ...]";
+        i.summary = "Converts a model file (.zem) into figures for papers and web pages, asking nothing.";
+        i.ownOptions = ownOptionsHelp();
+        i.longFlags = {"--blocks", "--numbers", "--scale", "--width"};
+        return i;
+    }();
+    return info;
+}
+
+std::optional<FigureRequest> parseFigureRequest(const std::vector<std::string>& args, std::string& error) {
+    FigureRequest request;
+    std::string tail;
+    bool onlyNames = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (!onlyNames && arg == "--") {
+            onlyNames = true;
+        } else if (!onlyNames && (arg == "-o" || (arg.rfind("-o", 0) == 0 && arg.size() > 2 && arg[2] != 'O'))) {
+            if (arg == "-o") {
+                if (i + 1 >= args.size()) {
+                    error = "-o needs an output file name";
+                    return std::nullopt;
+                }
+                value = args[++i];
+            } else {
+                value = arg.substr(2);
+            }
+            if (!formatFor(value)) {
+                error = "cannot tell the format of " + value + " (extensions:";
+                for (const FigureFormat& f : figureFormats()) error += " ." + f.extension;
+                error += ")";
+                return std::nullopt;
+            }
+            request.outputs.push_back(value);
+        } else if (!onlyNames && isFlag(arg, "--blocks")) {
+            if (!flagValue(args, i, "--blocks", value)) value.clear();
+            if (value == "titles") {
+                request.figure.blocks = BlockTexts::Titles;
+            } else if (value == "fraction") {
+                request.figure.blocks = BlockTexts::Fraction;
+            } else if (value == "numbers") {
+                request.figure.blocks = BlockTexts::Numbers;
+            } else {
+                error = "--blocks takes titles, fraction or numbers";
+                return std::nullopt;
+            }
+        } else if (!onlyNames && arg == "--numbers") {
+            request.figure.numbers = true;
+        } else if (!onlyNames && (isFlag(arg, "--scale") || isFlag(arg, "--width"))) {
+            const std::string flag = isFlag(arg, "--scale") ? "--scale" : "--width";
+            double v = 0;
+            if (!flagValue(args, i, flag, value) || !readPositive(value, v)) {
+                error = flag + " takes a positive number of millimetres";
+                return std::nullopt;
+            }
+            (flag == "--scale" ? request.scale : request.width) = v;
+        } else if (!onlyNames && arg.size() > 1 && arg[0] == '-') {
+            // The option string shared by all programs.
+            tail += (tail.empty() ? "" : " ") + arg;
+        } else if (request.model.empty()) {
+            request.model = arg;
+        } else {
+            error = "one model at a time: " + request.model + " and " + arg;
+            return std::nullopt;
+        }
+    }
+    if (request.scale && request.width) {
+        error = "--scale and --width exclude each other";
+        return std::nullopt;
+    }
+    if (request.model.empty()) {
+        error = "no model file given";
+        return std::nullopt;
+    }
+    if (request.outputs.empty()) {
+        error = "no output given (-o OUTPUT)";
+        return std::nullopt;
+    }
+    request.optionString = tail;
+    return request;
+}
+
+int runZebfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Console& console) {
+    const ProgramInfo& info = zebfigInfo();
+    if (const std::optional<int> status = answerStandardFlags(info, args, out, err)) return *status;
+    std::string problem;
+    const std::optional<FigureRequest> request = parseFigureRequest(args, problem);
+    if (!request) {
+        err << "zebfig: " << problem << "\nusage: " << info.usage << "\n";
+        return ExitUsage;
+    }
+
+    const Options options = parseOptions(request->optionString);
+    Model model(options.modsize);
+    applyModelOptions(model, options);
+    const std::string loadname = hasDotInName(request->model) ? request->model : request->model + ".zem";
+    model.loadname = loadname;
+    CollectingConsole said;
+    LoadResult loaded;
+    try {
+        std::unique_ptr<InputFile> file = openInput(loadname);
+        loaded = readModel(model, *file, LoadMode::Load, said);
+        file.reset();
+    } catch (const ZebError& e) {
+        closeAllFiles();
+        reportLines(err, said.text);
+        err << "zebfig: " << loadname << ": " << errorText(e) << "\nzebfig: nothing written\n";
+        return ExitError;
+    }
+    const bool derived = deriveContacts(model, said);
+    const bool resolved = derived && resolveAllWires(model, said);
+    if (!loaded.complete || !resolved) {
+        reportLines(err, said.text);
+        err << "zebfig: " << loadname << " was not read whole: nothing written\n";
+        return ExitError;
+    }
+
+    const Figure figure = buildFigure(model, request->figure);
+    double scale = DefaultMillimetresPerUnit;
+    if (request->scale) scale = *request->scale;
+    if (request->width) scale = scaleForWidth(figure, *request->width);
+    const FigureJob job{model, figure, scale, options, loadname, loaded.lastElementRead, std::nullopt};
+
+    int status = ExitWritten;
+    for (const std::string& name : request->outputs) {
+        if (sameFile(name, loadname)) {
+            err << "zebfig: " << name << " is the model file: not written\n";
+            status = ExitError;
+            continue;
+        }
+        try {
+            const std::string bytes = formatFor(name)->write(job);
+            std::unique_ptr<OutputFile> file = createOutput(name, console);
+            file->write(bytes);
+            file->close();
+        } catch (const MissingTool& e) {
+            err << "zebfig: " << name << " not written: " << e.what() << "\n";
+            status = ExitError;
+        } catch (const ZebError& e) {
+            closeAllFiles();
+            err << "zebfig: " << name << " not written: " << errorText(e) << "\n";
+            status = ExitError;
+        } catch (const std::exception& e) {
+            closeAllFiles();
+            err << "zebfig: " << name << " not written: " << e.what() << "\n";
+            status = ExitError;
+        }
+    }
+    return status;
+}
+
+}  // namespace zeb

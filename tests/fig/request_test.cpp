@@ -1,0 +1,79 @@
+#include "fig/zebfig.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fig/formats.h"
+#include "platform/quiet_console.h"
+
+namespace zeb {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(ZebfigRequest, ReadsOptionsOutputsAndTheSharedOptionString) {
+    std::string error;
+    const auto r = parseFigureRequest(
+        {"-ec", "--blocks", "fraction", "loop.zem", "-o", "a.pdf", "-ob.TIKZ", "--numbers",
+         "--width=84", "-#2000"},
+        error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->model, "loop.zem");
+    EXPECT_EQ(r->outputs, (Args{"a.pdf", "b.TIKZ"}));
+    EXPECT_EQ(r->figure.blocks, BlockTexts::Fraction);
+    EXPECT_TRUE(r->figure.numbers);
+    EXPECT_EQ(r->width, 84.0);
+    EXPECT_FALSE(r->scale);
+    EXPECT_EQ(r->optionString, "-ec -#2000");
+}
+
+TEST(ZebfigRequest, WrongCommandLinesAreRefused) {
+    const std::pair<Args, std::string> cases[] = {
+        {{"loop.zem"}, "no output given"},
+        {{"-o", "a.pdf"}, "no model file given"},
+        {{"loop.zem", "-o", "a.doc"}, "cannot tell the format of a.doc"},
+        {{"loop.zem", "-o", "noextension"}, "cannot tell the format"},
+        {{"loop.zem", "-o"}, "-o needs an output file name"},
+        {{"loop.zem", "-o", "a.pdf", "--blocks", "fractions"}, "--blocks takes"},
+        {{"loop.zem", "-o", "a.pdf", "--scale", "0"}, "--scale takes a positive number"},
+        {{"loop.zem", "-o", "a.pdf", "--width", "8cm"}, "--width takes a positive number"},
+        {{"loop.zem", "-o", "a.pdf", "--scale", "1", "--width", "80"}, "exclude each other"},
+        {{"a.zem", "b.zem", "-o", "a.pdf"}, "one model at a time"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(parseFigureRequest(args, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(ZebfigFormats, ExtensionsChooseTheFormat) {
+    EXPECT_EQ(formatFor("out/loop.tikz")->extension, "tikz");
+    EXPECT_EQ(formatFor("LOOP.PDF")->extension, "pdf");
+    EXPECT_EQ(formatFor("a.b/loop.eps")->extension, "eps");
+    EXPECT_EQ(formatFor("loop.tex")->extension, "tex");
+    EXPECT_EQ(formatFor("loop.ps")->extension, "ps");
+    EXPECT_EQ(formatFor("loop.hpg")->extension, "hpg");
+    EXPECT_EQ(formatFor("loop.tikz.bak"), nullptr);
+    EXPECT_EQ(formatFor("a.pdf/loop"), nullptr);  // the dot of a folder is no extension
+}
+
+TEST(ZebfigRun, HelpNamesEveryFormatAndWrongLinesEndWithStatus2) {
+    QuietConsole console;
+    std::ostringstream out, err;
+    EXPECT_EQ(runZebfig({"--help"}, out, err, console), 0);
+    for (const FigureFormat& f : figureFormats()) {
+        EXPECT_NE(out.str().find("." + f.extension + " "), std::string::npos) << f.extension;
+    }
+    EXPECT_NE(out.str().find("--blocks MODE"), std::string::npos);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(runZebfig({"--frobnicate", "x.zem", "-o", "x.pdf"}, out2, err2, console), 2);
+    EXPECT_EQ(runZebfig({"x.zem"}, out2, err2, console), 2);
+    EXPECT_NE(err2.str().find("usage: zebfig"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeb

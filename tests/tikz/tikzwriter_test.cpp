@@ -1,0 +1,90 @@
+#include "tikz/tikzwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picture/figure.h"
+#include "tests/picture/writer_fixture.h"
+
+namespace zeb {
+namespace {
+
+TEST(TikzTexts, PlainCharactersAreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Plant", "Plant"},
+        {"50% & #1", "50\\% \\& \\#1"},
+        {"a_b^c", "a\\_b\\^{}c"},
+        {"{x}", "\\{x\\}"},
+        {"$5", "\\$5"},
+        {"\\alpha", "\\textbackslash{}alpha"},
+        {"a<b>c|d~e", "a\\textless{}b\\textgreater{}c\\textbar{}d\\~{}e"},
+        {"caf\xc3\xa9", "caf??"},  // outside the printable range
+    };
+    for (const auto& [typed, written] : cases) EXPECT_EQ(escapeLatex(typed), written) << typed;
+}
+
+TEST(TikzTexts, SetTextsThatWouldBreakTheDocumentAreRefused) {
+    const std::pair<std::string, bool> cases[] = {
+        {"$G_1(s)$", true},          {"\\Large Title\\\\second line", true},
+        {"$\\frac{1}{s}$", true},    {"\\{a\\}", true},
+        {"100\\%", true},            {"{\\bf x}", true},
+        {"$x", false},               {"{x", false},
+        {"x}", false},               {"}{", false},
+        {"50%", false},              {"a_b", false},
+        {"x^2", false},              {"a & b", false},
+        {"#1", false},               {"x\\", false},
+        {"\\end{tikzpicture}", false}, {"\\par x", false},
+        {"\\def\\x{1}", false},      {"\\input{/etc/passwd}", false},
+        {"\\endcsname", false},      {"\\parbox{1cm}{x}", true},  // \parbox is not \par
+    };
+    for (const auto& [markup, safe] : cases) EXPECT_EQ(safeMarkup(markup), safe) << markup;
+}
+
+TEST(TikzTexts, ContentByKind) {
+    FigureText t;
+    t.content.kind = TextPiece::Kind::Markup;
+    t.content.text = "$G_1$";
+    t.content.fallback = "G_1";
+    EXPECT_EQ(latexText(t), "$G_1$");
+    t.content.text = "$G_1";  // broken: the Txt instead
+    EXPECT_EQ(latexText(t), "G\\_1");
+
+    FigureText f;
+    f.content.kind = TextPiece::Kind::Polynomial;
+    f.content.polynomial = polynomialFromCoefficients({1, 0.5});
+    EXPECT_EQ(latexText(f), "$s + 0.5$");  // a gain
+    TextPiece den;
+    den.kind = TextPiece::Kind::Polynomial;
+    den.polynomial = polynomialFromCoefficients({-1, 2, 0, -10});
+    f.denominator = den;
+    EXPECT_EQ(latexText(f), "$\\displaystyle\\frac{s + 0.5}{-s^{3} + 2s^{2} - 10}$");
+    f.content = TextPiece{TextPiece::Kind::Plain, "K_p", "", {}};
+    EXPECT_EQ(latexText(f), "$\\displaystyle\\frac{\\mbox{K\\_p}}{-s^{3} + 2s^{2} - 10}$");
+}
+
+TEST(TikzPicture, ShapesInModelUnitsAndTextsAsNodes) {
+    Model model(50);
+    testing::exampleModel(model);
+    model.item(2).itemtxt = "\\<\\Lplant";
+    const Figure figure = buildFigure(model, {});
+    const std::string tikz = tikzPicture(figure, 0.5, "example.zem");
+    const auto has = [&tikz](const std::string& line) {
+        return tikz.find("\n" + line + "\n") != std::string::npos;
+    };
+    EXPECT_EQ(tikz.rfind("% example.zem drawn by zebfig ", 0), 0u);
+    EXPECT_TRUE(has("\\begin{tikzpicture}[x=0.5mm,y=0.5mm,line width=0.5pt,line join=miter,"
+                    "every node/.style={inner sep=0.5pt}]"))
+        << tikz;
+    EXPECT_TRUE(has("\\draw (-8,-5) rectangle (8,5);"));        // the block
+    EXPECT_TRUE(has("\\draw (-42,-2) rectangle (-38,2);"));     // the input
+    // The wire into the block stops 2 pt (1.4058 units at 0.5 mm) short of its tip.
+    EXPECT_TRUE(has("\\draw (-40,0) -- (-9.4058,0);")) << tikz;
+    EXPECT_TRUE(has("\\fill (-8,0) -- (-10.8117,1.0544) -- (-10.8117,-1.0544) -- cycle;")) << tikz;
+    // Left-justified at a unit inside the block, Large.
+    EXPECT_TRUE(has("\\node[anchor=west,align=left,font=\\Large] at (-7,0) {plant};")) << tikz;
+    EXPECT_NE(tikz.find("\\end{tikzpicture}%\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,211 @@
+// TikZ writer.
+//
+// Implementation notes. The picture's x and y units are the scale, so every
+// coordinate is written in model units; arrowheads are computed here as
+// filled triangles of a physical size (picture/figure.h), which needs no
+// arrow library. Shapes come first (blocks, circles, inputs, wires, dots,
+// arrowheads), the texts last, as nodes anchored at their point: west for a
+// left-justified text, east for a right-justified one, centre otherwise,
+// all centred vertically. TikZ takes the picture's extent from what it draws,
+// texts as typeset included; one path of moves widens it by the figure's
+// margin.
+//
+// Texts: plain characters (Txt texts, Num and Den as typed, numbers) are
+// escaped. A Set text is LaTeX the user wrote for typesetting and goes in as
+// typed, unless it would break the document the picture is \input into
+// (unbalanced braces, an unpaired "$", "%", "#", "&", "^" or "_" outside
+// math, paragraph and definition commands); then its Txt is shown instead.
+// The largest size code gives \Huge, LaTeX's largest size.
+#include "tikz/tikzwriter.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "core/command_line.h"
+#include "picture/figure.h"
+
+namespace zeb {
+namespace {
+
+std::string pt(Point p) { return "(" + figureNumber(p.x) + "," + figureNumber(p.y) + ")"; }
+
+std::string sizeCommand(char code) {
+    switch (code) {
+    case 't': return "\\tiny";
+    case 's': return "\\scriptsize";
+    case 'f': return "\\footnotesize";
+    case 'S': return "\\small";
+    case 'n': return "\\normalsize";
+    case 'l': return "\\large";
+    case 'L': return "\\Large";
+    case 'h': return "\\huge";
+    case 'H': return "\\Huge";
+    default: return "\\scriptsize";
+    }
+}
+
+std::string mathPolynomial(const Polynomial& p) {
+    if (p.terms.empty()) return "0";
+    std::string out;
+    for (size_t i = 0; i < p.terms.size(); ++i) {
+        const PolynomialTerm& t = p.terms[i];
+        if (i == 0) {
+            if (t.negative) out += "-";
+        } else {
+            out += t.negative ? " - " : " + ";
+        }
+        out += t.coefficient;
+        if (t.power >= 1) out += "s";
+        if (t.power >= 2) out += "^{" + std::to_string(t.power) + "}";
+    }
+    return out;
+}
+
+// A piece inside math mode.
+std::string mathPiece(const TextPiece& piece) {
+    if (piece.kind == TextPiece::Kind::Polynomial) return mathPolynomial(piece.polynomial);
+    return "\\mbox{" + escapeLatex(piece.text) + "}";
+}
+
+// A piece in text mode.
+std::string textPiece(const TextPiece& piece) {
+    switch (piece.kind) {
+    case TextPiece::Kind::Polynomial: return "$" + mathPolynomial(piece.polynomial) + "$";
+    case TextPiece::Kind::Markup:
+        return safeMarkup(piece.text) ? piece.text : escapeLatex(piece.fallback);
+    case TextPiece::Kind::Plain: break;
+    }
+    return escapeLatex(piece.text);
+}
+
+bool commandIs(std::string_view s, size_t at, std::string_view name) {
+    if (s.compare(at, name.size(), name) != 0) return false;
+    const size_t after = at + name.size();
+    return after >= s.size() || !std::isalpha(static_cast<unsigned char>(s[after]));
+}
+
+}  // namespace
+
+std::string escapeLatex(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\\': out += "\\textbackslash{}"; break;
+        case '{': out += "\\{"; break;
+        case '}': out += "\\}"; break;
+        case '$': out += "\\$"; break;
+        case '&': out += "\\&"; break;
+        case '#': out += "\\#"; break;
+        case '%': out += "\\%"; break;
+        case '_': out += "\\_"; break;
+        case '^': out += "\\^{}"; break;
+        case '~': out += "\\~{}"; break;
+        case '<': out += "\\textless{}"; break;
+        case '>': out += "\\textgreater{}"; break;
+        case '|': out += "\\textbar{}"; break;
+        default: out += (c >= 32 && c < 127) ? ch : '?';
+        }
+    }
+    return out;
+}
+
+bool safeMarkup(const std::string& s) {
+    static constexpr std::string_view forbidden[] = {
+        "par",   "begin", "end",     "input",     "include", "def",   "edef",    "gdef", "xdef",
+        "let",   "newcommand", "renewcommand", "providecommand", "catcode", "write", "openout",
+        "immediate", "read", "csname", "endcsname", "expandafter", "makeatletter", "documentclass",
+        "usepackage", "shipout", "outer", "long", "global", "afterassignment", "uppercase", "lowercase",
+    };
+    int depth = 0;
+    bool math = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\\') {
+            if (i + 1 >= s.size()) return false;  // a backslash at the end takes the next brace
+            if (!std::isalpha(static_cast<unsigned char>(s[i + 1]))) {
+                ++i;  // a control symbol: "\{", "\%", "\\", "\$"
+                continue;
+            }
+            for (const std::string_view name : forbidden) {
+                if (commandIs(s, i + 1, name)) return false;
+            }
+            while (i + 1 < s.size() && std::isalpha(static_cast<unsigned char>(s[i + 1]))) ++i;
+            continue;
+        }
+        switch (c) {
+        case '{': ++depth; break;
+        case '}':
+            if (--depth < 0) return false;
+            break;
+        case '$': math = !math; break;
+        case '%':
+        case '#':
+        case '&': return false;
+        case '^':
+        case '_':
+            if (!math) return false;
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 32) return false;
+        }
+    }
+    return depth == 0 && !math;
+}
+
+std::string latexText(const FigureText& text) {
+    if (!text.denominator) return textPiece(text.content);
+    return "$\\displaystyle\\frac{" + mathPiece(text.content) + "}{" + mathPiece(*text.denominator) + "}$";
+}
+
+std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::string& source) {
+    const std::string unit = figureNumber(mmPerUnit) + "mm";
+    std::string out;
+    auto line = [&out](const std::string& text) { out += text + "\n"; };
+
+    line("% " + source + " drawn by zebfig " + toolVersion() +
+         ": \\input this file in a LaTeX document that loads TikZ.");
+    line("\\begin{tikzpicture}[x=" + unit + ",y=" + unit + ",line width=" +
+         figureNumber(LineWidthPt) + "pt,line join=miter,every node/.style={inner sep=0.5pt}]");
+    for (const FigureRectangle& r : figure.rectangles) {
+        line("\\draw " + pt({r.x1, r.y1}) + " rectangle " + pt({r.x2, r.y2}) + ";");
+    }
+    for (const FigureCircle& c : figure.circles) {
+        line("\\draw " + pt(c.centre) + " circle[radius=" + figureNumber(c.radius) + "];");
+    }
+    for (const FigureConnector& c : figure.connectors) {
+        if (c.kind != ConnectorKind::Input) continue;  // outputs are arrowheads
+        const double s = ConnectorHalfSize;
+        line("\\draw " + pt({c.at.x - s, c.at.y - s}) + " rectangle " + pt({c.at.x + s, c.at.y + s}) + ";");
+    }
+    for (const FigureLine& l : figure.lines) {
+        const std::vector<Point> points = drawnPoints(l, mmPerUnit);
+        if (points.size() < 2) continue;
+        std::string path = "\\draw " + pt(points[0]);
+        for (size_t i = 1; i < points.size(); ++i) path += " -- " + pt(points[i]);
+        line(path + ";");
+    }
+    for (const FigureDot& d : figure.dots) {
+        line("\\fill " + pt(d.centre) + " circle[radius=" + figureNumber(d.radius) + "];");
+    }
+    for (const FigureArrowhead& a : figure.arrowheads) {
+        const ArrowheadOutline o = arrowheadOutline(a, mmPerUnit);
+        line("\\fill " + pt(o.tip) + " -- " + pt(o.left) + " -- " + pt(o.right) + " -- cycle;");
+    }
+    for (const FigureText& t : figure.texts) {
+        const std::string content = latexText(t);
+        if (content.empty()) continue;
+        const char* anchor = t.justify == Justify::Left ? "west" : (t.justify == Justify::Right ? "east" : "center");
+        const char* align = t.justify == Justify::Left ? "left" : (t.justify == Justify::Right ? "right" : "center");
+        line(std::string("\\node[anchor=") + anchor + ",align=" + align + ",font=" +
+             sizeCommand(t.sizeCode) + "] at " + pt(t.anchor) + " {" + content + "};");
+    }
+    const std::string m = figureNumber(FigureMarginMm) + "mm";
+    line("\\path (current bounding box.south west) ++(-" + m + ",-" + m +
+         ") (current bounding box.north east) ++(" + m + "," + m + ");");
+    // No blank after the picture where it is \input.
+    line("\\end{tikzpicture}%");
+    return out;
+}
+
+}  // namespace zeb
