@@ -54,6 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{{"--bogus", "--help"}, ExitUsage, "", "zebsample: unknown option --bogus"},
         FlagCase{{"--", "--bogus"}, std::nullopt, "", ""}));
 
+TEST(FileNamesTest, WordsWithoutALeadingDashAndEverythingAfterTwoDashes) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{"-cg", "loop.zem", "-#300", "loop.tex"}, {"loop.zem", "loop.tex"}},
+        {{"my-ec.zem", "-X12"}, {"my-ec.zem"}},
+        {{"--", "-odd.zem", "out"}, {"-odd.zem", "out"}},
+        {{"", "-ec"}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fileNames(c.args), c.names);
+}
+
+TEST(StandardFlagsTest, RefusesMoreFileNamesThanTheProgramTakes) {
+    ProgramInfo info = sampleProgram();
+    info.mostNames = 2;
+    std::ostringstream out, err;
+    EXPECT_EQ(answerStandardFlags(info, {"a.zem", "-cg", "b.tex"}, out, err), std::nullopt);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(answerStandardFlags(info, {"a.zem", "b.tex", "-#", "300"}, out, err), ExitUsage);
+    EXPECT_EQ(err.str(), "zebsample: too many file names: 300\nusage: zebsample [OPTIONS] MODEL\n");
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST(HelpTextTest, NamesTheSharedOptionsTheStatusesAndTheManual) {
     const std::string help = helpText(sampleProgram());
     for (const char* piece : {"--width MM", "-#", "-TT", "-OO", "-ec", "Exit status:", "  3  quit before converting",
