@@ -14,14 +14,15 @@ namespace zeb {
 namespace {
 
 constexpr const char* SharedOptionTable =
-    "Options shared by all programs (one string, anywhere on the line):\n"
+    "Options shared by all programs (one string, anywhere on the line; a number\n"
+    "follows its option without a blank, as in -#300):\n"
     "  -cg -hc -em -ec     display: CGA/Hercules mono, Hercules colour, EGA/VGA mono,\n"
     "                      EGA colour (default -cg)\n"
-    "  -AM -AF -AB n       text screen mode, foreground, background\n"
-    "  -GM -GF -GB n       graphics screen mode, foreground, background\n"
+    "  -AMn -AFn -ABn      text screen mode, foreground, background\n"
+    "  -GMn -GFn -GBn      graphics screen mode, foreground, background\n"
     "  -CC                 set colours with a colour statement as well\n"
-    "  -X n, -Y n          default block half-width and half-height (8, 5)\n"
-    "  -# n                capacity of the model tables, 50 to 32000 (200)\n"
+    "  -Xn, -Yn            default block half-width and half-height (8, 5)\n"
+    "  -#n                 capacity of the model tables, 50 to 32000 (200)\n"
     "  -TT                 do not ask for typesetting (Set) texts\n"
     "  -OO                 hide block texts, draw labels as boxes\n";
 
