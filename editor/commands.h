@@ -134,7 +134,7 @@ void cmdExportMatlab(Editor& ed);
 void cmdCopy(Editor& ed);                    // "Y"
 
 // Undo and redo; the undo step a command key makes ("delete" for "D"),
-// nullptr for keys that are not undone (views, overlays, saves, the export).
+// nullptr for keys that are not undone (views, overlays, saves).
 void cmdUndo(Editor& ed);                    // Ctrl-Z
 void cmdRedo(Editor& ed);                    // Ctrl-Y, Ctrl-Shift-Z
 const char* undoStepName(const std::string& key);

@@ -46,6 +46,9 @@ const char* stepNameOfCharacter(char key) {
         case 'K': return "kill model";
         case 'L': return "load";
         case 'J': return "join";
+        // The export numbers the inputs and outputs (itemh), which the model
+        // file keeps: a step of its own when the numbers changed.
+        case 'B': return "numbering";
         default: return nullptr;
     }
 }

@@ -11,8 +11,8 @@
 // which keeps long sessions at the largest `modsize` within the memory
 // budget; past the budget the oldest steps go first.
 //
-// Commands that are not undone (views, overlays, saves, the export's
-// connector numbering, redraws resolving wires) still change a few columns;
+// Commands that are not undone (views, overlays, saves) still change a few
+// columns (a redraw resolves the wires, a save removes corners without wires);
 // `absorb` takes those into the baseline without a step.
 //
 // Unsaved changes: the history also keeps the file content as it was last

@@ -127,6 +127,33 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"sketchMode", {}, 0, 0, 0, {"F10", "Enter"}, 1, "sketch mode"}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
+// B numbers the loop's input and output (itemh, kept in the file): a step of
+// its own, so the bytes come back after any commands and as many undos.
+TEST(Undo, TheExportsNumberingIsAStepWhenItChangesTheNumbers) {
+    Session s("undo-export");
+    drawLoop(s.h);
+    const std::string loop = s.save();
+    s.h.type("B").type("loop\r");
+    s.h.run();
+    const int input = firstOfKind(s.h, KindInput);
+    ASSERT_EQ(s.h.item(input).itemh, 1);
+    s.h.at(0, 64).type("I");
+    s.h.keys({"CtrlZ", "CtrlZ"});
+    s.h.run();
+    EXPECT_TRUE(s.h.shown("Undone: numbering"));
+    EXPECT_EQ(s.h.item(input).itemh, 0);
+    EXPECT_EQ(s.save(), loop);
+    // Exporting again with the numbers in place changes nothing: no step.
+    s.h.key("CtrlY");
+    s.h.run();
+    ASSERT_EQ(s.h.item(input).itemh, 1);
+    const size_t depth = s.h.editor.history.undoDepth();
+    s.h.type("B").type("loop\r");
+    s.h.run();
+    EXPECT_EQ(s.h.editor.history.undoDepth(), depth);
+    EXPECT_EQ(s.h.messageLine(), "loop.m written");
+}
+
 TEST(Undo, LoadIsUndoneToTheModelAndNameBeforeIt) {
     Session s("undo-load");
     drawLoop(s.h);
