@@ -211,6 +211,8 @@ void cmdRunProgram(Editor& ed) {
         showCommandOutput(ed, output);
     } else if (inTerminal()) {
         runCommand(commandLine);
+    } else {
+        ed.platform.printLine("No terminal for a shell: give the command line to run.");
     }
     auto con = createOutput("con", ed.platform);
     con->writeLine("Press any key");

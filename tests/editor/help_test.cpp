@@ -1,6 +1,7 @@
 // Help pages, help copy, attribute listing and memory report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,30 @@ TEST(HelpText, SevenPagesOf137LinesClosedByEnd) {
     }
     EXPECT_EQ(pages[0][1], "                      ZEBEDIT  ON-LINE  HELP");
     EXPECT_EQ(pages[6].back(), " END OF HELP FILE");
+}
+
+// "h" shows the seven pages and then the page of the keys added since; the
+// copy of "H" keeps the seven (see HelpCopy below).
+TEST(HelpText, TheNewKeysPageFollowsTheSevenInTheirForm) {
+    const std::vector<std::string>& paged = pagedHelpText();
+    const std::vector<std::string>& seven = helpText();
+    ASSERT_GT(paged.size(), seven.size());
+    EXPECT_TRUE(std::equal(seven.begin(), seven.end() - 1, paged.begin())) << "the seven pages keep their text";
+    EXPECT_EQ(paged[seven.size() - 1], "ff");
+    EXPECT_EQ(paged.back(), "END");
+    const std::vector<std::string>& page = newKeysHelpPage();
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.front(), " ");
+    EXPECT_LE(page.size(), 22u) << "one screen";
+    for (const std::string& l : page) {
+        EXPECT_LE(l.size(), 79u) << l;
+        EXPECT_FALSE(l.empty()) << "lines that look empty hold one blank";
+        EXPECT_TRUE(l.back() != ' ' || l == " ") << "trailing blank: [" << l << "]";
+    }
+    for (const char* key : {" Ctrl-Z ", " Ctrl-Y ", " Y "}) {
+        EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const std::string& l) { return l.rfind(key, 0) == 0; }))
+            << key;
+    }
 }
 
 TEST(HelpText, OnlyTheLineAfterTheModelSizeOptionIsTrulyEmpty) {

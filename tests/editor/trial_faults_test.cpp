@@ -170,7 +170,7 @@ TEST(TrialFaults, AnEmptyCommandLineStartsNoShellOutsideATerminal) {
     Harness h;
     h.type("!").key("Enter");
     h.run();
-    EXPECT_TRUE(h.printed("Press any key"));
+    EXPECT_TRUE(h.printed("No terminal for a shell: give the command line to run.\nPress any key"));
 }
 
 // --- "H" clears its prompt line ------------------------------------------------------------
