@@ -45,7 +45,7 @@ bench:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-package: build
+package: deps build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
