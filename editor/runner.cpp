@@ -3,10 +3,13 @@
 //
 //   zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL] [OPTIONS]
 //
-// Everything that is not one of the three switches is the command-line tail
-// that holds the option string shared with the converters ("-ec -#300 ...");
-// the model name (its first word that does not begin with "-") is part of it,
-// so "zebedit loop.zem" does not count as an empty command line.
+// --help, --version and an unknown --flag are answered first by the shared
+// command-line module (core/command_line), before a font is checked or a
+// window opens. Everything that is not one of the three switches is the
+// command-line tail that holds the option string shared with the converters
+// ("-ec -#300 ..."); the model name (its first word that does not begin with
+// "-") is part of it, so "zebedit loop.zem" does not count as an empty
+// command line.
 //
 // Nothing the user drew is lost when the program is ended from outside:
 // SIGTERM, SIGHUP and SIGINT save the model to "zebsalve.zem", as the crash
