@@ -62,7 +62,7 @@ std::string ownOptionsHelp() {
         "                      fraction (Num over Den, numeric lists as polynomials in s)\n"
         "                      or numbers (the ZEB numbers)\n"
         "  --numbers           block numbers over the blocks, connector numbers beside them\n"
-        "  --scale MM          millimetres per model unit (default 0.6)\n"
+        "  --scale MM          millimetres per model unit (default 0.7)\n"
         "  --width MM          the width of the figure instead of a scale\n";
     return text;
 }

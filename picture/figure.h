@@ -190,7 +190,9 @@ std::vector<Point> drawnPoints(const FigureLine& line, double mmPerUnit);
 std::string figureNumber(double v);
 
 // The scale when none is asked for: a default block (16 x 10 units) comes out
-// about 10 mm by 6 mm, room for a fraction in 10 pt text.
-inline constexpr double DefaultMillimetresPerUnit = 0.6;
+// 11.2 mm by 7 mm, room for a transfer function set as a fraction in the
+// default (script) size; the example loop is then 82 mm wide, one column of
+// a two-column paper.
+inline constexpr double DefaultMillimetresPerUnit = 0.7;
 
 }  // namespace zeb

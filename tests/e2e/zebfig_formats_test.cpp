@@ -19,9 +19,9 @@ using testkit::runShell;
 using testkit::shellQuoted;
 using testkit::writeFile;
 
-// 254 dots an inch: 10 pixels a millimetre; at the default 0.6 mm a unit, 6 a unit.
+// 254 dots an inch: 10 pixels a millimetre; at the default 0.7 mm a unit, 7 a unit.
 constexpr int Dpi = 254;
-constexpr double PixelsPerUnit = 6.0;
+constexpr double PixelsPerUnit = 7.0;
 constexpr double PixelsPerMm = 10.0;
 
 // The loop example's extremes in model units: the input's square on the
@@ -183,7 +183,7 @@ TEST_F(ZebfigFormats, EpsHasItsBoundingBoxAndGoesIntoIncludegraphics) {
     EXPECT_NEAR(bx2 - ix2, 2.8, 1.5);  // the box's integer top right corner rounds up
     EXPECT_NEAR(by2 - iy2, 2.8, 1.5);
     const double mmPerPoint = 25.4 / 72;
-    EXPECT_NEAR((ix2 - ix1) * mmPerPoint, (LoopRight - LoopLeft) * 0.6, 0.4);
+    EXPECT_NEAR((ix2 - ix1) * mmPerPoint, (LoopRight - LoopLeft) * 0.7, 0.4);
 
     // \includegraphics reads the box (latex and dvips, the EPS route); the
     // page rendered by Ghostscript shows the diagram at its size.
