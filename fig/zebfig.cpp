@@ -33,9 +33,17 @@
 namespace zeb {
 namespace {
 
-// Keeps what the model reader and the contact derivation say.
+// Keeps what the model reader and the contact derivation say, and answers
+// their questions ("RETURN to continue." after a sketch's notice) with
+// RETURN: ZEBFIG asks nothing of its user.
 class CollectingConsole final : public QuietConsole {
 public:
+    std::string input(std::string_view prompt) override {
+        print(prompt);
+        newline();
+        return "";
+    }
+    std::string waitKey(bool) override { return "\r"; }
     std::string text;
     int col = 1;
     void print(std::string_view t) override {
@@ -114,6 +122,10 @@ void reportLines(std::ostream& err, const std::string& text) {
         start = end + 1;
     }
 }
+
+// The run itself; runZebfig adds the last safety net around it.
+int convertModel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 Console& console);
 
 }  // namespace
 
@@ -205,6 +217,23 @@ std::optional<FigureRequest> parseFigureRequest(const std::vector<std::string>& 
 }
 
 int runZebfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Console& console) {
+    try {
+        return convertModel(args, out, err, console);
+    } catch (const std::bad_alloc&) {
+        closeAllFiles();
+        err << "zebfig: out of memory: stopped\n";
+    } catch (const std::exception& e) {
+        // Whatever else stops the run is told in its own words, not as a crash.
+        closeAllFiles();
+        err << "zebfig: stopped: " << e.what() << "\n";
+    }
+    return ExitError;
+}
+
+namespace {
+
+int convertModel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 Console& console) {
     const ProgramInfo& info = zebfigInfo();
     if (const std::optional<int> status = answerStandardFlags(info, args, out, err)) return *status;
     std::string problem;
@@ -272,5 +301,7 @@ int runZebfig(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     return status;
 }
+
+}  // namespace
 
 }  // namespace zeb

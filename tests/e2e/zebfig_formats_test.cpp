@@ -285,6 +285,19 @@ TEST_F(ZebfigFormats, DamagedOrMissingModelWritesNothing) {
     EXPECT_FALSE(fs::exists(dir / "loop.zem.tikz"));
 }
 
+// A sketch's notice asks for RETURN in the other programs; ZEBFIG asks nothing.
+TEST_F(ZebfigFormats, SketchConvertsWithoutAQuestion) {
+    fs::copy_file(exampleModel("sketch.zem"), dir / "sketch.zem");
+    const testkit::ShellRun run = zebfig("sketch.zem -o sketch.pdf < /dev/null");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    std::string said;
+    const GreyPicture p = renderPdf(dir, "sketch.pdf", 100, said);
+    const GreyPicture::Box box = p.inkBox();
+    EXPECT_GT(box.width(), 50) << said;
+    EXPECT_NEAR(box.left, 4, 2);  // the 1 mm margin at 100 dpi
+}
+
 TEST_F(ZebfigFormats, MissingPdflatexNamesItsPackageAndTheRestIsWritten) {
     writeFile(dir / "loop.pdf", "old figure");
     fs::create_directories(dir / "nobin");
