@@ -41,6 +41,11 @@ public:
     // Seconds since midnight.
     virtual double timer() = 0;
 
+    // True when a person types the answers; false when they are piped in, so
+    // that a program can stop instead of asking a question the answers no
+    // longer match.
+    virtual bool interactive() const { return true; }
+
     void printLine(std::string_view text) { print(text); newline(); }
 };
 

@@ -2,10 +2,13 @@
 //
 // Every file object that is open is listed in a registry, so that the error
 // trap's closeAllFiles() can close what a failed command left open. An
-// ordinary output file is written to "<name>.zebtmp" beside its target and
-// renamed over it only when close() has written, flushed and synced all of it;
+// ordinary output file is written to a temporary file of a fresh name in its
+// target's folder, created exclusively and never through a link, and renamed
+// over the target only when close() has written, flushed and synced all of it;
 // an output that is abandoned (error, closeAllFiles, destructor) removes its
-// temporary file and leaves the old file as it was.
+// temporary file and leaves the old file as it was. A target that exists and
+// is not a regular file (a FIFO, a device) is written in place: renaming over
+// it would put a regular file where the device was.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "base/error.h"
 #include "platform/console.h"
@@ -112,6 +116,7 @@ public:
         while ((c = std::getc(file_)) != EOF) {
             any = true;
             if (c == '\n') break;
+            if (line.size() > MaxLineLength) throw LineTooLong();
             line += static_cast<char>(c);
         }
         if (c == EOF && std::ferror(file_)) {
@@ -156,6 +161,10 @@ private:
 
 // --- output to an ordinary file --------------------------------------------
 
+int injectedWriteFault = 0;
+
+// `temp` is the temporary file that replaces `target` on close; empty when the
+// target itself is being written (a device or a FIFO).
 class FileOutput final : public OutputFile, public OpenFile {
 public:
     FileOutput(int fd, std::string target, std::string temp)
@@ -175,7 +184,7 @@ public:
         int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) fail(errno, loc::CloseOutput);
-        if (std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno, loc::CloseOutput);
+        if (!temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno, loc::CloseOutput);
         temp_.clear();
         untrack(this);
     }
@@ -194,6 +203,7 @@ public:
 
 private:
     void flush(int location) {
+        if (injectedWriteFault != 0 && !buffer_.empty()) fail(injectedWriteFault, location);
         size_t done = 0;
         while (done < buffer_.size()) {
             ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -361,7 +371,38 @@ bool dosMatch(const std::string& pattern, const std::string& name) {
     return false;
 }
 
+// A new, empty file of a fresh name in the folder of `target`, for the text
+// that will replace it. It is created exclusively and not through a link, so
+// a file or link planted beside the target is never written; the name starts
+// with "." so that listings do not show it. Returns the descriptor, or -1 with
+// errno set.
+int createTemporaryBeside(const std::string& target, std::string& temp) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    // Room in the file name for the prefix and the suffix.
+    const std::string leaf = lastComponent(target).substr(0, 200);
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned long long>(::getpid())};
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tag;
+        for (int i = 0; i < 8; ++i) tag += kLetters[random() % (sizeof kLetters - 1)];
+        temp = folder + "." + leaf + "." + tag + ".zebtmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// A device or a FIFO is written as it is: opened for writing, nothing renamed.
+std::unique_ptr<OutputFile> openInPlace(const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throwOpenError(errno, target, loc::CreateOutput);
+    return std::make_unique<FileOutput>(fd, target, std::string());
+}
+
 }  // namespace
+
+void setWriteFaultForTests(int errnoValue) { injectedWriteFault = errnoValue; }
 
 // --- public functions ----------------------------------------------------------
 
@@ -415,25 +456,38 @@ std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& conso
             std::free(real);
         }
     }
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return openInPlace(target);
     // The new file replaces the old one by a rename, which the old file's own
     // permissions would not stop: a file the user may not write, or has
     // marked read-only, is refused here instead, and a writable one keeps its
     // permissions.
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && (::access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
         throw ZebError(err::PermissionDenied, loc::CreateOutput, target + " is read-only");
     }
-    const std::string temp = target + ".zebtmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string temp;
+    const int fd = createTemporaryBeside(target, temp);
     if (fd < 0) throwOpenError(errno, target, loc::CreateOutput);
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
-    return std::make_unique<FileOutput>(fd, target, temp);
+    try {
+        return std::make_unique<FileOutput>(fd, target, temp);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
 }
 
 bool fileExists(const std::string& name) {
     struct stat st {};
     return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 namespace {

@@ -3,7 +3,9 @@
 // are thrown as ZebError with the programs' error numbers.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,16 @@
 namespace zeb {
 
 class Console;
+
+// The longest line a text file may hold; readLine() of a longer one throws
+// LineTooLong (so that a "file" that never ends a line, /dev/zero say, cannot
+// eat the memory).
+inline constexpr size_t MaxLineLength = 65536;
+
+class LineTooLong : public std::runtime_error {
+public:
+    LineTooLong() : std::runtime_error("line longer than 65536 characters") {}
+};
 
 // Sequential reading of a text file. Lines are returned without their line end
 // (CR LF or LF).
@@ -24,9 +36,13 @@ public:
 };
 
 // Sequential writing. For an ordinary file the text goes to a temporary file
-// beside it that replaces the old file only when close() has written it all,
-// so a failed write never loses the previous file. The new file keeps the old
-// one's permissions; a read-only old file is refused (error 70) and kept.
+// of a fresh name beside it (created exclusively, never through a link) that
+// replaces the old file only when close() has written it all, so a failed
+// write never loses the previous file. The new file keeps the old one's
+// permissions; a read-only old file is refused (error 70) and kept. A name
+// that is a link to a file replaces the file it names and keeps the link; an
+// existing target that is not a regular file (a FIFO, a device) is written in
+// place.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
@@ -42,9 +58,16 @@ std::unique_ptr<InputFile> openInput(const std::string& name);
 // `console` receives the text for the "con" device.
 std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& console);
 bool fileExists(const std::string& name);
+// True when the two names reach one existing file (the same device and inode),
+// whatever the spelling: "./m.zem", "sub/../m.zem", a link.
+bool sameFile(const std::string& a, const std::string& b);
 // "con", "con.zem", "CON.txt": the console device.
 bool isConsoleName(std::string_view name);
 bool isPrinterName(std::string_view name);
+
+// Tests only: every later write to a file output fails with this errno value
+// (ENOSPC: a full disk); 0 ends it.
+void setWriteFaultForTests(int errnoValue);
 
 // Closes every file that is still open (the error trap's last step).
 void closeAllFiles();

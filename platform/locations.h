@@ -19,4 +19,10 @@ inline constexpr int ChangeDirectory = 9017;
 inline constexpr int RunCommand = 9018;
 inline constexpr int SavePng = 9019;
 inline constexpr int OpenWindow = 9020;
+
+// The operations that write a program's output: a failure there means that
+// the output was not written.
+inline constexpr bool isOutputLocation(int location) {
+    return location == CreateOutput || location == WriteOutput || location == CloseOutput || location == Printer;
+}
 }  // namespace zeb::loc

@@ -36,6 +36,7 @@ public:
     void tone(int hz, double ticks) override;
     double timer() override;
 
+    bool interactive() const override { return inTty_; }
     bool inputIsTerminal() const { return inTty_; }
     bool outputIsTerminal() const { return outTty_; }
 

@@ -4,12 +4,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "base/error.h"
 #include "platform/console.h"
@@ -43,6 +50,17 @@ protected:
         fs::remove_all(dir);
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    // The names in the test folder, sorted; temporary files show as "<tmp>".
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string n = e.path().filename().string();
+            const bool temporary = n.size() > 7 && n.compare(n.size() - 7, 7, ".zebtmp") == 0;
+            names.push_back(temporary ? "<tmp>" : n);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     static std::string slurp(const std::string& p) { return testkit::readFile(p); }
     static void spit(const std::string& p, const std::string& text) { testkit::writeFile(p, text); }
     static int errorOf(const std::function<void()>& f) {
@@ -118,26 +136,86 @@ TEST_F(FilesTest, OutputReplacesTheOldFileOnlyOnClose) {
     out->writeLine("new");
     out->write("tail");
     EXPECT_EQ(slurp(path("m.zem")), "old\r\n") << "not replaced before close";
-    EXPECT_TRUE(fs::exists(path("m.zem.zebtmp")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"<tmp>", "m.zem"}));
     out->close();
     EXPECT_EQ(slurp(path("m.zem")), "new\r\ntail");
-    EXPECT_FALSE(fs::exists(path("m.zem.zebtmp")));
+    EXPECT_EQ(entries(), std::vector<std::string>{"m.zem"});
     EXPECT_EQ(errorOf([&] { out->write("more"); }), 52) << "a closed file takes no more text";
 }
 
 TEST_F(FilesTest, FullDiskKeepsTheOldFileAndRemovesTheTemporary) {
     spit(path("m.zem"), "precious\r\n");
-    // The temporary file is the full device: every write of it fails.
-    fs::create_symlink("/dev/full", path("m.zem.zebtmp"));
     auto out = createOutput(path("m.zem"), console);
+    setWriteFaultForTests(ENOSPC);
     int number = errorOf([&] {
         for (int i = 0; i < 10000; ++i) out->writeLine("line of the model that does not fit");
         out->close();
     });
+    setWriteFaultForTests(0);
     EXPECT_EQ(number, err::DiskFull);
     EXPECT_EQ(slurp(path("m.zem")), "precious\r\n");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(path("m.zem.zebtmp"))));
+    EXPECT_EQ(entries(), std::vector<std::string>{"m.zem"});
     out->close();   // closing after the failure does not raise it again
+}
+
+// The temporary file has a fresh name and is created exclusively: whatever was
+// planted beside the target (a link to another file, a file of the old fixed
+// name) is neither followed nor written.
+TEST_F(FilesTest, TemporaryFileNeverWritesThroughAPlantedLink) {
+    spit(path("precious.txt"), "keep me");
+    for (const char* planted : {"victim.tex.zebtmp", ".victim.tex.zebtmp"}) {
+        fs::create_symlink(path("precious.txt"), path(planted));
+    }
+    spit(path("victim.tex"), "old picture");
+    for (int run = 0; run < 3; ++run) {
+        auto out = createOutput(path("victim.tex"), console);
+        out->write("new picture");
+        out->close();
+    }
+    EXPECT_EQ(slurp(path("victim.tex")), "new picture");
+    EXPECT_EQ(slurp(path("precious.txt")), "keep me");
+    EXPECT_TRUE(fs::is_symlink(path("victim.tex.zebtmp")));
+    EXPECT_TRUE(fs::is_symlink(path(".victim.tex.zebtmp")));
+    // The two planted links are the only names of temporary files left.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"<tmp>", "<tmp>", "precious.txt", "victim.tex"}));
+}
+
+// A target that is not a regular file is written in place, never replaced by
+// a regular file: a FIFO, a link to a FIFO, a device (made here as a node of
+// /dev/full's numbers when the system lets this user make one).
+TEST_F(FilesTest, SpecialFilesAreWrittenInPlace) {
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    fs::create_symlink(path("pipe"), path("pipe.link"));
+    for (const char* name : {"pipe", "pipe.link"}) {
+        SCOPED_TRACE(name);
+        // The reader is opened first, so that opening the FIFO for writing does not wait.
+        const int reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        auto out = createOutput(path(name), console);
+        out->writeLine("through the pipe");
+        out->close();
+        char buffer[64] = {};
+        EXPECT_EQ(::read(reader, buffer, sizeof buffer), 18);
+        EXPECT_EQ(std::string(buffer), "through the pipe\r\n");
+        ::close(reader);
+        EXPECT_TRUE(fs::is_fifo(path("pipe")));
+        EXPECT_TRUE(fs::is_symlink(path("pipe.link")));
+    }
+    if (::mknod(path("full").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0) {
+        fs::create_symlink(path("full"), path("full.link"));
+        for (const char* name : {"full", "full.link"}) {
+            SCOPED_TRACE(name);
+            auto out = createOutput(path(name), console);
+            EXPECT_EQ(errorOf([&] {
+                          out->writeLine("no room");
+                          out->close();
+                      }),
+                      err::DiskFull);
+            EXPECT_TRUE(fs::is_character_file(path("full")));
+        }
+    }
+    std::vector<std::string> names = entries();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "<tmp>"), 0);
 }
 
 TEST_F(FilesTest, UnwritableFolderGivesPermissionDeniedAndNoFile) {
@@ -165,7 +243,7 @@ TEST_F(FilesTest, ReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsKept) {
     fs::permissions(path("final.zem"), fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(errorOf([&] { createOutput(path("final.zem"), console); }), err::PermissionDenied);
     EXPECT_EQ(slurp(path("final.zem")), "finished model");
-    EXPECT_FALSE(fs::exists(path("final.zem.zebtmp")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"final.zem", "shared.zem"}));
 }
 
 TEST_F(FilesTest, UnfinishedOutputsAreDiscarded) {
@@ -175,7 +253,7 @@ TEST_F(FilesTest, UnfinishedOutputsAreDiscarded) {
         out->write("half written");
     }   // dropped without close, as when an error unwinds the writer
     EXPECT_EQ(slurp(path("a.m")), "old a");
-    EXPECT_FALSE(fs::exists(path("a.m.zebtmp")));
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.m"});
 
     spit(path("in.zem"), "x\ny\n");
     auto in = openInput(path("in.zem"));
@@ -183,7 +261,7 @@ TEST_F(FilesTest, UnfinishedOutputsAreDiscarded) {
     out->write("text");
     closeAllFiles();
     EXPECT_FALSE(fs::exists(path("b.m")));
-    EXPECT_FALSE(fs::exists(path("b.m.zebtmp")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.m", "in.zem"}));
     std::string line;
     EXPECT_EQ(errorOf([&] { in->readLine(line); }), 52);
     out->close();   // the owner's own close after closeAllFiles does nothing
@@ -198,6 +276,46 @@ TEST_F(FilesTest, WritingThroughALinkReplacesItsTarget) {
     out->close();
     EXPECT_TRUE(fs::is_symlink(path("link.zem")));
     EXPECT_EQ(slurp(path("real.zem")), "new");
+}
+
+// The same file is the same device and inode, however it is spelled.
+TEST_F(FilesTest, SameFileComparesFilesNotNames) {
+    spit(path("m.zem"), "model");
+    spit(path("other.zem"), "model");
+    fs::create_directories(dir / "sub");
+    fs::create_symlink(path("m.zem"), path("link.tex"));
+    fs::create_hard_link(path("m.zem"), path("hard.tex"));
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {path("m.zem"), path("m.zem"), true},
+        {path("m.zem"), (dir / "." / "m.zem").string(), true},
+        {path("m.zem"), (dir / "sub" / ".." / "m.zem").string(), true},
+        {path("m.zem"), path("link.tex"), true},
+        {path("m.zem"), path("hard.tex"), true},
+        {path("m.zem"), path("other.zem"), false},
+        {path("m.zem"), path("missing.tex"), false},
+        {path("missing.tex"), path("missing.tex"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+// A line longer than the bound is not read into memory: /dev/zero never ends
+// its first line.
+TEST_F(FilesTest, LinesBeyondTheBoundAreRefused) {
+    spit(path("long.txt"), "short\n" + std::string(MaxLineLength, 'x') + "\r\n" +
+                               std::string(MaxLineLength + 2, 'y') + "\nnext\n");
+    auto in = openInput(path("long.txt"));
+    std::string line;
+    ASSERT_TRUE(in->readLine(line));
+    EXPECT_EQ(line, "short");
+    ASSERT_TRUE(in->readLine(line));
+    EXPECT_EQ(line.size(), MaxLineLength);
+    EXPECT_THROW(in->readLine(line), LineTooLong);
+
+    auto zero = openInput("/dev/zero");
+    EXPECT_THROW(zero->readLine(line), LineTooLong);
 }
 
 TEST(DeviceNames, ConsoleAndPrinterWithAnyExtension) {
