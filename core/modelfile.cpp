@@ -105,6 +105,7 @@ public:
     LoadResult run(LoadMode mode);
 
 private:
+    LoadResult load(LoadMode mode);
     bool next(std::string& line) {
         if (!file_.readLine(line)) return false;
         ++lineNo_;
@@ -118,6 +119,7 @@ private:
     void freeLinksOfThisLoad();
     bool readElements(std::string& line, bool& haveLine);
     bool readWires(std::string& line, bool pending);
+    bool linkRoomExceeded_ = false;
     void shiftJoinedElements();
 
     Model& m_;
@@ -290,6 +292,7 @@ bool Reader::readWires(std::string& line, bool pending) {
         if (nextLink_ >= m_.modsize()) {
             console_.printLine("LINK memory exceeded. See help file for COMMAND LINE OPTIONS");
             roomLeft = false;
+            linkRoomExceeded_ = true;
             break;
         }
         double v[4] = {};
@@ -362,6 +365,26 @@ LoadResult Reader::run(LoadMode mode) {
     } closer{file_};
 
     LoadResult result;
+    try {
+        result = load(mode);
+    } catch (const LineTooLong&) {
+        // Model lines are short: this is a damaged file (or not a file at all).
+        console_.printLine("Terminating LOAD. Model file " + lineName(lineNo_ + 1) + " is longer than " +
+                           compactForm(static_cast<double>(MaxLineLength)) + " characters");
+        freeRowsOfThisLoad();
+        freeLinksOfThisLoad();
+        result.offset = offset_;
+        result.lastElementRead = lastElement_;
+        result.complete = false;
+        result.rejected = true;
+        return result;
+    }
+    if (linkRoomExceeded_) result.rejected = true;
+    return result;
+}
+
+LoadResult Reader::load(LoadMode mode) {
+    LoadResult result;
     offset_ = m_.highestElement();
     if (offset_ == 0) mode = LoadMode::Load;
     if (mode == LoadMode::Load) {
@@ -377,6 +400,7 @@ LoadResult Reader::run(LoadMode mode) {
         console_.printLine("ERROR in file. Top line should be");
         console_.printLine(HeaderLine);
         result.complete = false;
+        result.rejected = true;
         return result;
     }
     bool haveLine = next(line);
@@ -384,6 +408,7 @@ LoadResult Reader::run(LoadMode mode) {
     if (std::fabs(version) != 1.0) {
         console_.printLine("Version on file line 2 should be 1 or -1");
         result.complete = false;
+        result.rejected = true;
         return result;
     }
     if (version < 0) {
@@ -401,6 +426,7 @@ LoadResult Reader::run(LoadMode mode) {
     result.lastElementRead = lastElement_;
     if (!stored) {
         result.complete = false;
+        result.rejected = true;
         return result;
     }
 

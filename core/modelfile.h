@@ -34,8 +34,12 @@ std::string completeSaveName(const std::string& answer);
 // message was shown for it). Either way the tables are consistent and the
 // caller derives contacts afresh. A value beyond 16 bits throws
 // ZebError(err::Overflow) after the rows of this load have been freed.
+// `rejected` marks a load that stopped before the end of the file: not a model
+// file (top line, version), more elements or links than the tables hold, a
+// line too long to be one; a converter draws nothing from such a load.
 struct LoadResult {
     bool complete = true;
+    bool rejected = false;
     int offset = 0;           // elements were stored at file number + offset
     int lastElementRead = 0;  // highest element number read from the file
 };

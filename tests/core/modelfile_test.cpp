@@ -564,6 +564,72 @@ TEST(ModelReaderDamagedFiles, VeryLongLines) {
     EXPECT_EQ(ok.item(1).itemtxt, longText);
 }
 
+// A load that stops before the end of the file is rejected (a converter draws
+// nothing from it); one that only drops a wire or an element is not.
+TEST(ModelReaderFailures, StoppedLoadsAreRejected) {
+    std::vector<std::string> manyWires(60, "1,1,2,1");
+    const std::vector<std::string> inOut = {"El   1      0      0  2  2 1 1  In ", "El   2      0      0  2  2 1 2  Out"};
+    const struct {
+        const char* name;
+        std::string file;
+        bool rejected;
+    } cases[] = {
+        {"not a model file", "hello\r\n", true},
+        {"wrong first line", crlf({"ZEBEDIT Model File", "1.0"}), true},
+        {"version 2", modelFile({}, {}, "2.0"), true},
+        {"element beyond the tables", modelFile({"El  51      0      0  2  2 1 2  Out"}, {}), true},
+        {"element number 0", modelFile({"El   0      0      0  2  2 1 2  Out"}, {}), true},
+        {"links beyond the tables", modelFile(inOut, manyWires), true},
+        {"a whole model", modelFile(inOut, {"1,1,2,1"}), false},
+        {"a wire to a pin the element lacks", modelFile(inOut, {"1,1,2,7"}), false},
+        {"an element of unknown kind", modelFile({"El   1      0      0  2  2 1 9  In "}, {}), false},
+    };
+    for (const auto& c : cases) {
+        Model m(50);
+        RecordingConsole con;
+        EXPECT_EQ(load(m, c.file, con).rejected, c.rejected) << c.name << ": " << con.text;
+    }
+}
+
+// Model lines are short: a longer one (or a "file" such as /dev/zero that
+// never ends its first line) stops the load with a message naming the line,
+// and frees what this load stored, as other damaged files do.
+TEST(ModelReaderDamagedFiles, LineBeyondTheBoundStopsTheLoad) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zeb_longline_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "long.zem").string();
+    std::ofstream(path, std::ios::binary)
+        << modelFile({"El   1      0      0  2  2 1 1  In ", " t " + std::string(MaxLineLength + 10, 'x'),
+                      "El   2      0      0  2  2 1 2  Out"},
+                     {"1,1,2,1"});
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {path.c_str(), "Terminating LOAD. Model file line 8 is longer than 65536 characters\n"},
+        {"/dev/zero", "Terminating LOAD. Model file line 1 is longer than 65536 characters\n"},
+    };
+    for (const auto& c : cases) {
+        Model m(50);
+        RecordingConsole con;
+        auto in = openInput(c.file);
+        const LoadResult r = readModel(m, *in, LoadMode::Load, con);
+        EXPECT_TRUE(r.rejected) << c.file;
+        EXPECT_FALSE(r.complete) << c.file;
+        EXPECT_EQ(con.text, c.message) << c.file;
+        EXPECT_EQ(m.highestElement(), 0) << c.file;
+
+        Model j = oldModel();
+        const std::string before = written(j);
+        RecordingConsole jcon;
+        auto jin = openInput(c.file);
+        EXPECT_TRUE(readModel(j, *jin, LoadMode::Join, jcon).rejected) << c.file;
+        EXPECT_EQ(written(j), before) << c.file;
+    }
+    fs::remove_all(dir);
+}
+
 // ---------------------------------------------------------------- names
 
 TEST(ModelFileNames, Completion) {
