@@ -4,12 +4,13 @@
 // wires to their contacts), the plot, the report.
 //
 // There is no error trap: any file error ends the run with its message and
-// number and a non-zero status. The output goes through a temporary file that
+// number and a non-zero status. So does a model that the reader rejects (not
+// a model file, more than the tables hold): no plot is drawn from it and the
+// old plot is kept. The output goes through a temporary file that
 // replaces the old one only when it is complete, so a failed run never leaves
 // a half-written plot behind or loses the previous one.
 #include "hpgl/zebplot.h"
 
-#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -78,24 +79,21 @@ void showBanner(Console& console) {
 
 // Loads the model and shows it, which resolves every wire. A window only for
 // a user at a terminal with a display; otherwise the preview is drawn off-screen.
-void loadAndPreview(Model& model, const Options& options, InputFile& file, Console& console) {
+// False when the reader rejected the file.
+bool loadAndPreview(Model& model, const Options& options, InputFile& file, Console& console) {
     std::unique_ptr<Platform> window = openPreviewWindow("ZEBPLOT");
     Display offscreen;
     Display& display = window ? window->display : offscreen;
     openPreviewGraphics(display, options.display);
 
-    readModel(model, file, LoadMode::Load, console);
+    if (readModel(model, file, LoadMode::Load, console).rejected) return false;
     drawPreview(model, display, console);
     if (window) {
         window->wait(1.0);
     } else {
         console.wait(1.0);
     }
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
+    return true;
 }
 
 // `fileInUse` names the file being opened, read or written, for the report
@@ -128,7 +126,10 @@ int convert(const std::vector<std::string>& args, Console& console, std::string&
     console.newline();
     console.newline();
 
-    loadAndPreview(model, options, *modelFile, console);
+    if (!loadAndPreview(model, options, *modelFile, console)) {
+        console.printLine("ZEBPLOT stopped, no HPGL file written.");
+        return ExitError;
+    }
     modelFile.reset();
     console.printLine("Running");
 

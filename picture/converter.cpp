@@ -6,8 +6,15 @@
 // of what is left after clipping, the block questions, the point size and the
 // text size, then one pass of the writer. A ZebError anywhere in between is
 // reported by the error trap and the dialog starts again at the model name;
-// the screen is not cleared and the banner is not shown again. End of input
-// at any question ends the run with a message.
+// the screen is not cleared and the banner is not shown again. That is for a
+// person at a terminal: with piped answers the next answer was meant for
+// another question, so the run ends there with status 1 and writes nothing.
+// An output that could not be written ends the run with status 1 whatever
+// follows. End of input at any question ends the run with a message.
+//
+// A model that the reader rejects (not a model file, more than the tables
+// hold) gives no picture at all: the run stops and the old output is kept.
+// Nor is an output written over the model it is drawn from, by whatever name.
 //
 // The output goes through a temporary file that replaces the old file only
 // when it is complete, so a failed run never leaves half a picture behind or
@@ -31,6 +38,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/locations.h"
 #include "platform/platform.h"
 
 namespace zeb {
@@ -132,6 +140,11 @@ public:
         const std::string given = askUnlessGiven(console_, profile_.outputQuestion, named_.output);
         settings.basename = basenameOf(settings.loadname);
         settings.outname = completeOutname(given, settings.basename, profile_.extension);
+        if (sameFile(settings.outname, settings.loadname)) {
+            console_.printLine(profile_.outputKind + " file " + settings.outname + " is the model file: " +
+                               profile_.program + " stopped, no " + profile_.outputKind + " file written.");
+            return ExitError;
+        }
         if (given.empty()) {
             console_.newline();
             console_.printLine(profile_.defaultAnnouncement + settings.outname);
@@ -145,6 +158,10 @@ public:
         const LoadResult loaded = readModel(model_, *file, LoadMode::Load, console_);
         file->close();
         file.reset();
+        if (loaded.rejected) {
+            console_.printLine(stoppedLine());
+            return ExitError;
+        }
         settings.lastElementRead = loaded.lastElementRead;
         preview_.show(model_, options_.display, console_);
         preview_.discardKeys();
@@ -240,6 +257,12 @@ private:
         numberBlocks(model_, settings);
     }
 
+public:
+    std::string stoppedLine() const {
+        return profile_.program + " stopped, no " + profile_.outputKind + " file written.";
+    }
+
+private:
     void farewell() {
         console_.newline();
         console_.printLine(profile_.farewell);
@@ -318,6 +341,10 @@ ProgramInfo converterProgramInfo(const std::string& name, const std::string& out
 
 int runConverter(const ConverterProfile& profile, const std::vector<std::string>& args,
                  Console& console) {
+    // An output that could not be written makes the status 1, whatever the
+    // dialog does after the trap.
+    bool outputFailed = false;
+    auto status = [&](int s) { return outputFailed ? ExitError : s; };
     try {
         const Options options = readCommandLineOptions(args, console);
         Model model(options.modsize);
@@ -327,15 +354,17 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
         dialog.banner();
         for (;;) {
             try {
-                return dialog.convert();
+                return status(dialog.convert());
             } catch (const ZebError& e) {
                 // The trap: message and numbers, files closed, back to the
                 // model-name question.
                 endLine(console);
                 reportTrapped(e, console);
-                if (dialog.modelNamed()) {
-                    console.printLine(profile.program + " stopped, no " + profile.outputKind +
-                                      " file written.");
+                if (loc::isOutputLocation(e.location())) outputFailed = true;
+                // A model named on the command line, or piped answers: the
+                // answers that follow are not meant for the model question.
+                if (dialog.modelNamed() || !console.interactive()) {
+                    console.printLine(dialog.stoppedLine());
                     return ExitError;
                 }
             }
@@ -345,10 +374,10 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
         endLine(console);
         console.printLine("End of input: " + profile.program + " stopped, no " + profile.outputKind +
                           " file written.");
-        return ExitEndOfInput;
+        return status(ExitEndOfInput);
     } catch (const ProgramExit& e) {
         closeAllFiles();
-        return e.status();
+        return status(e.status());
     } catch (const ZebError& e) {
         // Only the start-up can get here (before the trap is installed).
         endLine(console);

@@ -192,7 +192,7 @@ TEST(ConverterPrograms, LayoutScreenShowsExtremesMarginsAndEdges) {
     EXPECT_TRUE(hasLine(readFile(dir / "lay.ps"), " 140  66 -60 -28             beginpicture"));
 }
 
-TEST(ConverterPrograms, MissingModelIsTrappedAndAskedAgain) {
+TEST(ConverterPrograms, MissingModelIsTrappedAndPipedAnswersStop) {
     const fs::path dir = scratchDir("trap");
     fs::copy_file(fixture("zeblat_example.zem"), dir / "demo.zem");
     Answers a;
@@ -200,15 +200,16 @@ TEST(ConverterPrograms, MissingModelIsTrappedAndAskedAgain) {
     std::vector<std::string> lines = a.lines();
     lines.insert(lines.begin(), "nosuch");
     const ProgramRun run = runProgram("zeblat", dir, lines);
-    EXPECT_EQ(run.status, 0) << run.out;
     const size_t at = run.out.find("File not found");
     ASSERT_NE(at, std::string::npos) << run.out;
     // The numbers stand at column 70 of the message's line.
     const size_t lineStart = run.out.rfind('\n', at) + 1;
     EXPECT_EQ(run.out.substr(lineStart + 69, 4), " 53 ") << run.out.substr(lineStart, 80);
-    // Asked again without the banner.
-    EXPECT_EQ(run.out.find("Welcome to ZEBLAT"), run.out.rfind("Welcome to ZEBLAT"));
-    EXPECT_TRUE(fs::exists(dir / "demo.tex"));
+    // Piped answers do not go on at the model question (a person at a
+    // terminal is asked again): the run ends with status 1, nothing written.
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(contains(run.out, "ZEBLAT stopped, no TEX file written.")) << run.out;
+    EXPECT_FALSE(fs::exists(dir / "demo.tex"));
 }
 
 TEST(ConverterPrograms, EndOfAnswersStopsWithAMessage) {

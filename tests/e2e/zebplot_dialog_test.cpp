@@ -171,15 +171,17 @@ TEST(ZebplotErrors, EndOfInputStopsWithAMessage) {
     }
 }
 
-TEST(ZebplotErrors, DamagedModelStillGivesAFile) {
-    // The reader reports a wrong top line; the run goes on with the empty tables.
+TEST(ZebplotErrors, DamagedModelStopsAndKeepsTheOldPlot) {
+    // The reader reports a wrong top line; no plot is drawn from the empty tables.
     const fs::path dir = freshDir("damaged");
     writeFile(dir / "bad.zem", "not a model\r\n");
+    writeFile(dir / "bad.hpg", prologue + "PU; PA  1555, 975;\r\n" + epilogue);
     const RunResult run = runZebplot(dir, "bad\n\n");
-    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(contains(run.output, "ERROR in file. Top line should be")) << run.output;
-    EXPECT_EQ(readFile(dir / "bad.hpg"), prologue + epilogue);
-    EXPECT_TRUE(contains(run.output, "Vectors =  0 ")) << run.output;
+    EXPECT_TRUE(contains(run.output, "ZEBPLOT stopped, no HPGL file written.")) << run.output;
+    EXPECT_FALSE(contains(run.output, "Vectors =")) << run.output;
+    EXPECT_EQ(readFile(dir / "bad.hpg"), prologue + "PU; PA  1555, 975;\r\n" + epilogue);
 }
 
 // -OO hides block texts and plots each label as a square.

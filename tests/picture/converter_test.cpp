@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "tests/common/files.h"
 #include "writer_fixture.h"
 
@@ -78,6 +81,75 @@ TEST(ConverterRun, AnOverflowInTheLayoutIsToldInWordsAndTheDialogStartsAgain) {
     EXPECT_NE(out.find("Enter name of  *.ZEM model file.", lineEnd), std::string::npos) << out;
     EXPECT_EQ(out.find("Welcome to ZEBLAT", lineEnd), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "edge.tex"));
+    fs::remove_all(dir);
+}
+
+// A person at a terminal (the recording console counts as one) is asked for
+// the model again after a missing one, as the trap always did.
+TEST(ConverterRun, AtATerminalAMissingModelIsAskedAgain) {
+    ::setenv("ZEB_HEADLESS", "1", 1);
+    const fs::path dir = fs::temp_directory_path() / ("zeb-convagain-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path model = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zeblat_example.zem";
+    testing::RecordingConsole console;
+    console.answers = {(dir / "nosuch").string(), model.string(), (dir / "out").string(), "", "", "", "y", "", "",
+                       ""};
+    EXPECT_EQ(runConverter(zeblatProfile(), {"-cg"}, console), ExitWritten) << console.out;
+    EXPECT_NE(console.out.find("File not found"), std::string::npos) << console.out;
+    EXPECT_NE(readFile(dir / "out.tex").find("\\beginpicture"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// An output that could not be written (a full disk) makes the status 1,
+// whatever the person at the terminal does next: quit at the model question,
+// or convert again successfully.
+TEST(ConverterRun, AFailedWriteMakesTheStatusOneWhateverFollows) {
+    ::setenv("ZEB_HEADLESS", "1", 1);
+    const fs::path dir = fs::temp_directory_path() / ("zeb-convfull-" + std::to_string(::getpid()));
+    const fs::path model = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zeblat_example.zem";
+    const std::vector<std::string> oneRun = {model.string(), (dir / "out").string(), "", "", "", "y", "", "", ""};
+    const struct {
+        const char* name;
+        std::vector<std::string> after;  // the answers after the trap
+        bool secondWritten;
+    } cases[] = {
+        {"quit at the model question", {""}, false},
+        {"a second conversion that works", oneRun, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "out.tex", std::ios::binary) << "the old picture\n";
+        ConverterProfile profile = zeblatProfile();
+        auto calls = std::make_shared<int>(0);
+        profile.writer = [calls, real = profile.writer](Model& m, const ConverterSettings& s, const PictureLayout& l,
+                                                        OutputFile& out, Console* dots) {
+            if ((*calls)++ == 0) {
+                out.writeLine("%");
+                setWriteFaultForTests(ENOSPC);
+                try {
+                    out.close();
+                } catch (...) {
+                    setWriteFaultForTests(0);
+                    throw;
+                }
+            }
+            real(m, s, l, out, dots);
+        };
+        testing::RecordingConsole console;
+        console.answers.assign(oneRun.begin(), oneRun.end());
+        console.answers.insert(console.answers.end(), c.after.begin(), c.after.end());
+
+        EXPECT_EQ(runConverter(profile, {"-cg"}, console), ExitError) << console.out;
+        EXPECT_NE(console.out.find("I/O problem"), std::string::npos) << console.out;
+        if (c.secondWritten) {
+            EXPECT_NE(readFile(dir / "out.tex").find("\\beginpicture"), std::string::npos);
+        } else {
+            EXPECT_EQ(readFile(dir / "out.tex"), "the old picture\n");
+        }
+    }
     fs::remove_all(dir);
 }
 
