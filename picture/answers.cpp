@@ -63,14 +63,22 @@ std::optional<double> parseNumber(std::string_view answer) {
 }
 
 int16_t askNumber(Console& console, std::string_view prompt) {
+    return askNumber(console, prompt, -32768, 32767);
+}
+
+int16_t askNumber(Console& console, std::string_view prompt, int16_t low, int16_t high) {
     for (;;) {
         const auto v = parseNumber(console.input(prompt));
         if (!v) {
             console.printLine(kNotANumber);
             continue;
         }
-        if (const auto n = toInt16(*v)) return *n;
-        console.printLine(kOutOfRange);
+        if (const auto n = toInt16(*v); n && *n >= low && *n <= high) return *n;
+        if (low == -32768 && high == 32767) {
+            console.printLine(kOutOfRange);
+        } else {
+            console.printLine("Please enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".");
+        }
     }
 }
 

@@ -20,6 +20,8 @@ std::optional<double> parseNumber(std::string_view answer);
 // Asks until the answer is a number in 16-bit range; returns it rounded to the
 // nearest integer (halves to even).
 int16_t askNumber(Console& console, std::string_view prompt);
+// The same for a number that must lie from `low` to `high` (within 16 bits).
+int16_t askNumber(Console& console, std::string_view prompt, int16_t low, int16_t high);
 
 // Reads a row of numbers asked one at a time (the new edges, the clip
 // rectangle). A line that holds several numbers, separated by blanks or

@@ -176,7 +176,9 @@ void runLayout(Model& model, PictureLayout& layout, Console& console) {
     }
     for (;;) {
         console.newline();
-        layout.picwidth = askNumber(console, "Enter picture width in mm.               Return = 150         WIDTH ==> ");
+        // A negative width would print the picture mirrored at a negative unit length.
+        layout.picwidth =
+            askNumber(console, "Enter picture width in mm.               Return = 150         WIDTH ==> ", 0, 32767);
         if (layout.picwidth == 0) layout.picwidth = 150;
         console.newline();
         layout.margin = askNumber(console, "Enter percentage margins.                Return = 10%       MARGINS ==> ");

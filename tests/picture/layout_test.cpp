@@ -229,5 +229,27 @@ TEST(PictureLayoutDialog, NoWidthAsksAgainForEdges) {
     EXPECT_EQ(d.layout.wtext, " 40");
 }
 
+// A negative width would give a negative unit length (a mirrored picture):
+// it is asked again, as a number out of 16-bit range is.
+TEST(PictureLayoutDialog, NegativeWidthIsAskedAgain) {
+    struct Case {
+        const char* answer;
+        const char* message;
+    };
+    const Case cases[] = {{"-500", "Please enter a number from 0 to 32767."},
+                          {"-1", "Please enter a number from 0 to 32767."},
+                          {"40000", "Please enter a number from 0 to 32767."},
+                          {"wide", "Please enter a number."}};
+    for (const Case& c : cases) {
+        Model model(50);
+        layoutModel(model);
+        DialogRun d;
+        d.run(model, {c.answer, "", "", "", "", "", "", "", "", ""});
+        EXPECT_TRUE(d.shows(std::string("WIDTH ==> \n") + c.message + "\n")) << c.answer << "\n" << d.console.out;
+        EXPECT_EQ(d.layout.picwidth, 150) << c.answer;
+        EXPECT_EQ(d.layout.unittext, " 1.07") << c.answer;
+    }
+}
+
 }  // namespace
 }  // namespace zeb
