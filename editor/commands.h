@@ -44,9 +44,12 @@ int zebeditMain(int argc, char** argv);
 // The editor's error trap: message, numbers, "Error.  Press any key.", the
 // five-second rule with the crash save to "zebsalve.zem", back to graphics.
 void editorTrap(Editor& ed, const ZebError& error);
-// Saves the model to "zebsalve.zem" with the ordinary save; true when it was
-// written. An error inside it is reported, never trapped again.
-bool crashSave(Model& model, Console& console);
+// Saves the model to "zebsalve.zem" as the save dialog does (tidyForSave, then
+// the model file writer). When that file cannot be written (read-only, a
+// folder of that name) the model goes to "zebsalve-PID.zem" beside it or in
+// the temporary folder. Returns the name written, "" when none could be. An
+// error inside it is reported, never trapped again.
+std::string crashSave(Model& model, Console& console);
 
 // Line editor: edits `line` in place from the current text position.
 // Returns the key that ended the edit, "\r" (RETURN) or "\x1b" (Esc); on Esc
@@ -66,6 +69,9 @@ std::string saveFileName(const std::string& answer);
 // Corners and junctions left without links are removed (itemt 0, contacts
 // x = 30000 so no search finds them until contacts are derived again).
 void removeOrphans(Model& model);
+// What every save does to the model first: orphans removed, and the direction
+// of every corner and junction set to 0.
+void tidyForSave(Model& model);
 
 // Placement: connectors, block and its attribute entry, summer, label,
 // circle, zoom, junction back to corner.

@@ -427,4 +427,10 @@ void removeOrphans(Model& model) {
     }
 }
 
+void tidyForSave(Model& model) {
+    removeOrphans(model);
+    for (Element& e : model.items)
+        if (e.itemt == KindCorner || e.itemt == KindJunction) e.itemd = 0;
+}
+
 }  // namespace zeb

@@ -60,6 +60,9 @@ struct EditorState {
     int wireFrom = 0, wireFromPin = 0;
     // Time of the last error the editor survived (seconds since midnight).
     double lastErrorTime = 0;
+    // A save, export or listing of this run could not be written: the
+    // program's exit status is then 1.
+    bool outputFailed = false;
     Image cursorImage;
     // The current source contact of the wire being drawn (contact row).
     int wireSource = 0;

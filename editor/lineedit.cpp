@@ -142,9 +142,7 @@ bool saveDialog(Editor& ed) {
     Platform& p = ed.platform;
     for (;;) {
         closeAllFiles();
-        removeOrphans(model);
-        for (Element& e : model.items)
-            if (e.itemt == KindCorner || e.itemt == KindJunction) e.itemd = 0;
+        tidyForSave(model);
 
         p.clearScreen();
         p.locate(1, 1);

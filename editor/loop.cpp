@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "base/error.h"
+#include "base/exit_status.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
@@ -232,7 +233,7 @@ void cmdQuit(Editor& ed) {
         ed.platform.newline();
         ed.platform.print("Bye from ZEBEDIT");
         ed.wait(0.5);
-        throw ProgramExit(0);
+        throw ProgramExit(ed.st.outputFailed ? ExitError : ExitWritten);
     }
     ed.backToGraphics();
 }

@@ -185,11 +185,13 @@ void screenshotAtEnd(Platform& platform, const std::string& path) {
     }
 }
 
-// Saves to "zebsalve.zem" on the way out; says what happened on stderr.
+// Saves to "zebsalve.zem" (or the crash save's second name) on the way out;
+// says on standard error where the model went.
 void saveOnTheWayOut(Model& model, const char* why) {
     QuietConsole quiet;
-    if (crashSave(model, quiet))
-        std::fprintf(stderr, "zebedit: %s; the model was saved to zebsalve.zem\n", why);
+    const std::string saved = crashSave(model, quiet);
+    if (!saved.empty())
+        std::fprintf(stderr, "zebedit: %s; the model was saved to %s\n", why, saved.c_str());
     else
         std::fprintf(stderr, "zebedit: %s; the model could not be saved to zebsalve.zem\n", why);
 }
@@ -265,10 +267,12 @@ int zebeditMain(int argc, char** argv) {
     Platform platform(std::move(wrapper));
 
     std::unique_ptr<Model> model;
+    std::unique_ptr<Editor> editor;
     try {
         Options options = readOptions(cl.optionTail, platform);
         model = std::make_unique<Model>(options.modsize);
-        Editor ed(*model, platform, options);
+        editor = std::make_unique<Editor>(*model, platform, options);
+        Editor& ed = *editor;
         if (!cl.model.empty()) loadStartModel(ed, cl.model);
         runEditor(ed);
         return 0;  // not reached: the loop ends by an exception
@@ -278,7 +282,7 @@ int zebeditMain(int argc, char** argv) {
     } catch (const EndOfInput&) {
         screenshotAtEnd(platform, cl.screenshot);
         std::fprintf(stderr, "zebedit: the key script has ended; the model was not saved\n");
-        return 0;
+        return editor && editor->st.outputFailed ? ExitError : ExitWritten;
     } catch (const SignalExit& s) {
         signals->armed = false;
         if (model) saveOnTheWayOut(*model, "ended by a signal");

@@ -146,5 +146,23 @@ TEST(ZebeditScript, AModelNameAloneIsNotAnEmptyCommandLine) {
     EXPECT_EQ(readFile(dir / "loop2.zem"), readFile(dir / "loop.zem"));
 }
 
+// A signal saves the drawing on the way out; when "zebsalve.zem" cannot be
+// written (a folder of that name) it goes to a second name, and standard
+// error says which.
+TEST(ZebeditScript, ASignalSavesToASecondNameWhenZebsalveCannotBeWritten) {
+    const fs::path dir = freshDir("signal-second-name");
+    fs::create_directory(dir / "zebsalve.zem");
+    // "!" runs a shell whose parent is the editor: the signal arrives while
+    // the editor waits for the key after the command.
+    writeFile(dir / "k.keys", "type I\ntype !\nline kill -TERM $PPID\ntype x\n");
+    const RunResult r = runZebedit(dir, {"--script", "k.keys", "-cg"});
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.output;
+    const size_t at = r.output.find("zebedit: ended by a signal; the model was saved to zebsalve-");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const size_t nameStart = r.output.find("zebsalve-", at);
+    const std::string name = r.output.substr(nameStart, r.output.find('\n', nameStart) - nameStart);
+    EXPECT_NE(readFile(dir / name).find("El   1      0      0  0  0 1 1  In "), std::string::npos) << name;
+}
+
 }  // namespace
 }  // namespace zebedit_test
