@@ -12,7 +12,6 @@
 #include "fig/zebfig.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -100,11 +99,6 @@ bool flagValue(const std::vector<std::string>& args, size_t& i, const std::strin
 
 bool isFlag(const std::string& arg, const std::string& flag) {
     return arg == flag || arg.rfind(flag + "=", 0) == 0;
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
 }
 
 std::string errorText(const ZebError& e) {
