@@ -14,7 +14,8 @@
 // Text extents: a text's ink is estimated, not measured (the writers' fonts
 // are not at hand): every visible character is 0.55 of the text's size wide
 // (Computer Modern's letters and digits average about half an em; the extra
-// keeps the box around wide capitals), a line is 1.0 size high, a fraction
+// keeps the box around wide capitals), 0.7 at 5 pt (\tiny, whose design
+// size is cut wider), a line is 1.0 size high, a fraction
 // 2.4 sizes (two lines, the rule and the gaps of a display-style fraction).
 // In a Set text a command (\alpha) counts as one character, a size or font
 // command as none, "$", braces, "^" and "_" as none, and "\\" breaks the
@@ -39,6 +40,7 @@ constexpr double SummerRadius = 4.0;
 constexpr double JunctionRadius = 1.0;
 constexpr double MinusHalfLength = 1.25;
 constexpr double CharWidthEm = 0.55;
+constexpr double TinyCharWidthEm = 0.7;
 constexpr double LineHeightEm = 1.0;
 constexpr double FractionHeightEm = 2.4;
 
@@ -321,27 +323,76 @@ private:
     std::vector<int> wiresIn_, wiresOut_;
 };
 
+bool commandIs(std::string_view s, size_t at, std::string_view name) {
+    if (s.compare(at, name.size(), name) != 0) return false;
+    const size_t after = at + name.size();
+    return after >= s.size() || !std::isalpha(static_cast<unsigned char>(s[after]));
+}
+
 }  // namespace
+
+bool safeMarkup(const std::string& s) {
+    static constexpr std::string_view forbidden[] = {
+        "par",   "begin", "end",     "input",     "include", "def",   "edef",    "gdef", "xdef",
+        "let",   "newcommand", "renewcommand", "providecommand", "catcode", "write", "openout",
+        "immediate", "read", "csname", "endcsname", "expandafter", "makeatletter", "documentclass",
+        "usepackage", "shipout", "outer", "long", "global", "afterassignment", "uppercase", "lowercase",
+    };
+    int depth = 0;
+    bool math = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\\') {
+            if (i + 1 >= s.size()) return false;  // a backslash at the end takes the next brace
+            if (!std::isalpha(static_cast<unsigned char>(s[i + 1]))) {
+                ++i;  // a control symbol: "\{", "\%", "\\", "\$"
+                continue;
+            }
+            for (const std::string_view name : forbidden) {
+                if (commandIs(s, i + 1, name)) return false;
+            }
+            while (i + 1 < s.size() && std::isalpha(static_cast<unsigned char>(s[i + 1]))) ++i;
+            continue;
+        }
+        switch (c) {
+        case '{': ++depth; break;
+        case '}':
+            if (--depth < 0) return false;
+            break;
+        case '$': math = !math; break;
+        case '%':
+        case '#':
+        case '&': return false;
+        case '^':
+        case '_':
+            if (!math) return false;
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 32) return false;
+        }
+    }
+    return depth == 0 && !math;
+}
 
 double sizeFactor(char sizeCode) {
     switch (sizeCode) {
-    case 't': return 0.687;
-    case 's': return 0.811;
-    case 'f': return 0.856;
-    case 'S': return 0.938;
+    case 't': return 0.5;
+    case 's': return 0.7;
+    case 'f': return 0.8;
+    case 'S': return 0.9;
     case 'n': return 1.0;
-    case 'l': return 1.1;
-    case 'L': return 1.24;
-    case 'h': return 1.87;
-    case 'H': return 2.65;
-    default: return 0.811;  // scriptsize, the default
+    case 'l': return 1.2;
+    case 'L': return 1.44;
+    case 'h': return 2.074;
+    case 'H': return 2.488;  // \Huge, LaTeX's largest
+    default: return 0.7;     // scriptsize, the default
     }
 }
 
 bool chooseText(const std::string& set, const std::string& txt, FigureText& text) {
     const LabelCodes setCodes = splitLabel(set);
     const LabelCodes txtCodes = splitLabel(txt);
-    const bool useSet = !setCodes.text.empty() && set[0] != '!';
+    const bool useSet = !setCodes.text.empty() && set[0] != '!' && safeMarkup(setCodes.text);
     const LabelCodes& codes = useSet ? setCodes : txtCodes;
     text.justify = justifyOf(codes.justify);
     text.sizeCode = codes.size;
@@ -372,7 +423,9 @@ Bounds textBounds(const FigureText& text, double mmPerUnit) {
         chars = std::max(chars, bottom.chars);
         height = std::max(FractionHeightEm, (top.lines + bottom.lines) * LineHeightEm + 0.4);
     }
-    const double w = chars * CharWidthEm * em, h = height * em;
+    // The smallest type (5 pt) is cut wider for legibility.
+    const double charWidth = text.points() < 6 ? TinyCharWidthEm : CharWidthEm;
+    const double w = chars * charWidth * em, h = height * em;
     double left = text.anchor.x - w / 2;
     if (text.justify == Justify::Left) left = text.anchor.x;
     if (text.justify == Justify::Right) left = text.anchor.x - w;

@@ -12,7 +12,9 @@
 //   - a block's title and a label's text is its Set text when it has one
 //     (LaTeX markup as the user typed it for typesetting), else its Txt
 //     (plain characters); a Set text of the style-file kind ("!...") has no
-//     meaning outside the style files, so the Txt is shown instead;
+//     meaning outside the style files, and one that would break a LaTeX
+//     document (an unpaired "$", unbalanced braces, ...) cannot be set, so
+//     the Txt is shown instead of either;
 //   - in fraction mode a block shows Num over Den; a numeric Num or Den is a
 //     polynomial in s (picture/polynomial.h), any other as typed; a Den that
 //     is empty or 1 leaves the Num alone, as a gain;
@@ -112,7 +114,7 @@ struct FigureText {
     Point anchor;
     Justify justify = Justify::Centre;
     char sizeCode = 0;         // the size code letter ('t' ... 'H'), 0 for the default size
-    double sizeFactor = 0.811; // relative to the normal size
+    double sizeFactor = 0.7;   // relative to the normal size (sizeFactor below)
     TextRole role = TextRole::Label;
     TextPiece content;
     std::optional<TextPiece> denominator;
@@ -130,11 +132,21 @@ struct Figure {
     std::vector<FigureText> texts;
 };
 
-// The size factor of a size code letter (0: the default, scriptsize).
+// The size of a size code letter (0: the default, scriptsize) relative to the
+// normal 10 pt: the size LaTeX gives the code's command in a 10 pt document
+// (\tiny 5 pt, \scriptsize 7 pt, ... \Huge 24.88 pt for \H), since the
+// figures' texts are typeset at those sizes.
 double sizeFactor(char sizeCode);
 
+// True when a Set text can be typeset as it stands without harming the text
+// around it: braces balanced, math shifts paired, no comment, parameter or
+// alignment character, "^" and "_" only in math, no paragraph, environment
+// or definition commands.
+bool safeMarkup(const std::string& markup);
+
 // The content of a block's title or a label: its Set text when that has text
-// beyond its codes (and is not a style-file "!" text), else its Txt. Fills
+// beyond its codes, is not a style-file "!" text and is safe LaTeX
+// (safeMarkup), else its Txt. Fills
 // the justification and size from the codes of the text chosen; false when
 // neither has anything to show.
 bool chooseText(const std::string& set, const std::string& txt, FigureText& text);

@@ -12,9 +12,8 @@
 //
 // Texts: plain characters (Txt texts, Num and Den as typed, numbers) are
 // escaped. A Set text is LaTeX the user wrote for typesetting and goes in as
-// typed, unless it would break the document the picture is \input into
-// (unbalanced braces, an unpaired "$", "%", "#", "&", "^" or "_" outside
-// math, paragraph and definition commands); then its Txt is shown instead.
+// typed: the figure has shown the Txt instead of one that would break the
+// document the picture is \input into.
 // The largest size code gives \Huge, LaTeX's largest size.
 #include "tikz/tikzwriter.h"
 
@@ -71,17 +70,10 @@ std::string mathPiece(const TextPiece& piece) {
 std::string textPiece(const TextPiece& piece) {
     switch (piece.kind) {
     case TextPiece::Kind::Polynomial: return "$" + mathPolynomial(piece.polynomial) + "$";
-    case TextPiece::Kind::Markup:
-        return safeMarkup(piece.text) ? piece.text : escapeLatex(piece.fallback);
+    case TextPiece::Kind::Markup: return piece.text;  // checked by the figure (safeMarkup)
     case TextPiece::Kind::Plain: break;
     }
     return escapeLatex(piece.text);
-}
-
-bool commandIs(std::string_view s, size_t at, std::string_view name) {
-    if (s.compare(at, name.size(), name) != 0) return false;
-    const size_t after = at + name.size();
-    return after >= s.size() || !std::isalpha(static_cast<unsigned char>(s[after]));
 }
 
 }  // namespace
@@ -108,49 +100,6 @@ std::string escapeLatex(const std::string& text) {
         }
     }
     return out;
-}
-
-bool safeMarkup(const std::string& s) {
-    static constexpr std::string_view forbidden[] = {
-        "par",   "begin", "end",     "input",     "include", "def",   "edef",    "gdef", "xdef",
-        "let",   "newcommand", "renewcommand", "providecommand", "catcode", "write", "openout",
-        "immediate", "read", "csname", "endcsname", "expandafter", "makeatletter", "documentclass",
-        "usepackage", "shipout", "outer", "long", "global", "afterassignment", "uppercase", "lowercase",
-    };
-    int depth = 0;
-    bool math = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\\') {
-            if (i + 1 >= s.size()) return false;  // a backslash at the end takes the next brace
-            if (!std::isalpha(static_cast<unsigned char>(s[i + 1]))) {
-                ++i;  // a control symbol: "\{", "\%", "\\", "\$"
-                continue;
-            }
-            for (const std::string_view name : forbidden) {
-                if (commandIs(s, i + 1, name)) return false;
-            }
-            while (i + 1 < s.size() && std::isalpha(static_cast<unsigned char>(s[i + 1]))) ++i;
-            continue;
-        }
-        switch (c) {
-        case '{': ++depth; break;
-        case '}':
-            if (--depth < 0) return false;
-            break;
-        case '$': math = !math; break;
-        case '%':
-        case '#':
-        case '&': return false;
-        case '^':
-        case '_':
-            if (!math) return false;
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 32) return false;
-        }
-    }
-    return depth == 0 && !math;
 }
 
 std::string latexText(const FigureText& text) {

@@ -15,18 +15,12 @@ struct TextPiece;
 // names the model in the picture's first comment line. Lines end in LF.
 std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::string& source);
 
-// A text's content as LaTeX: plain characters escaped, a Set text as typed
-// (or, when it would break the document, its Txt escaped), polynomials and
-// fractions in math mode.
+// A text's content as LaTeX: plain characters escaped, a Set text as typed,
+// polynomials and fractions in math mode.
 std::string latexText(const FigureText& text);
 
 // Plain characters for LaTeX's text mode: the ten special characters and
 // "<", ">", "|" as commands; characters outside the printable ASCII range as "?".
 std::string escapeLatex(const std::string& text);
-
-// True when a Set text can be typeset as it stands without harming the text
-// around it: braces balanced, math shifts paired, no comment character, no
-// paragraph or environment commands.
-bool safeMarkup(const std::string& markup);
 
 }  // namespace zeb

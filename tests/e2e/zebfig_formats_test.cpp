@@ -122,6 +122,19 @@ TEST_F(ZebfigFormats, ScaleAndWidthSetTheSize) {
     EXPECT_NEAR(wide.width, 800, 2) << said;
     const double s = (80.0 - 2.0) / (LoopRight - LoopLeft);  // mm a unit
     expectLoopInk(wide, {wide.inkBox(), PixelsPerMm * s});
+
+    // Texts at the figure's left and top edges: their widths are estimated,
+    // so the width is met to within a few percent.
+    ASSERT_EQ(zebfig("all.zem -o all.pdf --width 100 --numbers").status, 0);
+    const GreyPicture all = renderPdf(dir, "all.pdf", Dpi, said);
+    EXPECT_GE(all.width, 970) << said;
+    EXPECT_LE(all.width, 1010);
+    // The margin holds: no ink within 0.5 mm of the page's edges.
+    const GreyPicture::Box box2 = all.inkBox();
+    EXPECT_GE(box2.left, 5);
+    EXPECT_GE(box2.top, 5);
+    EXPECT_LE(box2.right, all.width - 6);
+    EXPECT_LE(box2.bottom, all.height - 6);
 }
 
 TEST_F(ZebfigFormats, TikzPicturesInputIntoAnArticle) {

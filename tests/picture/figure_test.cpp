@@ -109,8 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"!Q extra", "\\Sq", true, K::Plain, "q", "", Justify::Centre, 'S'},
         // only the order justification, size is a code
         ChoiceCase{"\\L\\>x", "", true, K::Markup, "\\>x", "", Justify::Centre, 'L'},
+        // a Set text that LaTeX cannot set: the Txt, with its own codes
+        ChoiceCase{"\\>$x^2", "\\tbroken set", true, K::Plain, "broken set", "", Justify::Centre, 't'},
+        ChoiceCase{"50%", "fifty", true, K::Plain, "fifty", "", Justify::Centre, 0},
         ChoiceCase{"", "", false, K::Plain, "", "", Justify::Centre, 0},
         ChoiceCase{"", "\\<", false, K::Plain, "", "", Justify::Left, 0}));
+
+TEST(SetTexts, ThoseThatWouldBreakTheDocumentAreRefused) {
+    const std::pair<std::string, bool> cases[] = {
+        {"$G_1(s)$", true},          {"\\Large Title\\\\second line", true},
+        {"$\\frac{1}{s}$", true},    {"\\{a\\}", true},
+        {"100\\%", true},            {"{\\bf x}", true},
+        {"$x", false},               {"{x", false},
+        {"x}", false},               {"}{", false},
+        {"50%", false},              {"a_b", false},
+        {"x^2", false},              {"a & b", false},
+        {"#1", false},               {"x\\", false},
+        {"\\end{tikzpicture}", false}, {"\\par x", false},
+        {"\\def\\x{1}", false},      {"\\input{/etc/passwd}", false},
+        {"\\endcsname", false},      {"\\parbox{1cm}{x}", true},  // \parbox is not \par
+    };
+    for (const auto& [markup, safe] : cases) EXPECT_EQ(safeMarkup(markup), safe) << markup;
+}
 
 // ------------------------------------------------------------ geometry
 
