@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/strokefont.h"
 #include "hpgl/plotter.h"
+#include "picture/wires.h"
 #include "platform/console.h"
 
 namespace zeb {
@@ -20,7 +22,6 @@ constexpr float JunctionRadius = 1.0f;
 constexpr float LabelBoxHalf = 4.0f;  // a label drawn as a square when texts are hidden
 constexpr float ArrowLength = 1.72f;
 constexpr float MinusLength = 2.0f;
-constexpr double PinTolerance = 0.01;
 constexpr float LengthGuard = 1e-20f;  // keeps a zero-length wire from dividing by zero
 
 // The stroke font draws into the plotter: each stroke is one vector.
@@ -46,16 +47,6 @@ void plotOutline(HpglPlotter& plotter, float x, float y, float w, float h) {
 void plotElementText(const Element& e, HpglPlotter& plotter, Console& console) {
     PlotterSink sink(plotter);
     strokeFont().plotText(e.itemtxt, e.itemx, e.itemy, e.itemt, sink, console);
-}
-
-// First contact row (searching the whole table from row 1) owned by `element`
-// with pin `pin`; 0 when there is none.
-int findContact(const Model& model, int element, int pin) {
-    for (int c = 1; c <= model.contactRows(); ++c) {
-        const Contact& k = model.contact(c);
-        if (std::fabs(k.pin - pin) + std::fabs(k.owner - element) <= PinTolerance) return c;
-    }
-    return 0;
 }
 
 bool validRow(const Model& model, int c) { return c >= 1 && c <= model.contactRows(); }
@@ -121,6 +112,10 @@ void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float 
 int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
     const int n = model.modsize();
     int leftOut = 0;
+    // Wires the preview left unresolved (the contacts overflowed, say) are
+    // looked up by element and pin, the first matching row as the writers
+    // find it; the index is built the first time one is needed.
+    std::optional<ContactIndex> contacts;
     for (int k = 1; k <= n; ++k) {
         Link& link = model.link(k);
         if (link.linkfrom == 0) continue;
@@ -128,8 +123,9 @@ int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
         // Resolved by the preview, unless it stopped early; a cached row
         // outside the table (a damaged file) is searched for again.
         if (!validRow(model, link.linkfromcon) || !validRow(model, link.linktocon)) {
-            const int from = findContact(model, fromElement, link.linkfrompin);
-            const int to = findContact(model, link.linkto, link.linktopin);
+            if (!contacts) contacts.emplace(model);
+            const int from = contacts->find(fromElement, link.linkfrompin);
+            const int to = contacts->find(link.linkto, link.linktopin);
             if (from == 0 || to == 0) {
                 if (from == 0) {
                     reportUnplottedWire(k, fromElement, link.linkfrompin, console);

@@ -1,0 +1,521 @@
+// The performance table: every figure the tools are held to, in one run.
+//
+//   converters     ZEBLAT, ZEBPAGE and ZEBPLOT on generated models of 2k, 8k
+//                  and 32k elements, each against Graphviz's `neato -n2 -Tps`
+//                  drawing the same positioned diagram; the four programs run
+//                  by turns, as a user runs them (answers piped in), and the
+//                  median of each is taken. Goal: every converter at least 10
+//                  times faster than neato.
+//   redraw         the editor's full redraw of a 32k-element model with about
+//                  60 elements in view, against the redraw of those elements
+//                  alone (in tables of the same size). Goal: within 3 times.
+//   model I/O      load + derive contacts + save of 32k elements against the
+//                  floor of reading the file's bytes and writing them durably
+//                  (read + write + fsync). Goal: within 2 times.
+//   scaling        B (a chain of summers), E (gaps to close) and orphan
+//                  removal at 1k, 2k, 4k and 8k: the time ratio per doubling.
+//                  Goal: at most 2.5 (linear).
+//
+// The converter models are rows of groups (input, summer, block, junction,
+// feedback corner, output) wired as feedback loops; their pins outnumber the
+// contact table, as in a large model loaded with a small -# option. The
+// redraw and I/O model adds labels and a circle to each group so that every
+// pin has a contact.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/contacts.h"
+#include "core/drawing.h"
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "core/options.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "editor/export.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/quiet_console.h"
+
+namespace fs = std::filesystem;
+using namespace zeb;
+
+namespace {
+
+// ------------------------------------------------------------ diagrams
+
+struct Node {
+    int kind, x, y, w, h, d;
+    std::string txt, num, den;
+};
+struct Wire {
+    int from, frompin, to, topin;  // from < 0: sign-inverted
+};
+struct Diagram {
+    std::vector<Node> nodes;
+    std::vector<Wire> wires;
+};
+
+// Groups of a feedback loop in rows; with `labelled`, three labels and a
+// circle join each group (10 elements, 10 pins: every pin finds a contact).
+Diagram feedbackRows(int groups, bool labelled) {
+    Diagram d;
+    const int perRow = 60;
+    for (int g = 0; g < groups; ++g) {
+        const int ox = -14400 + (g % perRow) * 480;
+        const int oy = 14000 - (g / perRow) * 100;
+        const int base = static_cast<int>(d.nodes.size());  // element numbers start at base + 1
+        d.nodes.push_back({KindInput, ox, oy, 2, 2, 1, "", "", ""});
+        d.nodes.push_back({KindSummer, ox + 60, oy, 4, 4, 1, "", "", ""});
+        d.nodes.push_back({KindBlock, ox + 160, oy, 16, 8, 1, "G(s)", "1", "s^2+2s+1"});
+        d.nodes.push_back({KindJunction, ox + 260, oy, 1, 1, 0, "", "", ""});
+        d.nodes.push_back({KindCorner, ox + 260, oy - 40, 0, 0, 0, "", "", ""});
+        d.nodes.push_back({KindOutput, ox + 360, oy, 2, 2, 1, "", "", ""});
+        if (labelled) {
+            d.nodes.push_back({KindLabel, ox + 160, oy + 20, 6, 1, 0, "Loop", "", ""});
+            d.nodes.push_back({KindLabel, ox + 20, oy + 10, 6, 1, 0, "\\<r(t)", "", ""});
+            d.nodes.push_back({KindLabel, ox + 380, oy + 10, 6, 1, 0, "\\>y(t)", "", ""});
+            d.nodes.push_back({KindCircle, ox + 420, oy - 30, 0, 10, 0, "", "", ""});
+        }
+        const int in = base + 1, sum = base + 2, block = base + 3, jun = base + 4, cor = base + 5,
+                  out = base + 6;
+        d.wires.push_back({in, 1, sum, 3});
+        d.wires.push_back({sum, 1, block, 2});
+        d.wires.push_back({block, 1, jun, 1});
+        d.wires.push_back({jun, 1, out, 1});
+        d.wires.push_back({jun, 1, cor, 1});
+        d.wires.push_back({-cor, 1, sum, 4});
+    }
+    return d;
+}
+
+void writeZem(const fs::path& path, const Diagram& d) {
+    std::ofstream f(path, std::ios::binary);
+    f << "ZEBEDIT Model File. File version\r\n1.0\r\n";
+    int zeb = 0;
+    char line[128];
+    for (size_t i = 0; i < d.nodes.size(); ++i) {
+        const Node& n = d.nodes[i];
+        std::snprintf(line, sizeof line, "El%4d %6d %6d %2d %2d %1d %1d  %s", static_cast<int>(i + 1), n.x,
+                      n.y, n.w, n.h, n.d, n.kind, kindName(n.kind));
+        f << line;
+        if (n.kind == KindBlock) f << " - ZEB " << std::to_string(++zeb % 1000);
+        f << "\r\n";
+        if (!n.txt.empty()) f << " t " << n.txt << "\r\n";
+        if (!n.num.empty()) f << " n " << n.num << "\r\n";
+        if (!n.den.empty()) f << " d " << n.den << "\r\n";
+    }
+    f << "\r\nWIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.\r\n";
+    for (const Wire& w : d.wires) f << w.from << "," << w.frompin << "," << w.to << "," << w.topin << "\r\n";
+}
+
+const char* dotShape(int kind) {
+    switch (kind) {
+    case KindBlock: return "box";
+    case KindSummer:
+    case KindCircle: return "circle";
+    case KindLabel: return "plaintext";
+    default: return "point";
+    }
+}
+
+// The same nodes at the same positions (points, as neato -n2 takes them) and
+// the same wires as edges.
+void writeDot(const fs::path& path, const Diagram& d) {
+    std::ofstream f(path, std::ios::binary);
+    f << "digraph zeb {\n  node [fixedsize=true, width=0.2, height=0.2, label=\"\"];\n";
+    for (size_t i = 0; i < d.nodes.size(); ++i) {
+        const Node& n = d.nodes[i];
+        f << "  n" << i + 1 << " [pos=\"" << n.x << "," << n.y << "\", shape=" << dotShape(n.kind);
+        if (n.kind == KindBlock) f << ", width=0.44, height=0.22, label=\"" << n.txt << "\"";
+        f << "];\n";
+    }
+    for (const Wire& w : d.wires) {
+        f << "  n" << std::abs(w.from) << " -> n" << w.to;
+        if (w.from < 0) f << " [taillabel=\"-\"]";
+        f << ";\n";
+    }
+    f << "}\n";
+}
+
+void fillModel(Model& m, const Diagram& d) {
+    for (size_t i = 0; i < d.nodes.size() && static_cast<int>(i) < m.modsize(); ++i) {
+        const Node& n = d.nodes[i];
+        Element& e = m.item(static_cast<int>(i + 1));
+        e.itemt = static_cast<int16_t>(n.kind);
+        e.itemx = static_cast<int16_t>(n.x);
+        e.itemy = static_cast<int16_t>(n.y);
+        e.itemw = static_cast<int16_t>(n.w);
+        e.itemh = static_cast<int16_t>(n.h);
+        e.itemd = static_cast<int16_t>(n.d);
+        e.itemtxt = n.txt;
+        e.itemnum = n.num;
+        e.itemden = n.den;
+    }
+    for (size_t k = 0; k < d.wires.size() && static_cast<int>(k) + 1 < m.modsize(); ++k) {
+        Link& l = m.link(static_cast<int>(k + 1));
+        l.linkfrom = static_cast<int16_t>(d.wires[k].from);
+        l.linkfrompin = static_cast<int16_t>(d.wires[k].frompin);
+        l.linkto = static_cast<int16_t>(d.wires[k].to);
+        l.linktopin = static_cast<int16_t>(d.wires[k].topin);
+    }
+}
+
+// ------------------------------------------------------------ timing
+
+double secondsOf(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs the tasks by turns, `rounds` times; the median time of each.
+std::vector<double> alternately(int rounds, const std::vector<std::function<void()>>& tasks) {
+    std::vector<std::vector<double>> times(tasks.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t t = 0; t < tasks.size(); ++t) times[t].push_back(secondsOf(tasks[t]));
+    }
+    std::vector<double> medians;
+    for (auto& t : times) medians.push_back(median(t));
+    return medians;
+}
+
+int failures = 0;
+
+void run(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) {
+        std::printf("FAILED: %s\n", command.c_str());
+        ++failures;
+    }
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+// ------------------------------------------------------------ converters
+
+void convertersTable(const fs::path& dir) {
+    std::printf("%-26s %10s %10s %12s  %s\n", "converter, model", "time (s)", "neato (s)", "x faster", "goal >= 10");
+    const fs::path bin = ZEB_BIN_DIR;
+    for (int size : {2000, 8000, 32000}) {
+        const int groups = (size - 2) / 6;
+        const Diagram d = feedbackRows(groups, false);
+        const fs::path sub = dir / ("conv" + std::to_string(size));
+        fs::create_directories(sub);
+        writeZem(sub / "big.zem", d);
+        writeDot(sub / "big.dot", d);
+        std::ofstream(sub / "dialog.txt") << "big\n" << std::string(12, '\n');
+        std::ofstream(sub / "plot.txt") << "big\n\n";
+        const std::string cd = "cd " + quoted(sub) + " && ZEB_HEADLESS=1 ";
+        const std::string options = " -cg -#" + std::to_string(size);
+        const char* names[] = {"zeblat", "zebpage", "zebplot"};
+        const std::vector<std::string> commands = {
+            cd + quoted(bin / "zeblat") + options + " < dialog.txt > zeblat.log 2>&1",
+            cd + quoted(bin / "zebpage") + options + " < dialog.txt > zebpage.log 2>&1",
+            cd + quoted(bin / "zebplot") + options + " < plot.txt > zebplot.log 2>&1",
+            cd + "neato -n2 -Tps big.dot -o big_neato.ps > neato.log 2>&1",
+        };
+        std::vector<std::function<void()>> tasks;
+        for (const std::string& c : commands) tasks.push_back([c] { run(c); });
+        const std::vector<double> t = alternately(size >= 32000 ? 5 : 7, tasks);
+        for (int i = 0; i < 3; ++i) {
+            const std::string what = std::string(names[i]) + ", " + std::to_string(d.nodes.size()) + " el.";
+            std::printf("%-26s %10.3f %10.3f %12.1f  %s\n", what.c_str(), t[i], t[3], t[3] / t[i],
+                        verdict(t[3] / t[i] >= 10));
+        }
+    }
+}
+
+// ------------------------------------------------------------ redraw
+
+struct RedrawFigures {
+    double full = 0, alone = 0;
+    int visible = 0;
+};
+
+bool inView(const Element& e, const View& v) {
+    return e.itemt != KindFree && e.itemx >= v.left && e.itemx <= v.right && e.itemy >= v.bottom &&
+           e.itemy <= v.top;
+}
+
+void redrawRow() {
+    QuietConsole console;
+    const Diagram d = feedbackRows((Model::MaxModsize - 10) / 10, true);
+    Model full(Model::MaxModsize);
+    fillModel(full, d);
+    deriveContacts(full, console);
+
+    Display display;
+    display.setMode(9);
+    View view;
+    view.m = 0.4f;
+    view.cx = -14400 + 3 * 480 + 200;
+    view.cy = 14000 - 10 * 100;
+    setView(view, display);
+
+    // The same tables holding only what is in view, and the wires between it.
+    Model alone(Model::MaxModsize);
+    int visible = 0;
+    for (int i = 1; i <= full.modsize(); ++i) {
+        if (!inView(full.item(i), view)) continue;
+        alone.item(i) = full.item(i);
+        ++visible;
+    }
+    for (int k = 1, next = 1; k <= full.modsize(); ++k) {
+        const Link& l = full.link(k);
+        if (l.linkfrom == 0) continue;
+        if (alone.item(std::abs(l.linkfrom)).itemt == KindFree || alone.item(l.linkto).itemt == KindFree) continue;
+        alone.link(next++) = l;
+    }
+    deriveContacts(alone, console);
+    // The first redraw resolves the wires; the ones timed find them resolved.
+    fullRedraw(full, view, display, console);
+    fullRedraw(alone, view, display, console);
+    const int reps = 200;
+    const std::vector<double> t = alternately(
+        15, {[&] {
+                 for (int r = 0; r < reps; ++r) fullRedraw(full, view, display, console);
+             },
+             [&] {
+                 for (int r = 0; r < reps; ++r) fullRedraw(alone, view, display, console);
+             }});
+    const double ratio = t[0] / t[1];
+    std::printf("%-26s %10.3f ms, %d elements in view alone %.3f ms: %.2f x  (goal <= 3: %s)\n",
+                "redraw, 31990 el.", t[0] / reps * 1e3, visible, t[1] / reps * 1e3, ratio,
+                verdict(ratio <= 3));
+}
+
+// ------------------------------------------------------------ model I/O
+
+void modelIoRow(const fs::path& dir) {
+    QuietConsole console;
+    const Diagram d = feedbackRows((Model::MaxModsize - 10) / 10, true);
+    Model source(Model::MaxModsize);
+    fillModel(source, d);
+    const std::string name = (dir / "large.zem").string();
+    const std::string saved = (dir / "saved.zem").string();
+    const std::string copy = (dir / "copy.zem").string();
+    saveModel(source, name, console);
+    const auto bytes = fs::file_size(name);
+
+    std::string buffer;
+    Model loaded(Model::MaxModsize);
+    bool ok = true;
+    const std::vector<double> t = alternately(
+        9, {[&] {
+                std::FILE* f = std::fopen(name.c_str(), "rb");
+                buffer.resize(bytes);
+                buffer.resize(std::fread(buffer.data(), 1, bytes, f));
+                std::fclose(f);
+                const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const bool written = ::write(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size());
+                ok = ok && written;
+                ::fsync(fd);
+                ::close(fd);
+            },
+            [&] {
+                loaded.clear();
+                auto in = openInput(name);
+                const LoadResult r = readModel(loaded, *in, LoadMode::Load, console);
+                const bool contacts = deriveContacts(loaded, console);
+                ok = ok && r.complete && contacts;
+                saveModel(loaded, saved, console);
+            }});
+    ok = ok && fs::file_size(saved) == bytes;
+    const double ratio = t[1] / t[0];
+    std::printf("%-26s %10.3f ms, floor (read+write+fsync of %ju bytes) %.3f ms: %.2f x  (goal <= 2: %s)%s\n",
+                "load+derive+save, 31990", t[1] * 1e3, static_cast<uintmax_t>(bytes), t[0] * 1e3, ratio,
+                verdict(ratio <= 2), ok ? "" : "  LOAD OR SAVE INCOMPLETE");
+    if (!ok) ++failures;
+}
+
+// ------------------------------------------------------------ scaling
+
+// n summers in a chain, each with an input of its own; the last feeds a block.
+Model summerChain(int n) {
+    Model m(std::min(Model::MaxModsize, 2 * n + 10));
+    int e = 0, k = 0;
+    auto add = [&](int kind, int x, int y) {
+        Element& el = m.item(++e);
+        el.itemt = static_cast<int16_t>(kind);
+        el.itemx = static_cast<int16_t>(x);
+        el.itemy = static_cast<int16_t>(y);
+        el.itemw = el.itemh = 4;
+        el.itemd = East;
+        return e;
+    };
+    auto wire = [&](int from, int fromPin, int to, int toPin) {
+        Link& l = m.link(++k);
+        l.linkfrom = static_cast<int16_t>(from);
+        l.linkfrompin = static_cast<int16_t>(fromPin);
+        l.linkto = static_cast<int16_t>(to);
+        l.linktopin = static_cast<int16_t>(toPin);
+    };
+    int previous = add(KindInput, -30000, 0);
+    for (int i = 0; i < n; ++i) {
+        const int s = add(KindSummer, -29000 + 6 * i, 0);
+        const int in = add(KindInput, -29000 + 6 * i, -100);
+        wire(previous, 1, s, 3);
+        wire(-in, 1, s, 4);
+        previous = s;
+    }
+    const int block = add(KindBlock, 30000, 0);
+    const int out = add(KindOutput, 30500, 0);
+    m.item(block).itemnum = "1";
+    m.item(block).itemden = "s+1";
+    wire(previous, 1, block, 2);
+    wire(block, 1, out, 1);
+    return m;
+}
+
+// n elements (input, block, output chains) in the upper half of the tables,
+// the lower half free: E moves every one of them into a gap.
+Model gappy(int n) {
+    Model m(2 * n + 2);
+    int k = 0;
+    for (int i = 1; i <= n; ++i) {
+        Element& el = m.item(n + 2 + i);
+        const int kind = i % 3 == 1 ? KindInput : i % 3 == 2 ? KindBlock : KindOutput;
+        el.itemt = static_cast<int16_t>(kind);
+        el.itemx = static_cast<int16_t>(-16000 + (i % 100) * 300);
+        el.itemy = static_cast<int16_t>(-16000 + (i / 100) * 300);
+        el.itemw = kind == KindBlock ? 16 : 2;
+        el.itemh = kind == KindBlock ? 8 : 2;
+        el.itemd = East;
+        if (kind != KindInput) {
+            Link& l = m.link(++k);
+            l.linkfrom = static_cast<int16_t>(n + 1 + i);
+            l.linkfrompin = 1;
+            l.linkto = static_cast<int16_t>(n + 2 + i);
+            l.linktopin = static_cast<int16_t>(kind == KindBlock ? 2 : 1);
+        }
+    }
+    return m;
+}
+
+// n corners without wires among as many wired elements: n orphans.
+Model orphans(int n) {
+    Model m(2 * n + 2);
+    for (int i = 1; i <= 2 * n; ++i) {
+        Element& el = m.item(i);
+        el.itemt = static_cast<int16_t>(i % 2 ? KindCorner : KindInput);
+        el.itemx = static_cast<int16_t>(-16000 + (i % 100) * 300);
+        el.itemy = static_cast<int16_t>(-16000 + (i / 100) * 300);
+        el.itemw = el.itemh = 2;
+        el.itemd = East;
+    }
+    for (int i = 2, k = 1; i + 2 <= 2 * n; i += 4) {
+        Link& l = m.link(k++);
+        l.linkfrom = static_cast<int16_t>(i);
+        l.linkfrompin = 1;
+        l.linkto = static_cast<int16_t>(i + 2);
+        l.linktopin = 1;
+    }
+    QuietConsole console;
+    deriveContacts(m, console);
+    return m;
+}
+
+// The median time of `work` on a fresh copy of `model`, the copying not timed.
+double timeOnCopy(const Model& model, int reps, const std::function<void(Model&)>& work) {
+    std::vector<double> t;
+    for (int r = 0; r < reps; ++r) {
+        Model copy = model;
+        t.push_back(secondsOf([&] { work(copy); }));
+    }
+    return median(t);
+}
+
+void scalingRows() {
+    const int sizes[] = {1000, 2000, 4000, 8000};
+    auto row = [&](const char* what, const std::function<double(int)>& timeAt) {
+        std::vector<double> t;
+        for (int n : sizes) t.push_back(timeAt(n));
+        double worst = 0;
+        std::string steps;
+        for (size_t i = 1; i < t.size(); ++i) {
+            const double r = t[i] / t[i - 1];
+            worst = std::max(worst, r);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%s%.2f", i > 1 ? " " : "", r);
+            steps += buf;
+        }
+        std::printf("%-26s %8.3f ms at 1k, %8.3f ms at 8k; per doubling %s  (goal <= 2.5: %s)\n", what,
+                    t.front() * 1e3, t.back() * 1e3, steps.c_str(), verdict(worst <= 2.5));
+    };
+
+    row("B, chain of summers", [](int n) {
+        const Model m = summerChain(n);
+        return timeOnCopy(m, 5, [](Model& c) {
+            const ExportAnalysis a = analyseDiagram(c);
+            if (!a.refusal.empty()) {
+                std::printf("B refused: %s\n", a.refusal.c_str());
+                ++failures;
+            }
+        });
+    });
+
+    row("E, gaps to close", [](int n) {
+        const Model m = gappy(n);
+        Options options = parseOptions("-ec -#" + std::to_string(m.modsize()));
+        Model edited(m.modsize());
+        Platform platform(makeHeadlessBackend());
+        Editor ed(edited, platform, options);
+        std::vector<double> t;
+        for (int r = 0; r < 5; ++r) {
+            ed.model = m;
+            t.push_back(secondsOf([&] { dispatch(ed, "E"); }));
+            if (ed.model.item(n).itemt == KindFree) {
+                std::printf("E left a gap\n");
+                ++failures;
+            }
+        }
+        return median(t);
+    });
+
+    row("orphan removal", [](int n) {
+        const Model m = orphans(n);
+        return timeOnCopy(m, 5, [](Model& c) { removeOrphans(c); });
+    });
+}
+
+}  // namespace
+
+// With arguments, only the parts named: converters redraw io scaling.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* part) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == part) return true;
+        return false;
+    };
+    const fs::path dir = fs::temp_directory_path() / ("zeb-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::printf("ZEB tools performance (medians; %ld cores)\n", ::sysconf(_SC_NPROCESSORS_ONLN));
+    if (wanted("converters")) convertersTable(dir);
+    if (wanted("redraw")) redrawRow();
+    if (wanted("io")) modelIoRow(dir);
+    if (wanted("scaling")) scalingRows();
+    if (failures == 0 && std::getenv("ZEB_BENCH_KEEP") == nullptr) fs::remove_all(dir);
+    if (failures) std::printf("%d runs failed (files kept in %s)\n", failures, dir.c_str());
+    return failures ? 1 : 0;
+}
