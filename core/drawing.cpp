@@ -44,6 +44,71 @@ bool validContactRow(const Model& model, int row) {
 
 bool validElement(const Model& model, int e) { return e >= 1 && e <= model.modsize(); }
 
+// The part of the model plane on the screen (a few pixels wider), to pass
+// over what lies outside it without drawing: the pixels do not change, and a
+// redraw costs what is in view rather than the whole model.
+class VisibleArea {
+public:
+    explicit VisibleArea(const Display& display) {
+        display.visibleArea(2, x1_, y1_, x2_, y2_);
+        // A circle of radius r reaches r·aspect_ up and down (round on the
+        // 4:3 screen); half as much again keeps the test on the safe side.
+        double ax, ay, bx, by;
+        display.visibleArea(0, ax, ay, bx, by);
+        const double w = display.width(), h = display.height();
+        aspect_ = 1.5 * (4.0 / 3.0) * (h / w) * ((w - 1) / (bx - ax)) / ((h - 1) / (by - ay));
+    }
+    // Written so that a box with a NaN edge counts as meeting the area: only
+    // what is sure to miss the screen is passed over.
+    bool meets(double x1, double y1, double x2, double y2) const {
+        return !(x2 < x1_ || x1 > x2_ || y2 < y1_ || y1 > y2_);
+    }
+    bool meetsAround(double x, double y, double rx, double ry) const {
+        return meets(x - rx, y - ry, x + rx, y + ry);
+    }
+    bool meetsCircle(double x, double y, double r) const {
+        r = std::fabs(r) + 1;
+        return meetsAround(x, y, r, r * aspect_);
+    }
+
+private:
+    double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    double aspect_ = 1;
+};
+
+// False when the text is sure to draw nothing on the screen.
+bool textMayShow(const VisibleArea& area, const char* text, double x, double y) {
+    double x1, y1, x2, y2;
+    return !strokeFont().textBox(text, x, y, x1, y1, x2, y2) || area.meets(x1, y1, x2, y2);
+}
+
+// False when nothing drawElement draws for element i can reach the screen.
+bool elementMayShow(const Model& model, const Element& item, const VisibleArea& area, bool blockTexts) {
+    const double x = item.itemx, y = item.itemy;
+    switch (item.itemt) {
+    case KindInput:
+    case KindOutput:
+        return area.meetsAround(x, y, 3, 3);
+    case KindBlock:
+        return area.meetsAround(x, y, std::abs(item.itemw) + 1, std::abs(item.itemh) + 1) ||
+               (blockTexts && model.textDisplay == 1 && textMayShow(area, item.itemtxt.c_str(), x, y));
+    case KindSummer:
+        return area.meetsCircle(x, y, 4);
+    case KindLabel:
+        return model.textDisplay == -1 ? area.meetsAround(x, y, 5, 3)
+                                       : textMayShow(area, item.itemtxt.c_str(), x, y);
+    case KindJunction:
+        return area.meetsCircle(x, y, 1);
+    case KindCircle:
+        return area.meetsCircle(x, y, item.itemh);
+    default:  // corners and unknown kinds draw nothing
+        return false;
+    }
+}
+
+// Room around a wire's ends for its arrowhead and minus bar.
+constexpr double kWireReach = 10;
+
 }  // namespace
 
 void setView(View& view, Display& display) {
@@ -87,8 +152,12 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
                     view.top + hh / 20.0, fg);
     }
 
+    const bool cull = display.culling();
+    const VisibleArea area(display);
     for (int i = 1; i <= n; ++i) {
-        if (model.items[static_cast<size_t>(i)].itemt == KindFree) continue;
+        const Element& item = model.items[static_cast<size_t>(i)];
+        if (item.itemt == KindFree) continue;
+        if (cull && !elementMayShow(model, item, area, options.blockTexts)) continue;
         drawElement(model, i, display, console, options.blockTexts, fg);
     }
 
@@ -108,6 +177,10 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
         }
         const Contact& from = model.contacts[static_cast<size_t>(link.linkfromcon)];
         const Contact& to = model.contacts[static_cast<size_t>(link.linktocon)];
+        if (cull && !area.meets(std::min(from.x, to.x) - kWireReach, std::min(from.y, to.y) - kWireReach,
+                                std::max(from.x, to.x) + kWireReach, std::max(from.y, to.y) + kWireReach)) {
+            continue;
+        }
         display.line(from.x, from.y, to.x, to.y, fg);
 
         const int target = validElement(model, link.linkto)
@@ -203,6 +276,7 @@ void drawGrid(const View& view, Display& display) {
 void drawText(Display& display, Console& console, const char* text, double x, double y, int kind,
               int colour) {
     if (text == nullptr) return;
+    if (display.culling() && !textMayShow(VisibleArea(display), text, x, y)) return;
     ScreenStrokes sink(display, ink(display, colour));
     strokeFont().plotText(text, x, y, kind, sink, console);
 }

@@ -19,7 +19,16 @@ bool startsWithCode(std::string_view text, char letter) {
 }  // namespace
 
 LabelCodes splitLabel(std::string_view text) {
+    const LabelCodeView view = splitLabelCodes(text);
     LabelCodes codes;
+    codes.justify = view.justify;
+    codes.size = view.size;
+    codes.text = std::string(view.rest);
+    return codes;
+}
+
+LabelCodeView splitLabelCodes(std::string_view text) {
+    LabelCodeView codes;
     if (startsWithCode(text, '<')) {
         codes.justify = 0;
         text.remove_prefix(2);
@@ -31,7 +40,7 @@ LabelCodes splitLabel(std::string_view text) {
         codes.size = text[1];
         text.remove_prefix(2);
     }
-    codes.text = std::string(text);
+    codes.rest = text;
     return codes;
 }
 

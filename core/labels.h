@@ -17,6 +17,14 @@ struct LabelCodes {
 
 LabelCodes splitLabel(std::string_view text);
 
+// The same codes with the rest of the text as a view into `text`.
+struct LabelCodeView {
+    int justify = -3;
+    char size = 0;
+    std::string_view rest;
+};
+LabelCodeView splitLabelCodes(std::string_view text);
+
 // Drawing scale (model units per font unit) of a size code letter (0: default).
 double sizeScale(char size);
 // LaTeX size command name of a size code letter ("tiny", ..., "Huge"); default "scriptsize".

@@ -54,39 +54,50 @@ constexpr int LocJoinShift = 1203;
 // The block's running number as the last three characters of its string form.
 std::string lastThree(const std::string& s) { return s.size() > 3 ? s.substr(s.size() - 3) : s; }
 
-std::string elementLine(const Element& e, int number, int blockNumber) {
-    std::string line = "El";
-    line += pictureForm("####", static_cast<double>(number));
-    line += ' ';
-    line += pictureForm("######", static_cast<double>(e.itemx));
-    line += ' ';
-    line += pictureForm("######", static_cast<double>(e.itemy));
-    line += ' ';
-    line += pictureForm("##", static_cast<double>(e.itemw));
-    line += ' ';
-    line += pictureForm("##", static_cast<double>(e.itemh));
-    line += ' ';
-    line += pictureForm("#", static_cast<double>(e.itemd));
-    line += ' ';
-    line += pictureForm("#", static_cast<double>(e.itemt));
-    line += "  ";
-    line += kindName(e.itemt);
+void appendElementLine(std::string& out, const Element& e, int number, int blockNumber) {
+    out += "El";
+    appendPictureForm(out, "####", static_cast<double>(number));
+    out += ' ';
+    appendPictureForm(out, "######", static_cast<double>(e.itemx));
+    out += ' ';
+    appendPictureForm(out, "######", static_cast<double>(e.itemy));
+    out += ' ';
+    appendPictureForm(out, "##", static_cast<double>(e.itemw));
+    out += ' ';
+    appendPictureForm(out, "##", static_cast<double>(e.itemh));
+    out += ' ';
+    appendPictureForm(out, "#", static_cast<double>(e.itemd));
+    out += ' ';
+    appendPictureForm(out, "#", static_cast<double>(e.itemt));
+    out += "  ";
+    out += kindName(e.itemt);
     if (e.itemt == KindBlock) {
-        line += " - ZEB ";
-        line += lastThree(stringForm(static_cast<double>(blockNumber)));
+        out += " - ZEB ";
+        out += lastThree(stringForm(static_cast<double>(blockNumber)));
     }
-    return line;
+    out += "\r\n";
 }
 
 // A text may not hold a line break, or it would end its attribute line early
 // and shift everything after it; such characters become blanks.
-void writeAttribute(OutputFile& out, std::string_view prefix, const std::string& text) {
+void appendAttribute(std::string& out, std::string_view prefix, const std::string& text) {
     if (text.empty()) return;
-    std::string line(prefix);
-    line += text;
-    for (size_t i = prefix.size(); i < line.size(); ++i)
-        if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';
-    out.writeLine(line);
+    out += prefix;
+    const size_t start = out.size();
+    out += text;
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    out += "\r\n";
+}
+
+// The lines of a model go out in pieces of about this size: one write per
+// line made a save cost several times the writing of its bytes.
+constexpr size_t WritePiece = 1 << 15;
+
+void writePiece(OutputFile& out, std::string& piece, bool last = false) {
+    if (piece.size() < WritePiece && !last) return;
+    out.write(piece);
+    piece.clear();
 }
 
 bool isConsoleSaveName(const std::string& name, const OutputFile& out) {
@@ -161,8 +172,8 @@ bool Reader::readElements(std::string& line, bool& haveLine) {
         size_t pos = 2;
         for (double& f : field) {
             while (pos < line.size() && line[pos] == ' ') ++pos;
-            size_t end = line.find(' ', pos);
-            if (end == std::string::npos) end = line.size();
+            size_t end = pos;
+            while (end < line.size() && line[end] != ' ') ++end;
             std::string_view text = std::string_view(line).substr(pos, end - pos);
             // A value too wide for its column was written in overflow form,
             // "%" and the full number: read the number, so that element
@@ -212,9 +223,9 @@ bool Reader::readElements(std::string& line, bool& haveLine) {
         haveLine = next(line);
         auto take = [&](std::string_view prefix, std::string_view alt, std::string& text) {
             if (!haveLine) return;
-            std::string_view l(line);
-            if (l.substr(0, 3) == prefix || (!alt.empty() && l.substr(0, 3) == alt)) {
-                text = line.substr(3);
+            const std::string_view start = std::string_view(line).substr(0, 3);
+            if (start == prefix || (!alt.empty() && start == alt)) {
+                text.assign(line, 3, std::string::npos);
                 haveLine = next(line);
             }
         };
@@ -461,32 +472,44 @@ void writeModel(const Model& model, OutputFile& out) {
     out.writeLine(model.sketch ? "-1.0" : "1.0");
     for (std::string_view c : CommentLines) out.writeLine(c);
 
+    std::string piece;
+    piece.reserve(WritePiece + 1024);
     const int elements = model.highestElement();
     int blockNumber = 0;
     for (int i = 1; i <= elements; ++i) {
         const Element& e = model.item(i);
         if (e.itemt == KindFree) continue;
         if (e.itemt == KindBlock) ++blockNumber;
-        out.writeLine(elementLine(e, i, blockNumber));
+        appendElementLine(piece, e, i, blockNumber);
         if (e.itemt == KindBlock || e.itemt == KindLabel) {
-            writeAttribute(out, " s ", e.itemset);
-            writeAttribute(out, " t ", e.itemtxt);
+            appendAttribute(piece, " s ", e.itemset);
+            appendAttribute(piece, " t ", e.itemtxt);
         }
         if (e.itemt == KindBlock) {
-            writeAttribute(out, " n ", e.itemnum);
-            writeAttribute(out, " d ", e.itemden);
+            appendAttribute(piece, " n ", e.itemnum);
+            appendAttribute(piece, " d ", e.itemden);
         }
+        writePiece(out, piece);
     }
 
-    out.writeLine("");
-    out.writeLine(WireHeaderLine);
+    piece += "\r\n";
+    piece += WireHeaderLine;
+    piece += "\r\n";
     const int links = model.highestLink();
     for (int k = 1; k <= links; ++k) {
         const Link& l = model.link(k);
         if (l.linkfrom == 0) continue;
-        out.writeLine(compactList({static_cast<double>(l.linkfrom), static_cast<double>(l.linkfrompin),
-                                   static_cast<double>(l.linkto), static_cast<double>(l.linktopin)}));
+        appendCompactForm(piece, static_cast<double>(l.linkfrom));
+        piece += ',';
+        appendCompactForm(piece, static_cast<double>(l.linkfrompin));
+        piece += ',';
+        appendCompactForm(piece, static_cast<double>(l.linkto));
+        piece += ',';
+        appendCompactForm(piece, static_cast<double>(l.linktopin));
+        piece += "\r\n";
+        writePiece(out, piece);
     }
+    writePiece(out, piece, true);
 }
 
 void saveModel(Model& model, const std::string& name, Console& console) {

@@ -154,6 +154,12 @@ std::string compactForm(double v) {
     return out;
 }
 
+void appendCompactForm(std::string& out, double v) {
+    checkFinite(v);
+    if (v < 0) out += '-';
+    appendFreeDigits(out, v);
+}
+
 std::string compactList(std::initializer_list<double> values) {
     std::string out;
     bool first = true;
@@ -168,6 +174,12 @@ std::string compactList(std::initializer_list<double> values) {
 }
 
 std::string pictureForm(std::string_view picture, double v) {
+    std::string out;
+    appendPictureForm(out, picture, v);
+    return out;
+}
+
+void appendPictureForm(std::string& out, std::string_view picture, double v) {
     checkFinite(v);
     size_t point = picture.find('.');
     int n = static_cast<int>(point == std::string_view::npos ? picture.size() : point);
@@ -181,18 +193,23 @@ std::string pictureForm(std::string_view picture, double v) {
         p = std::to_chars(p, buf + sizeof buf, static_cast<uint64_t>(std::fabs(v))).ptr;
         const int width = static_cast<int>(p - buf);
         if (width > n) {
-            std::string out = "%";
+            out += '%';
             out.append(buf, p);
             out += ' ';
-            return out;
+            return;
         }
-        std::string out(static_cast<size_t>(n - width), ' ');
-        out.append(buf, p);
-        if (point != std::string_view::npos) {
-            out += '.';
-            out.append(static_cast<size_t>(k), '0');
+        // Blanks, the digits right-aligned in the integer places, then the
+        // point and zero decimals: laid out in place in one step.
+        const size_t start = out.size();
+        const size_t decimals = point == std::string_view::npos ? 0 : static_cast<size_t>(k) + 1;
+        out.resize(start + static_cast<size_t>(n) + decimals, ' ');
+        char* at = out.data() + start;
+        std::memcpy(at + (n - width), buf, static_cast<size_t>(width));
+        if (decimals > 0) {
+            at[n] = '.';
+            std::memset(at + n + 1, '0', static_cast<size_t>(k));
         }
-        return out;
+        return;
     }
 
     Decimal dec = decimalOf(v);
@@ -241,17 +258,16 @@ std::string pictureForm(std::string_view picture, double v) {
     if (dec.negative) intPart.insert(intPart.begin(), '-');
 
     if (static_cast<int>(intPart.size()) > n) {
-        std::string out = "%";
+        out += '%';
         out += freeFormat(v).substr(v < 0 ? 0 : 1);
-        return out;
+        return;
     }
-    std::string out(static_cast<size_t>(n) - intPart.size(), ' ');
+    out.append(static_cast<size_t>(n) - intPart.size(), ' ');
     out += intPart;
     if (point != std::string_view::npos) {
         out += '.';
         out += fracPart;
     }
-    return out;
 }
 
 int nextPrintZone(int col, int width) {

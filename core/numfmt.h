@@ -35,6 +35,10 @@ inline std::string pictureForm(std::string_view picture, float v) {
     return pictureForm(picture, static_cast<double>(v));
 }
 
+// The same forms appended to `out`, for writers that build long texts.
+void appendCompactForm(std::string& out, double v);
+void appendPictureForm(std::string& out, std::string_view picture, double v);
+
 // Print zones: 14 columns wide, starting at columns 1, 15, 29, ...
 inline constexpr int PrintZoneWidth = 14;
 // Column (1-based) where a comma item continues printing from column `col`

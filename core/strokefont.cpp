@@ -64,7 +64,52 @@ bool StrokeFont::loadFont(std::span<const int16_t> table, Console& console) {
     std::copy(std::begin(count), std::end(count), count_);
     std::copy(std::begin(dx), std::end(dx), dx_);
     std::copy(std::begin(dy), std::end(dy), dy_);
+    measureReach();
     loaded_ = true;
+    return true;
+}
+
+// Follows the pen through every character as plotText does, moves included.
+void StrokeFont::measureReach() {
+    reachLeft_ = reachRight_ = reachDown_ = reachUp_ = 0;
+    for (int c = 32; c < 128; ++c) {
+        int px = 0, py = 0;
+        const int end = first_[c] + count_[c];
+        auto reach = [&](int k) {
+            px += dx_[k];
+            py += dy_[k];
+            reachLeft_ = std::min(reachLeft_, static_cast<float>(px));
+            reachRight_ = std::max(reachRight_, static_cast<float>(px));
+            reachDown_ = std::min(reachDown_, static_cast<float>(py));
+            reachUp_ = std::max(reachUp_, static_cast<float>(py));
+        };
+        for (int k = first_[c]; k < end; ++k) {
+            if (dx_[k] == PenUp) {
+                if (++k >= end) break;
+                reach(k);
+                if (++k >= end) break;
+            }
+            reach(k);
+        }
+    }
+}
+
+bool StrokeFont::textBox(std::string_view text, double x, double y, double& x1, double& y1, double& x2,
+                         double& y2) const {
+    if (!loaded_) return false;
+    const LabelCodeView codes = splitLabelCodes(text);
+    for (unsigned char ch : codes.rest)
+        if (ch < 32 || ch > 122) return false;
+    // The pen positions of plotText: the text is 6·s·n wide, its cell centred
+    // vertically on the anchor; a margin of one font unit covers rounding.
+    const double s = static_cast<float>(sizeScale(codes.size));
+    const double n = static_cast<double>(codes.rest.size());
+    const double left = x + s * codes.justify * n;
+    const double bottom = y - 3.0 * s;
+    x1 = left + s * (reachLeft_ - 1);
+    x2 = left + s * (6.0 * std::max(0.0, n - 1) + reachRight_ + 1);
+    y1 = bottom + s * (reachDown_ - 1);
+    y2 = bottom + s * (reachUp_ + 1);
     return true;
 }
 

@@ -43,6 +43,13 @@ public:
     void plotText(std::string_view text, double x, double y, int kind, StrokeSink& sink,
                   Console& console);
 
+    // The box (x1 <= x2, y1 <= y2) every stroke of `text` drawn at (x, y)
+    // lies in, from its length, size and justification and the reach of the
+    // font's characters. False when drawing must decide (the font is not
+    // loaded, or a character is replaced with a warning).
+    bool textBox(std::string_view text, double x, double y, double& x1, double& y1, double& x2,
+                 double& y2) const;
+
     // Stroke tables: per character code its first entry and number of entries
     // (pen-up markers included); per entry its dx and dy. Codes outside 0..127
     // and entries outside 0..1000 read as 0.
@@ -54,8 +61,11 @@ public:
 private:
     static bool validCode(int code) { return code >= 0 && code < 128; }
     static bool validEntry(int entry) { return entry >= 0 && entry < Entries; }
+    void measureReach();
 
     bool loaded_ = false;
+    // How far the pen goes from a character's start in any character, font units.
+    float reachLeft_ = 0, reachRight_ = 0, reachDown_ = 0, reachUp_ = 0;
     short first_[128] = {};
     short count_[128] = {};
     short dx_[Entries] = {};

@@ -42,6 +42,41 @@ int toPixel(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar)));
 }
 
+// ceil(a / b) for b > 0.
+long ceilDiv(long a, long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// The steps first..last of the Bresenham line from (x1, y1) to (x2, y2) that
+// can fall on a width x height screen, widened by a step at each end; false
+// when none can. Along the major axis the position after k steps is exact;
+// along the minor one the line stays within a pixel of the true line.
+bool visibleSteps(int x1, int y1, int x2, int y2, int width, int height, long& first, long& last) {
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= width || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) >= height) {
+        return false;  // the pixels of a line lie within the box of its ends
+    }
+    const long dx = std::labs(static_cast<long>(x2) - x1), dy = std::labs(static_cast<long>(y2) - y1);
+    const long steps = std::max(dx, dy);
+    if (steps == 0) return true;
+    // Steps k in [lo, hi] at which coordinate c0 + s·k·d/steps lies within
+    // [-margin, size - 1 + margin].
+    auto range = [&](int c0, int c1, long d, int size, double margin, double& lo, double& hi) {
+        const double s = c1 >= c0 ? 1.0 : -1.0;
+        if (d == 0) return;  // this coordinate does not change: the box test above holds
+        const double per = s * static_cast<double>(d) / static_cast<double>(steps);
+        double a = (-margin - c0) / per, b = (size - 1 + margin - c0) / per;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    double lo = 0, hi = static_cast<double>(steps);
+    range(x1, x2, dx, width, dx >= dy ? 0.5 : 2.0, lo, hi);
+    range(y1, y2, dy, height, dy > dx ? 0.5 : 2.0, lo, hi);
+    if (lo > hi) return false;
+    first = std::max(0L, static_cast<long>(std::floor(lo)) - 1);
+    last = std::min(steps, static_cast<long>(std::ceil(hi)) + 1);
+    return first <= last;
+}
+
 }  // namespace
 
 uint32_t egaColour(int value) {
@@ -150,6 +185,16 @@ void Display::toLogical(int px, int py, double& x, double& y) const {
     y = wy2_ - py * (wy2_ - wy1_) / (height_ - 1);
 }
 
+void Display::visibleArea(int margin, double& x1, double& y1, double& x2, double& y2) const {
+    double ax, ay, bx, by;
+    toLogical(-margin, -margin, ax, ay);
+    toLogical(width_ - 1 + margin, height_ - 1 + margin, bx, by);
+    x1 = std::min(ax, bx);
+    x2 = std::max(ax, bx);
+    y1 = std::min(ay, by);
+    y2 = std::max(ay, by);
+}
+
 // --- drawing in logical coordinates -----------------------------------
 
 void Display::pset(double x, double y, int colour) {
@@ -192,6 +237,10 @@ void Display::circle(double x, double y, double r, int colour) {
     if (nx > 4 * (width_ + height_) && ny > 4 * (width_ + height_)) {
         // Far larger than the screen: draw nothing rather than loop for long.
         return;
+    }
+    if (culling_ && (static_cast<long>(cx) + nx < 0 || static_cast<long>(cx) - nx >= width_ ||
+                     static_cast<long>(cy) + ny < 0 || static_cast<long>(cy) - ny >= height_)) {
+        return;  // every point lies within the radii of the centre: none on the screen
     }
     auto plot4 = [&](int dx, int dy) {
         plot(cx + dx, cy + dy, c);
@@ -311,18 +360,52 @@ void Display::styledLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_
         dx = std::labs(static_cast<long>(x2) - x1);
         dy = std::labs(static_cast<long>(y2) - y1);
     }
+    steps = std::max(dx, dy);
+    long first = 0, last = steps;
+    if (culling_ && !visibleSteps(x1, y1, x2, y2, width_, height_, first, last)) {
+        phase += static_cast<int>((steps + 1) % 16);
+        touch();
+        return;
+    }
+    walkLine(x1, y1, x2, y2, first, last, colour, style, phase);
+    touch();
+}
+
+// Walks the Bresenham line from (x1, y1) to (x2, y2), plotting steps first to
+// last of it (step 0 is the first pixel, max(dx, dy) the last). The state of
+// the walk at step `first` is computed directly: along the major axis the
+// line moves one pixel per step, and along the minor one it has moved by
+// ceil((2k·minor - major) / (2·major)) pixels after k steps.
+void Display::walkLine(int x1, int y1, int x2, int y2, long first, long last, uint8_t colour,
+                       uint16_t style, int& phase) {
+    const long dx = std::labs(static_cast<long>(x2) - x1), dy = std::labs(static_cast<long>(y2) - y1);
+    const long steps = std::max(dx, dy);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     long errTerm = dx - dy;
-    int x = x1, y = y1;
-    for (;;) {
-        if ((style >> (15 - (phase & 15))) & 1) plot(x, y, colour);
+    long x = x1, y = y1;
+    if (first > 0) {
+        if (dx >= dy) {
+            const long m = ceilDiv(2 * first * dy - dx, 2 * dx);
+            x += sx * first;
+            y += sy * m;
+            errTerm = dx - dy - first * dy + m * dx;
+        } else {
+            const long m = ceilDiv(2 * first * dx - dy, 2 * dy);
+            y += sy * first;
+            x += sx * m;
+            errTerm = dx - dy + first * dx - m * dy;
+        }
+        phase += static_cast<int>(first % 16);
+    }
+    for (long k = first;; ++k) {
+        if ((style >> (15 - (phase & 15))) & 1) plot(static_cast<int>(x), static_cast<int>(y), colour);
         ++phase;
-        if (x == x2 && y == y2) break;
+        if (k >= last) break;
         long e2 = 2 * errTerm;
         if (e2 > -dy) { errTerm -= dy; x += sx; }
         if (e2 < dx) { errTerm += dx; y += sy; }
     }
-    touch();
+    phase += static_cast<int>((steps - last) % 16);
 }
 
 Image Display::getImage(int px, int py, int w, int h) const {

@@ -71,6 +71,17 @@ public:
     // Flood fill from (x, y) with `colour` up to pixels of colour `border`.
     void paint(double x, double y, int colour, int border);
 
+    // --- drawing only what can be seen ---------------------------------------
+    // With culling on (the default), lines and circles that miss the screen
+    // are rejected before any pixel is walked, and a line crossing it is
+    // walked only where it can be on it; the pixels are the same either way.
+    // Off, every shape is walked in full (the reference the tests compare with).
+    void setCulling(bool on) { culling_ = on; }
+    bool culling() const { return culling_; }
+    // The part of the logical plane the screen shows, widened by `margin`
+    // pixels on every side.
+    void visibleArea(int margin, double& x1, double& y1, double& x2, double& y2) const;
+
     // --- device pixels ---------------------------------------------------
     void setPixel(int px, int py, int colour);
     int pixel(int px, int py) const;   // -1 outside
@@ -103,11 +114,14 @@ private:
     void touch() { ++generation_; }
     uint8_t colourIndex(int colour) const;
     void styledLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t style, int& phase);
+    void walkLine(int x1, int y1, int x2, int y2, long first, long last, uint8_t colour, uint16_t style,
+                  int& phase);
     void plot(int px, int py, uint8_t colour);
     double xScale() const;   // device pixels per logical x unit
 
     int colours_ = 16;
     bool windowSet_ = false;
+    bool culling_ = true;
 
     int mode_ = 0;
     int width_ = 640, height_ = 400;

@@ -103,31 +103,48 @@ void checkName(const std::string& name, int location) {
 
 // --- input -----------------------------------------------------------------
 
+// Reads the file in blocks and splits the lines out of the block in memory:
+// a byte at a time through the C library cost most of a model load.
 class FileInput final : public InputFile, public OpenFile {
 public:
-    FileInput(std::FILE* f, std::string name) : file_(f), name_(std::move(name)) { track(this); }
+    FileInput(std::FILE* f, std::string name) : file_(f), name_(std::move(name)), block_(kReadBlock) {
+        track(this);
+    }
     ~FileInput() override { close(); }
 
     bool readLine(std::string& line) override {
         if (!file_) throwClosed(loc::ReadInput);
         line.clear();
-        int c;
         bool any = false;
-        while ((c = std::getc(file_)) != EOF) {
+        bool ended = false;  // a line end was found
+        while (next_ < end_ || fill()) {
             any = true;
-            if (c == '\n') break;
-            if (line.size() > MaxLineLength) throw LineTooLong();
-            line += static_cast<char>(c);
+            const char* start = block_.data() + next_;
+            const size_t left = end_ - next_;
+            const void* newline = std::memchr(start, '\n', left);
+            const size_t length =
+                newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : left;
+            // As many characters as a line may hold (and the one at which a
+            // longer line is noticed).
+            if (line.size() + length > MaxLineLength + 1) throw LineTooLong();
+            if (newline) {
+                line.append(start, length);
+                next_ += length + 1;
+                ended = true;
+                break;
+            }
+            line.append(start, left);
+            next_ = end_;
         }
-        if (c == EOF && std::ferror(file_)) {
-            int e = errno;
+        if (!ended && readError_ != 0) {
+            const int e = readError_;
             throw ZebError(errorNumberFor(e), loc::ReadInput, name_ + ": " + std::strerror(e));
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A DOS end-of-file mark ends the text.
         if (!line.empty() && line[0] == '\x1a') {
             line.clear();
-            std::fseek(file_, 0, SEEK_END);
+            skipToEnd();
             return false;
         }
         return any;
@@ -135,13 +152,11 @@ public:
 
     bool atEnd() override {
         if (!file_) return true;
-        int c = std::getc(file_);
-        if (c == EOF) return true;
-        if (c == '\x1a') {
-            std::fseek(file_, 0, SEEK_END);
+        if (next_ == end_ && !fill()) return true;
+        if (block_[next_] == '\x1a') {
+            skipToEnd();
             return true;
         }
-        std::ungetc(c, file_);
         return false;
     }
 
@@ -155,8 +170,38 @@ public:
     void abandon() override { close(); }
 
 private:
+    static constexpr size_t kReadBlock = 1 << 16;
+
+    // The next block of the file: what one read returns, so that a pipe
+    // delivers its lines as they come. False at the end of the file or on a
+    // read error (readError_ tells which, as errno did).
+    bool fill() {
+        if (atEof_) return false;
+        next_ = end_ = 0;
+        ssize_t n;
+        do {
+            n = ::read(::fileno(file_), block_.data(), block_.size());
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            if (n < 0) readError_ = errno;
+            atEof_ = true;
+            return false;
+        }
+        end_ = static_cast<size_t>(n);
+        return true;
+    }
+
+    void skipToEnd() {
+        next_ = end_ = 0;
+        atEof_ = true;
+    }
+
     std::FILE* file_;
     std::string name_;
+    std::vector<char> block_;
+    size_t next_ = 0, end_ = 0;  // the unread part of block_
+    bool atEof_ = false;
+    int readError_ = 0;
 };
 
 // --- output to an ordinary file --------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,92 @@ TEST(DrawElement, ColourZeroErases) {
     drawElement(model, 0, display, console);
     drawElement(model, 51, display, console);
     for (uint8_t p : display.pixels()) ASSERT_EQ(p, 0);
+}
+
+
+// A large model of every kind at random places, sizes and directions, with
+// texts of every justification and size code (and one the font warns about),
+// wired at random between pins that exist.
+Model randomModel(unsigned seed) {
+    std::mt19937 random(seed);
+    Model model(4000);
+    const int kinds[] = {KindInput, KindOutput, KindCorner, KindBlock, KindSummer, KindLabel, KindJunction, KindCircle};
+    const char* texts[] = {"G(s)", "\\<left", "\\>right", "\\Hhuge", "\\<\\tsmall text", "\\>\\LLarge", "x~y", ""};
+    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int e = 1; e <= 2500; ++e) {
+        Element& item = model.item(e);
+        item.itemt = static_cast<int16_t>(kinds[random() % 8]);
+        // Most of them crowded round the views' edges, some far away.
+        const bool far = e % 10 == 0;
+        item.itemx = static_cast<int16_t>(far ? pick(-3000, 3000) : pick(-400, 400));
+        item.itemy = static_cast<int16_t>(far ? pick(-2000, 2000) : pick(-300, 300));
+        item.itemw = static_cast<int16_t>(pick(0, 20));
+        item.itemh = static_cast<int16_t>(pick(0, item.itemt == KindCircle ? 120 : 20));
+        item.itemd = static_cast<int16_t>(pick(1, 4));
+        item.itemtxt = texts[random() % 8];
+    }
+    for (int k = 1; k <= 2000; ++k) {
+        const int from = pick(1, 2500), to = pick(1, 2500);
+        const int fromPins = pinCount(model.item(from).itemt), toPins = pinCount(model.item(to).itemt);
+        if (fromPins == 0 || toPins == 0) continue;
+        Link& link = model.link(k);
+        link.linkfrom = static_cast<int16_t>(random() % 4 == 0 ? -from : from);
+        link.linkfrompin = static_cast<int16_t>(pick(1, fromPins));
+        link.linkto = static_cast<int16_t>(to);
+        link.linktopin = static_cast<int16_t>(pick(1, toPins));
+    }
+    return model;
+}
+
+TEST(RedrawCulling, ALargeModelDrawsTheSamePixelsAndMessagesWithAndWithoutCulling) {
+    // Views from a close-up to the whole model, centred anywhere, with and
+    // without block texts and label boxes, in the modes of every display.
+    struct ViewAt {
+        float m;
+        int cx, cy;
+    };
+    std::vector<ViewAt> views = {{1.0f, 0, 0}, {0.05f, 0, 0}, {1.0f, -2990, 1990}};
+    std::mt19937 random(3);
+    const float magnifications[] = {0.5f, 1.0f, 2.0f, 4.0f};
+    for (int i = 0; i < 8; ++i) {
+        views.push_back({magnifications[i % 4], static_cast<int>(random() % 800) - 400,
+                         static_cast<int>(random() % 600) - 300});
+    }
+    for (int mode : {2, 9}) {
+        for (int textDisplay : {1, -1}) {
+            for (const auto& v : views) {
+                Model model = randomModel(42);
+                model.textDisplay = textDisplay;
+                RecordingConsole quiet;
+                ASSERT_TRUE(deriveContacts(model, quiet));
+                Display culled, full;
+                RecordingConsole culledConsole, fullConsole;
+                View view;
+                view.m = v.m;
+                view.cx = v.cx;
+                view.cy = v.cy;
+                for (Display* d : {&culled, &full}) {
+                    d->setMode(mode);
+                    setView(view, *d);
+                }
+                full.setCulling(false);
+                Model copy = model;
+                ASSERT_TRUE(fullRedraw(model, view, culled, culledConsole));
+                ASSERT_TRUE(fullRedraw(copy, view, full, fullConsole));
+                EXPECT_EQ(culled.pixels(), full.pixels()) << "mode " << mode << " m " << v.m << " at " << v.cx << "," << v.cy;
+                EXPECT_EQ(culledConsole.text, fullConsole.text);
+                if (textDisplay == 1) {
+                    EXPECT_NE(culledConsole.text.find("ASCII character #  126 "), std::string::npos)
+                        << "a text off the screen still warns";
+                }
+                RedrawOptions noTexts;
+                noTexts.blockTexts = false;
+                ASSERT_TRUE(fullRedraw(model, view, culled, culledConsole, nullptr, noTexts));
+                ASSERT_TRUE(fullRedraw(copy, view, full, fullConsole, nullptr, noTexts));
+                EXPECT_EQ(culled.pixels(), full.pixels()) << "without block texts";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "base/error.h"
@@ -570,6 +571,101 @@ TEST(DisplayGeneration, ChangesWithPixelsNotWithReads) {
     g = d.generation();
     d.print("a");
     EXPECT_GT(d.generation(), g);
+}
+
+
+// The line as the plain walk draws it: every step from the first end to the
+// other, the style word's bit for each step. The reference the culled
+// drawing is held to.
+void referenceLine(std::vector<uint8_t>& pixels, int width, int height, int x1, int y1, int x2, int y2,
+                   uint8_t colour, uint16_t style) {
+    const long dx = std::labs(static_cast<long>(x2) - x1), dy = std::labs(static_cast<long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long err = dx - dy;
+    int x = x1, y = y1;
+    for (int phase = 0;; ++phase) {
+        if (((style >> (15 - (phase & 15))) & 1) && x >= 0 && y >= 0 && x < width && y < height)
+            pixels[static_cast<size_t>(y) * width + x] = colour;
+        if (x == x2 && y == y2) break;
+        const long e2 = 2 * err;
+        if (e2 > -dy) { err -= dy; x += sx; }
+        if (e2 < dx) { err += dx; y += sy; }
+    }
+}
+
+TEST(DisplayCulling, LinesCrossingMissingAndSkirtingTheScreenDrawEveryPixelOfTheFullWalk) {
+    // Ends on the screen, beside it and well off it (the walk is cut short
+    // only where it cannot be seen), in every direction, solid and dashed.
+    std::mt19937 random(15);
+    auto coordinate = [&](int size) {
+        switch (random() % 3) {
+        case 0: return static_cast<int>(random() % size);
+        case 1: return static_cast<int>(random() % (3 * size)) - size;
+        default: return static_cast<int>(random() % 2400) - 1200;
+        }
+    };
+    const uint16_t styles[] = {0xFFFF, 0xCCCC, 0x8001, 0xF0F0};
+    for (int mode : {2, 9}) {
+        // Lines up to twice the screen's size are walked from end to end;
+        // longer ones are first cut to the part that can be seen, which the
+        // culled drawing must cut the same way.
+        Display culled, walked, culledLong, walkedLong;
+        for (Display* d : {&culled, &walked, &culledLong, &walkedLong}) d->setMode(mode);
+        walked.setCulling(false);
+        walkedLong.setCulling(false);
+        const long cut = 2L * (culled.width() + culled.height());
+        std::vector<uint8_t> reference(culled.pixels().size(), 0);
+        int shortLines = 0;
+        for (int i = 0; i < 6000; ++i) {
+            const int x1 = coordinate(culled.width()), y1 = coordinate(culled.height());
+            const int x2 = coordinate(culled.width()), y2 = coordinate(culled.height());
+            const uint16_t style = styles[i % 4];
+            const int colour = 1 + i % (culled.colourCount() - 1);
+            if (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) > cut) {
+                culledLong.lineDevice(x1, y1, x2, y2, colour, style);
+                walkedLong.lineDevice(x1, y1, x2, y2, colour, style);
+                ASSERT_EQ(culledLong.pixels(), walkedLong.pixels()) << "line " << i;
+                continue;
+            }
+            ++shortLines;
+            culled.lineDevice(x1, y1, x2, y2, colour, style);
+            walked.lineDevice(x1, y1, x2, y2, colour, style);
+            referenceLine(reference, culled.width(), culled.height(), x1, y1, x2, y2,
+                          static_cast<uint8_t>(colour), style);
+            ASSERT_EQ(culled.pixels(), reference) << "line " << i << ": " << x1 << "," << y1 << " to " << x2
+                                                  << "," << y2 << " style " << std::hex << style;
+        }
+        EXPECT_EQ(walked.pixels(), reference);
+        EXPECT_GT(shortLines, 3000);
+        EXPECT_GT(countColour(culledLong, 0), 0);
+        EXPECT_LT(countColour(culledLong, 0), culled.width() * culled.height()) << "long lines crossed the screen";
+    }
+}
+
+TEST(DisplayCulling, DashedBoxesAndCirclesOffAndAcrossTheEdgesAreUnchanged) {
+    // A box's dash pattern runs on round its sides, across the sides that
+    // are passed over; circles are rejected by their radii.
+    std::mt19937 random(7);
+    Display culled, walked;
+    for (Display* d : {&culled, &walked}) {
+        d->setMode(9);
+        d->window(-100, -80, 100, 80);
+    }
+    walked.setCulling(false);
+    auto value = [&](int range) { return static_cast<double>(static_cast<int>(random() % (2 * range)) - range) / 2; };
+    for (int i = 0; i < 3000; ++i) {
+        const double x1 = value(500), y1 = value(400), x2 = value(500), y2 = value(400), r = value(150);
+        const int colour = 1 + i % 15;
+        const uint16_t style = i % 2 ? 0xCCCC : 0xF00F;
+        culled.box(x1, y1, x2, y2, colour, style);
+        walked.box(x1, y1, x2, y2, colour, style);
+        culled.circle(x1, y2, r, colour);
+        walked.circle(x1, y2, r, colour);
+        culled.line(x1, y1, x2 * 40, y2 * 40, colour, style);
+        walked.line(x1, y1, x2 * 40, y2 * 40, colour, style);
+    }
+    EXPECT_EQ(culled.pixels(), walked.pixels());
+    EXPECT_GT(countColour(culled, 0), 0);
 }
 
 }  // namespace
