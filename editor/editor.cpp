@@ -417,13 +417,19 @@ void removeOrphans(Model& model) {
         if (from <= n) orphan[static_cast<size_t>(from)] = false;
         if (l.linkto >= 1 && l.linkto <= n) orphan[static_cast<size_t>(l.linkto)] = false;
     }
+    bool any = false;
     for (int i = 1; i <= n; ++i) {
         if (!orphan[static_cast<size_t>(i)]) continue;
         model.items[static_cast<size_t>(i)].itemt = KindFree;
-        for (int c = 1; c <= model.contactRows(); ++c) {
-            Contact& k = model.contacts[static_cast<size_t>(c)];
-            if (k.owner == static_cast<float>(i)) k.x = FreeContactX;
-        }
+        any = true;
+    }
+    if (!any) return;
+    // Every contact row an orphan owns, found in one pass over the table.
+    for (int c = 1; c <= model.contactRows(); ++c) {
+        Contact& k = model.contacts[static_cast<size_t>(c)];
+        if (!(k.owner >= 1.0f && k.owner <= static_cast<float>(n))) continue;
+        const int owner = static_cast<int>(k.owner);
+        if (static_cast<float>(owner) == k.owner && orphan[static_cast<size_t>(owner)]) k.x = FreeContactX;
     }
 }
 

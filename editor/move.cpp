@@ -400,12 +400,15 @@ std::vector<int> economizeTables(Model& model) {
         model.freeElement(hi);
         from.itemd = 10;
         renumbered[static_cast<size_t>(hi)] = lo;
-        for (int k = 1; k <= lastLink; ++k) {
-            Link& l = model.link(k);
-            if (std::abs(l.linkfrom) == hi)
-                l.linkfrom = static_cast<int16_t>(l.linkfrom < 0 ? -lo : lo);
-            if (l.linkto == hi) l.linkto = static_cast<int16_t>(lo);
-        }
+    }
+    // The wires follow in one pass: an element moves at most once, and never
+    // onto a number another moved element leaves.
+    auto follow = [&](int e) { return e >= 1 && e <= n ? renumbered[static_cast<size_t>(e)] : e; };
+    for (int k = 1; k <= lastLink; ++k) {
+        Link& l = model.link(k);
+        const int from = std::abs(int{l.linkfrom});
+        l.linkfrom = static_cast<int16_t>(l.linkfrom < 0 ? -follow(from) : follow(from));
+        l.linkto = static_cast<int16_t>(follow(l.linkto));
     }
 
     // Links: the same gap filling.
