@@ -42,7 +42,7 @@
 #include "core/options.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
-#include "editor/export.h"
+#include "analysis/diagram_analysis.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -466,7 +466,7 @@ void scalingRows() {
     row("B, chain of summers", [](int n) {
         const Model m = summerChain(n);
         return timeOnCopy(m, 5, [](Model& c) {
-            const ExportAnalysis a = analyseDiagram(c);
+            const DiagramAnalysis a = analyseDiagram(c);
             if (!a.refusal.empty()) {
                 std::printf("B refused: %s\n", a.refusal.c_str());
                 ++failures;
