@@ -65,5 +65,29 @@ TEST(ManualPages, LintCleanAndRenderWithoutWarnings) {
     }
 }
 
+// A request run into the text before it ("... converting.SH ENVIRONMENT")
+// lints clean but swallows the heading: the rendered program pages must show
+// the standard headings on lines of their own and no request as text.
+TEST(ManualPages, ProgramPagesShowTheirHeadingsAndNoRequestAsText) {
+    for (const fs::path& page : pages()) {
+        if (page.extension() != ".1") continue;
+        SCOPED_TRACE(page.filename().string());
+        const testkit::ShellRun render =
+            runShell(manFolder(), "MANWIDTH=80 man -l " + shellQuoted(page.string()) + " 2>/dev/null | col -b");
+        ASSERT_EQ(render.status, 0);
+        std::vector<std::string> lines;
+        std::istringstream text(render.output);
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS"}) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading;
+        }
+        for (const std::string& line : lines) {
+            for (const char* request : {".SH ", ".TP", ".PP", ".BR ", ".IP "}) {
+                EXPECT_EQ(line.find(request), std::string::npos) << line;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zeb
