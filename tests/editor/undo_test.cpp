@@ -32,6 +32,44 @@ TEST(Undo, DeletingTheLoopsBlockIsUndoneAndRedoneToTheSavedBytes) {
     EXPECT_EQ(s.save(), deleted);
 }
 
+// A whole session: the loop drawn key by key, then a copy, a move, a
+// deletion and an economize. Undoing everything gives the empty model's
+// bytes, redoing everything the final bytes, and halfway the loop's.
+TEST(Undo, AWholeSessionIsUndoneAndRedoneStepByStep) {
+    Session s("undo-session");
+    s.h.run();
+    const std::string empty = s.save();
+    drawLoop(s.h);
+    const std::string loop = s.save();
+    const size_t loopSteps = s.h.editor.history.undoDepth();
+    // i, s, b, its texts, c, o, w, c, c, -: one step each.
+    ASSERT_EQ(loopSteps, 10u);
+    s.h.at(-40, 8).type("Y");
+    for (int i = 0; i < 8; ++i) s.h.key("Right");
+    for (int i = 0; i < 6; ++i) s.h.key("Down");
+    s.h.key("Enter");
+    for (int i = 0; i < 16; ++i) s.h.key("Up");
+    s.h.key("Enter");
+    s.h.at(8, 64).type("m").keys({"Right", "Right", "Enter"});
+    s.h.at(-32, 0).type("D");
+    s.h.type("E");
+    const std::string last = s.save();
+    ASSERT_EQ(s.h.editor.history.undoDepth(), loopSteps + 4);
+
+    for (int i = 0; i < 4; ++i) s.h.key("CtrlZ");
+    EXPECT_EQ(s.save(), loop);
+    for (size_t i = 0; i < loopSteps; ++i) s.h.key("CtrlZ");
+    EXPECT_EQ(s.save(), empty);
+    s.h.key("CtrlZ");
+    s.h.run();
+    EXPECT_EQ(s.h.messageLine(), "Nothing to undo");
+    for (size_t i = 0; i < loopSteps + 4; ++i) s.h.key("CtrlY");
+    EXPECT_EQ(s.save(), last);
+    s.h.key("CtrlY");
+    s.h.run();
+    EXPECT_EQ(s.h.messageLine(), "Nothing to redo");
+}
+
 TEST(Undo, EmptyHistoriesSaySo) {
     Harness h;
     h.key("CtrlZ");
