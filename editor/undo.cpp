@@ -41,12 +41,17 @@ UndoHistory::Tables UndoHistory::copyOf(const Model& model) {
     return Tables{model.items, model.links, model.contacts, model.sketch, model.loadname};
 }
 
+std::shared_ptr<const UndoHistory::Tables> UndoHistory::fileContentOf(const Model& model) {
+    return std::make_shared<const Tables>(Tables{model.items, model.links, {}, model.sketch, model.loadname});
+}
+
 void UndoHistory::reset(const Model& model) {
     undo_.clear();
     redo_.clear();
     used_ = 0;
     baseline_ = copyOf(model);
-    saved_ = baseline_;
+    saved_ = fileContentOf(model);
+    savedBeforeCommand_.reset();
 }
 
 UndoHistory::Step UndoHistory::difference(const Model& model) const {
@@ -73,14 +78,26 @@ size_t UndoHistory::sizeOf(const Step& step) {
     for (const auto& c : step.items) bytes += textBytes(c.before) + textBytes(c.after);
     bytes += step.links.capacity() * sizeof(RowChange<Link>);
     bytes += step.contacts.capacity() * sizeof(RowChange<Contact>);
+    for (const auto& saved : {step.savedBefore, step.savedAfter}) {
+        if (!saved) continue;
+        bytes += saved->items.capacity() * sizeof(Element) + saved->links.capacity() * sizeof(Link);
+        for (const Element& e : saved->items) bytes += textBytes(e);
+    }
     return bytes;
 }
 
 bool UndoHistory::record(const Model& model, const std::string& name) {
     if (baseline_.items.size() != model.items.size()) reset(model);
     Step step = difference(model);
+    std::shared_ptr<const Tables> savedBefore = std::move(savedBeforeCommand_);
+    savedBeforeCommand_.reset();
     if (empty(step)) return false;
     step.name = name;
+    if (savedBefore) {
+        step.savedChanged = true;
+        step.savedBefore = std::move(savedBefore);
+        step.savedAfter = saved_;
+    }
     step.items.shrink_to_fit();
     step.links.shrink_to_fit();
     step.contacts.shrink_to_fit();
@@ -96,6 +113,13 @@ bool UndoHistory::record(const Model& model, const std::string& name) {
 }
 
 void UndoHistory::absorb(const Model& model) {
+    if (savedBeforeCommand_) {
+        // A save: the file of that name now holds this content, also for the
+        // steps that go back to a model of the same name.
+        for (Step& st : undo_) refreshSaved(st);
+        for (Step& st : redo_) refreshSaved(st);
+    }
+    savedBeforeCommand_.reset();
     if (baseline_.items.size() != model.items.size()) {
         reset(model);
         return;
@@ -130,6 +154,7 @@ void UndoHistory::applySide(Model& model, const Step& step, bool after) {
     if (step.sketchBefore != step.sketchAfter) model.sketch = after ? step.sketchAfter : step.sketchBefore;
     if (step.loadnameBefore != step.loadnameAfter)
         model.loadname = after ? step.loadnameAfter : step.loadnameBefore;
+    if (step.savedChanged) saved_ = after ? step.savedAfter : step.savedBefore;
     baseline_ = copyOf(model);
 }
 
@@ -163,16 +188,26 @@ void UndoHistory::setBudget(size_t bytes) {
     while (used_ > budget_ && undo_.size() > 1) dropOldest();
 }
 
-void UndoHistory::markSaved(const Model& model) { saved_ = copyOf(model); }
+void UndoHistory::refreshSaved(Step& step) const {
+    if (!step.savedChanged) return;
+    for (auto* side : {&step.savedBefore, &step.savedAfter})
+        if (*side && (*side)->loadname == saved_->loadname) *side = saved_;
+}
+
+void UndoHistory::markSaved(const Model& model) {
+    if (!savedBeforeCommand_) savedBeforeCommand_ = saved_;
+    saved_ = fileContentOf(model);
+}
 
 bool UndoHistory::unsaved(const Model& model) const {
-    if (saved_.items.size() != model.items.size() || saved_.links.size() != model.links.size())
-        return true;
-    if (saved_.sketch != model.sketch) return true;
+    if (!saved_) return true;
+    const Tables& saved = *saved_;
+    if (saved.items.size() != model.items.size() || saved.links.size() != model.links.size()) return true;
+    if (saved.sketch != model.sketch) return true;
     for (size_t i = 0; i < model.items.size(); ++i)
-        if (!sameInFile(saved_.items[i], model.items[i])) return true;
+        if (!sameInFile(saved.items[i], model.items[i])) return true;
     for (size_t k = 0; k < model.links.size(); ++k)
-        if (!sameInFile(saved_.links[k], model.links[k])) return true;
+        if (!sameInFile(saved.links[k], model.links[k])) return true;
     return false;
 }
 

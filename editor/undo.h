@@ -18,11 +18,14 @@
 // Unsaved changes: the history also keeps the file content as it was last
 // saved or loaded (element rows in use, wire ends, the sketch flag) and
 // compares the model with it, so undoing back to the saved state counts as
-// saved again.
+// saved again. A step whose command loaded or cleared the model also keeps
+// the saved content before it: undoing a load gives back the old model and
+// what its own file holds.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,14 @@ public:
     void setBudget(size_t bytes);
 
 private:
+    // The state a step is taken against.
+    struct Tables {
+        std::vector<Element> items;
+        std::vector<Link> links;
+        std::vector<Contact> contacts;
+        bool sketch = false;
+        std::string loadname;
+    };
     template <class Row>
     struct RowChange {
         int index;
@@ -78,15 +89,10 @@ private:
         std::vector<RowChange<Contact>> contacts;
         bool sketchBefore = false, sketchAfter = false;
         std::string loadnameBefore, loadnameAfter;
+        // Set when the command marked the model saved (a load, a clear).
+        bool savedChanged = false;
+        std::shared_ptr<const Tables> savedBefore, savedAfter;
         size_t bytes = 0;
-    };
-    // The state a step is taken against.
-    struct Tables {
-        std::vector<Element> items;
-        std::vector<Link> links;
-        std::vector<Contact> contacts;
-        bool sketch = false;
-        std::string loadname;
     };
 
     static Tables copyOf(const Model& model);
@@ -100,11 +106,18 @@ private:
     // it; the baseline follows.
     void applySide(Model& model, const Step& step, bool after);
     void dropOldest();
+    // A step's saved contents of the file just saved become what it holds now.
+    void refreshSaved(Step& step) const;
+
+    // The file content of a model (no contacts: they are derived).
+    static std::shared_ptr<const Tables> fileContentOf(const Model& model);
 
     size_t budget_;
     size_t used_ = 0;
     Tables baseline_;
-    Tables saved_;
+    std::shared_ptr<const Tables> saved_;
+    // What was saved before the command now running marked the model saved.
+    std::shared_ptr<const Tables> savedBeforeCommand_;
     std::deque<Step> undo_;
     std::vector<Step> redo_;
 };

@@ -214,6 +214,44 @@ TEST(ModelOnScreen, TheTitleNamesTheModelAndMarksUnsavedChanges) {
     EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - zebedit.zem");
 }
 
+// Undoing a load gives back the old model with its own file: saved as it
+// was; a save in between counts for the steps that go back to that file.
+TEST(ModelOnScreen, UndoingALoadGivesBackTheOldModelsSavedState) {
+    Session s("title-load");
+    s.h.at(0, 0).type("I");
+    s.save();                     // s1.zem: one input
+    s.h.at(0, 32).type("o");
+    s.save();                     // s2.zem: input and output
+    s.h.type("L").type("s1\r").type("y");
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem");
+    s.h.key("CtrlZ");
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s2.zem") << "the old model is what s2.zem holds";
+    s.h.key("CtrlY");
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem");
+    // s1.zem saved again with a label: going back to the loaded model (no
+    // label) is then an unsaved state of s1.zem.
+    s.h.at(0, 64).type("l").type("x\r\r");
+    s.h.type("S").key("Enter").key("Enter");
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem");
+    s.h.keys({"CtrlZ", "CtrlZ"});
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s2.zem");
+    s.h.key("CtrlY");
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem *");
+    // Clearing is a fresh start; undoing it brings back an unsaved change.
+    s.h.keys({"CtrlY", "K", "y"});
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - zebedit.zem");
+    s.h.key("CtrlZ");
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem");
+}
+
 TEST(ModelOnScreen, TheQuitQuestionSaysWhenChangesAreUnsaved) {
     const std::string question = "Are you sure?   Q to quit to DOS.";
     {
