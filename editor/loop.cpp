@@ -207,8 +207,10 @@ void cmdRunProgram(Editor& ed) {
     // interactive shell of an empty line needs the terminal, and only when
     // there is one.
     if (commandLine.find_first_not_of(" \t") != std::string::npos) {
+        // The screen shows the last lines in the end; a command that writes
+        // megabytes is not scrolled through line by line.
         std::string output;
-        runCommandCaptured(commandLine, output);
+        runCommandCaptured(commandLine, output, size_t{64} << 10);
         showCommandOutput(ed, output);
     } else if (inTerminal()) {
         runCommand(commandLine);

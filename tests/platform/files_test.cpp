@@ -412,6 +412,18 @@ TEST_F(FilesTest, CommandsRunThroughTheShell) {
     EXPECT_EQ(slurp(out), "a b|c|");
 }
 
+TEST_F(FilesTest, CapturedCommandsGiveTheirOutputAndStatus) {
+    std::string output;
+    EXPECT_EQ(runCommandCaptured("echo out; echo err >&2; exit 4", output), 4);
+    EXPECT_EQ(output, "out\nerr\n");
+    // The input is empty: a command that reads ends at once.
+    EXPECT_EQ(runCommandCaptured("cat; echo done", output), 0);
+    EXPECT_EQ(output, "done\n");
+    // Only the newest output is kept past the limit.
+    EXPECT_EQ(runCommandCaptured("seq 1 1000", output, 10), 0);
+    EXPECT_EQ(output, "\n999\n1000\n");
+}
+
 TEST(FileNames, DotRulesLookAtTheLastComponentOnly) {
     struct Case { const char* path; const char* last; bool dot; };
     const Case cases[] = {
