@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <queue>
+#include <utility>
 
 #include "core/model.h"
 #include "core/numfmt.h"
@@ -137,29 +140,56 @@ private:
     // multiply their signs. A pass covers the rows that were in the range when
     // it began; rows it adds wait for the next pass. That order of work
     // decides the order of the entries, and so of the Tout columns and iy.
+    //
+    // The rows are not scanned pass after pass: the rows holding a summer are
+    // kept in order (those ahead of the current row in this pass, the others
+    // for the next), and the empty rows in a heap, so that dissolving a chain
+    // of summers costs the entries it makes, not the rows before them.
     bool dissolveSummers(int first, int& last) {
-        for (bool dissolved = true; dissolved;) {
-            dissolved = false;
+        std::priority_queue<int, std::vector<int>, std::greater<int>> holes;  // empty rows in first..last
+        std::vector<int> nextPass{first};
+        while (!nextPass.empty()) {
             const int passEnd = last;
-            for (int row = first; row <= passEnd; ++row) {
+            std::priority_queue<int, std::vector<int>, std::greater<int>> ahead(std::greater<int>(),
+                                                                                std::move(nextPass));
+            nextPass.clear();
+            while (!ahead.empty()) {
+                const int row = ahead.top();
+                ahead.pop();
                 const int entry = a_.feed[row];
                 const int m = std::abs(entry);
-                if (entry == 0 || kindOf(model_, m) != KindSummer) continue;
                 if (inSummerLoop_[static_cast<size_t>(m)]) {
                     return refuse("Fatal error. Summers feed each other without a block. "
                                   "Delete a wire");
                 }
-                dissolved = true;
                 a_.feed[row] = 0;
+                holes.push(row);
                 for (int l : linksInto_[static_cast<size_t>(m)]) {
                     const Link& k = model_.link(l);
                     const int r = traceBack(l);
                     if (r == 0) return false;
-                    const int free = firstEmptyRow(first);
+                    // The first empty row from `first` on: a hole, or the
+                    // row after the last (every row beyond it is empty).
+                    int free = 0;
+                    if (!holes.empty()) {
+                        free = holes.top();
+                        holes.pop();
+                    } else if (last + 1 <= lastRow()) {
+                        free = last + 1;
+                    }
                     if (free == 0) return refuse("1391 FEED is full");
                     last = std::max(last, free);
                     used_ = std::max(used_, free);
                     a_.feed[free] = signOf(entry) * signOf(k.linkfrom) * r;
+                    if (kindOf(model_, r) != KindSummer) continue;
+                    // A summer the scan has still to reach in this pass is
+                    // dissolved in it; one behind it or beyond the pass's end
+                    // waits for the next.
+                    if (free > row && free <= passEnd) {
+                        ahead.push(free);
+                    } else {
+                        nextPass.push_back(free);
+                    }
                 }
             }
         }
@@ -168,6 +198,9 @@ private:
 
     // Marks the summers that lie on a loop of summers with no block in it:
     // dissolving one of them would never end, and such a loop has no model.
+    // A summer lies on such a loop when it feeds itself or shares a strongly
+    // connected part of the summer-to-summer wires with another summer
+    // (Tarjan's search, one pass over the wires).
     void findSummerLoops() {
         const int n = model_.modsize();
         std::vector<std::vector<int>> feeders(static_cast<size_t>(n) + 1);
@@ -179,27 +212,54 @@ private:
             if (kindOf(model_, src) == KindSummer) feeders[static_cast<size_t>(k.linkto)].push_back(src);
         }
         inSummerLoop_.assign(static_cast<size_t>(n) + 1, false);
-        for (int m = 1; m <= n; ++m) {
-            if (feeders[static_cast<size_t>(m)].empty()) continue;
-            // Does m reach itself along the summer-to-summer wires?
-            std::vector<bool> seen(static_cast<size_t>(n) + 1, false);
-            std::vector<int> todo = feeders[static_cast<size_t>(m)];
-            while (!todo.empty() && !inSummerLoop_[static_cast<size_t>(m)]) {
-                const int s = todo.back();
-                todo.pop_back();
-                if (s == m) inSummerLoop_[static_cast<size_t>(m)] = true;
-                if (seen[static_cast<size_t>(s)]) continue;
-                seen[static_cast<size_t>(s)] = true;
-                for (int f : feeders[static_cast<size_t>(s)]) todo.push_back(f);
+
+        std::vector<int> order(static_cast<size_t>(n) + 1, 0), low(static_cast<size_t>(n) + 1, 0);
+        std::vector<bool> onStack(static_cast<size_t>(n) + 1, false);
+        std::vector<int> stack;
+        std::vector<std::pair<int, size_t>> path;  // the search's own stack: summer, next feeder
+        int visited = 0;
+        for (int root = 1; root <= n; ++root) {
+            if (feeders[static_cast<size_t>(root)].empty() || order[static_cast<size_t>(root)] != 0) continue;
+            auto enter = [&](int v) {
+                order[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = ++visited;
+                stack.push_back(v);
+                onStack[static_cast<size_t>(v)] = true;
+                path.emplace_back(v, 0);
+            };
+            enter(root);
+            while (!path.empty()) {
+                auto& [v, next] = path.back();
+                const std::vector<int>& out = feeders[static_cast<size_t>(v)];
+                if (next < out.size()) {
+                    const int w = out[next++];
+                    if (w == v) inSummerLoop_[static_cast<size_t>(v)] = true;
+                    if (order[static_cast<size_t>(w)] == 0) {
+                        enter(w);
+                    } else if (onStack[static_cast<size_t>(w)]) {
+                        low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], order[static_cast<size_t>(w)]);
+                    }
+                    continue;
+                }
+                const int done = v;
+                path.pop_back();
+                if (!path.empty()) {
+                    const int parent = path.back().first;
+                    low[static_cast<size_t>(parent)] =
+                        std::min(low[static_cast<size_t>(parent)], low[static_cast<size_t>(done)]);
+                }
+                if (low[static_cast<size_t>(done)] != order[static_cast<size_t>(done)]) continue;
+                // `done` roots a strongly connected part: the summers above it on the stack.
+                size_t start = stack.size();
+                while (stack[start - 1] != done) --start;
+                --start;
+                const bool loop = stack.size() - start > 1;
+                for (size_t i = start; i < stack.size(); ++i) {
+                    onStack[static_cast<size_t>(stack[i])] = false;
+                    if (loop) inSummerLoop_[static_cast<size_t>(stack[i])] = true;
+                }
+                stack.resize(start);
             }
         }
-    }
-
-    int firstEmptyRow(int from) const {
-        for (int row = from; row <= lastRow(); ++row) {
-            if (a_.feed[row] == 0) return row;
-        }
-        return 0;
     }
 
     const Model& model_;

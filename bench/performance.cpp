@@ -435,12 +435,19 @@ Model orphans(int n) {
     return m;
 }
 
-// The median time of `work` on a fresh copy of `model`, the copying not timed.
-double timeOnCopy(const Model& model, int reps, const std::function<void(Model&)>& work) {
+// The median time of `work` on a fresh copy of `model`, the copying not
+// timed; a sample adds up `batch` such runs, so that short work is timed over
+// a stretch the clock resolves well.
+double timeOnCopy(const Model& model, int reps, const std::function<void(Model&)>& work, int batch = 1) {
     std::vector<double> t;
+    Model copy = model;
     for (int r = 0; r < reps; ++r) {
-        Model copy = model;
-        t.push_back(secondsOf([&] { work(copy); }));
+        double sum = 0;
+        for (int b = 0; b < batch; ++b) {
+            copy = model;
+            sum += secondsOf([&] { work(copy); });
+        }
+        t.push_back(sum / batch);
     }
     return median(t);
 }
@@ -465,7 +472,7 @@ void scalingRows() {
 
     row("B, chain of summers", [](int n) {
         const Model m = summerChain(n);
-        return timeOnCopy(m, 5, [](Model& c) {
+        return timeOnCopy(m, 11, [](Model& c) {
             const DiagramAnalysis a = analyseDiagram(c);
             if (!a.refusal.empty()) {
                 std::printf("B refused: %s\n", a.refusal.c_str());
@@ -481,7 +488,7 @@ void scalingRows() {
         Platform platform(makeHeadlessBackend());
         Editor ed(edited, platform, options);
         std::vector<double> t;
-        for (int r = 0; r < 5; ++r) {
+        for (int r = 0; r < 11; ++r) {
             ed.model = m;
             t.push_back(secondsOf([&] { dispatch(ed, "E"); }));
             if (ed.model.item(n).itemt == KindFree) {
@@ -494,7 +501,7 @@ void scalingRows() {
 
     row("orphan removal", [](int n) {
         const Model m = orphans(n);
-        return timeOnCopy(m, 5, [](Model& c) { removeOrphans(c); });
+        return timeOnCopy(m, 11, [](Model& c) { removeOrphans(c); }, 64000 / n);
     });
 }
 
