@@ -3,12 +3,14 @@
 #   make test   installs what is missing, builds from scratch, runs every test
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, manuals and companion files
 #   make package                                     build/zeb_<version>_<arch>.deb
+#   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 PRESET ?= default
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
 BUILD_DIR = $(if $(filter debug-asan,$(PRESET)),build-asan,build)
 
-.PHONY: deps configure build run test test-asan bench install package clean
+.PHONY: deps configure build run test test-asan fuzz bench install package clean
 
 deps:
 	tools/install-deps
@@ -36,6 +38,13 @@ test-asan: deps
 	cmake --build --preset debug-asan -j $(JOBS)
 	ctest --preset debug-asan
 
+# Every fuzz target (tests/fuzz/README.md) for FUZZ_SECONDS each, then the
+# editor's key-script fuzzer; fails on any finding.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
 # The benchmarks also compare with Graphviz, which only they need.
 bench:
 	tools/install-deps --bench
@@ -49,4 +58,4 @@ package: deps build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

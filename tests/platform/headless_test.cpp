@@ -308,6 +308,24 @@ TEST(HeadlessMouse, DoubleClickSecondPressShowsInTheWaitAfterTheFirstIsRead) {
     EXPECT_THROW(p.inkey(), EndOfInput);
 }
 
+// A double click while the program reads only keys (the line editor): its
+// presses are never taken, and the script still ends instead of waiting for
+// the second press for ever.
+TEST(HeadlessMouse, ScriptEndsAfterADoubleClickThatIsNeverRead) {
+    Headless h("dclick left\n");
+    Platform& p = *h.platform;
+    bool ended = false;
+    for (int poll = 0; poll < 100000 && !ended; ++poll) {
+        try {
+            p.inkey();
+            p.wait(0.05);
+        } catch (const EndOfInput&) {
+            ended = true;
+        }
+    }
+    EXPECT_TRUE(ended);
+}
+
 std::filesystem::path scratchDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("zeb_platform_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);

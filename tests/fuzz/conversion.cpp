@@ -1,0 +1,44 @@
+#include "conversion.h"
+
+#include "base/error.h"
+#include "core/model.h"
+#include "core/options.h"
+#include "memory_files.h"
+#include "picture/converter_start.h"
+#include "platform/display.h"
+#include "platform/quiet_console.h"
+#include "writers.h"
+
+namespace zeb::fuzz {
+
+LoadResult readBytes(Model& model, std::string_view bytes, LoadMode mode) {
+    ReturnConsole console;
+    if (mode == LoadMode::Load) model.clear();
+    MemoryInput in(bytes);
+    try {
+        return readModel(model, in, mode, console);
+    } catch (const ZebError&) {
+        LoadResult stopped;
+        stopped.complete = false;
+        return stopped;
+    }
+}
+
+void preview(Model& model) {
+    ReturnConsole console;
+    Display display;
+    openPreviewGraphics(display, DisplaySettings{});
+    drawPreview(model, display, console);
+}
+
+void writeEverything(const Model& model, int lastElementRead, const PictureLayout& layout,
+                     bool override) {
+    for (const ConverterSettings& mode : blockModeSettings()) {
+        ConverterSettings settings = mode;
+        settings.lastElementRead = lastElementRead;
+        settings.override = override;
+        for (const FuzzWriter& writer : fuzzWriters()) writer.write(model, settings, layout);
+    }
+}
+
+}  // namespace zeb::fuzz

@@ -1,0 +1,79 @@
+#include "writers.h"
+
+#include <algorithm>
+
+#include "core/model.h"
+#include "hpgl/plot.h"
+#include "hpgl/plotter.h"
+#include "latex/zeblat.h"
+#include "memory_files.h"
+#include "picture/converter.h"
+#include "platform/quiet_console.h"
+#include "postscript/zebpage.h"
+
+namespace zeb::fuzz {
+namespace {
+
+// What the dialog of ZEBLAT and ZEBPAGE does after its questions: block texts
+// rewritten for the writer, blocks numbered, one pass of the writer.
+std::string convertWith(const ConverterProfile& profile, const Model& model,
+                        const ConverterSettings& given, const PictureLayout& layout) {
+    Model copy = model;
+    ConverterSettings settings = given;
+    if (profile.blockText) {
+        const int last = std::min(settings.lastElementRead, copy.modsize());
+        for (int i = 1; i <= last; ++i) {
+            Element& item = copy.item(i);
+            if (item.itemt != KindBlock) continue;
+            item.itemnum = profile.blockText(item.itemnum);
+            item.itemden = profile.blockText(item.itemden);
+        }
+    }
+    numberBlocks(copy, settings);
+    MemoryOutput out;
+    profile.writer(copy, settings, layout, out, nullptr);
+    return out.text;
+}
+
+template <const ConverterProfile& (*profile)()>
+std::string picture(const Model& model, const ConverterSettings& settings,
+                    const PictureLayout& layout) {
+    return convertWith(profile(), model, settings, layout);
+}
+
+// ZEBPLOT has no dialog of its own: the plot of the loaded model.
+std::string hpgl(const Model& model, const ConverterSettings&, const PictureLayout&) {
+    Model copy = model;
+    MemoryOutput out;
+    ReturnConsole console;
+    HpglPlotter plotter(out, nullptr);
+    plotModel(copy, plotter, console);
+    return out.text;
+}
+
+// One line per writer.
+constexpr FuzzWriter kWriters[] = {
+    {"latex", picture<zeblatProfile>},
+    {"postscript", picture<zebpageProfile>},
+    {"hpgl", hpgl},
+};
+
+ConverterSettings withMode(BlockMode mode) {
+    ConverterSettings s;
+    s.blockmode = mode;
+    s.supflag = true;
+    return s;
+}
+
+}  // namespace
+
+std::span<const FuzzWriter> fuzzWriters() { return kWriters; }
+
+std::span<const ConverterSettings> blockModeSettings() {
+    static const ConverterSettings modes[] = {withMode(BlockMode::Titles),
+                                              withMode(BlockMode::NumDen),
+                                              withMode(BlockMode::ZebNumbers)};
+    return modes;
+}
+
+}  // namespace zeb::fuzz
