@@ -8,8 +8,10 @@
 #include "latex/zeblat.h"
 #include "memory_files.h"
 #include "picture/converter.h"
+#include "picture/figure.h"
 #include "platform/quiet_console.h"
 #include "postscript/zebpage.h"
+#include "tikz/tikzwriter.h"
 
 namespace zeb::fuzz {
 namespace {
@@ -51,11 +53,29 @@ std::string hpgl(const Model& model, const ConverterSettings&, const PictureLayo
     return out.text;
 }
 
+// ZEBFIG's figures: the model's figure, its block texts as the block mode
+// asks, numbers with the superscripts, 120 mm wide.
+FigureOptions figureOptions(const ConverterSettings& settings) {
+    FigureOptions options;
+    options.blocks = settings.blockmode == BlockMode::NumDen       ? BlockTexts::Fraction
+                     : settings.blockmode == BlockMode::ZebNumbers ? BlockTexts::Numbers
+                                                                   : BlockTexts::Titles;
+    options.numbers = settings.supflag;
+    return options;
+}
+
+template <std::string (*writer)(const Figure&, double, const std::string&)>
+std::string figure(const Model& model, const ConverterSettings& settings, const PictureLayout&) {
+    const Figure f = buildFigure(model, figureOptions(settings));
+    return writer(f, scaleForWidth(f, 120.0), "fuzz.zem");
+}
+
 // One line per writer.
 constexpr FuzzWriter kWriters[] = {
     {"latex", picture<zeblatProfile>},
     {"postscript", picture<zebpageProfile>},
     {"hpgl", hpgl},
+    {"tikz", figure<tikzPicture>},
 };
 
 ConverterSettings withMode(BlockMode mode) {
