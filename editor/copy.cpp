@@ -169,6 +169,11 @@ void cmdCopy(Editor& ed) {
     const double cornerX = st.cursorX, cornerY = st.cursorY;
     // Items on the border count as inside, as for "t" (label texts sit high).
     const Area area = areaInside(ed.model, x1 - 0.1, y1 - 0.1, x2 + 0.1, y2 + 0.2);
+    if (area.elements.empty()) {
+        // Nothing to copy: a short beep, as for the other refusals.
+        ed.beep();
+        return endCopy(ed);
+    }
 
     ed.display.box(x1, y1, x2, y2, ed.display.foreground());
     for (;;) {

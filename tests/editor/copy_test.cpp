@@ -146,6 +146,16 @@ TEST(Copy, FullTablesShowTheMemoryReportAndCopyNothing) {
     }
 }
 
+TEST(Copy, AnEmptyRectangleBeepsAndEnds) {
+    Harness h;
+    drawLoop(h);
+    h.at(0, 96).type("Y").key("Enter").key("r");
+    h.run();
+    EXPECT_EQ(h.toneCount(2000), 1);
+    EXPECT_EQ(countUsed(h), 7);
+    EXPECT_EQ(h.state().feedback, Feedback::Normal);
+}
+
 TEST(Copy, EscLeavesTheModelAsItWas) {
     Harness h;
     drawLoop(h);
