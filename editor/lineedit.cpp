@@ -12,6 +12,7 @@
 #include "core/modelfile.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/rebuild.h"
 #include "platform/files.h"
 
 namespace zeb {
@@ -143,6 +144,10 @@ bool saveDialog(Editor& ed) {
     for (;;) {
         closeAllFiles();
         tidyForSave(model);
+        // A wire being drawn from a free corner that has no wire yet loses its
+        // start to the tidying: it ends here, or its next corner would be
+        // linked from whatever element takes that corner's number next.
+        keepWireInProgress(ed);
 
         p.clearScreen();
         p.locate(1, 1);

@@ -2,6 +2,8 @@
 // its name rules, Esc, the console name and the overwrite question.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 
 #include "tests/editor/harness.h"
@@ -121,6 +123,28 @@ TEST_F(SaveDialog, SavesUnderTheCompletedName) {
     EXPECT_NE(text.find("El   1      0      0  0  0 1 1  In \r\n"), std::string::npos);
     EXPECT_TRUE(h.printed("RETURN to accept savefilename, else edit name, or ESC."));
     EXPECT_TRUE(h.printed("Savefilename =>"));
+}
+
+// Found by the key-script fuzzer: "." starts a wire from a free corner, the
+// save tidies that corner away (it has no wire yet), and the wire in progress
+// went on from its freed contact. The label placed next took the corner's
+// element number, and the next corner was linked from the label, a wire
+// the saved file cannot load. The wire now ends with its start.
+TEST_F(SaveDialog, AWireWhoseFreeCornerTheSaveRemovesEnds) {
+    Harness h;
+    h.at(40, 0).type(".");
+    h.type("S").type("m").key("Enter");
+    h.run();
+    EXPECT_EQ(h.item(1).itemt, KindFree) << "the lone corner is not saved";
+    EXPECT_FALSE(h.editor.st.wireInProgress);
+
+    h.at(40, 0).type("l").type("L").key("Enter").key("Enter");
+    h.at(40, -40).key("Enter");
+    h.run();
+    ASSERT_EQ(h.item(1).itemt, KindLabel);
+    for (int k = 1; k <= h.model.modsize(); ++k) {
+        EXPECT_NE(std::abs(h.model.link(k).linkfrom), 1) << "a wire from the label, link " << k;
+    }
 }
 
 TEST_F(SaveDialog, ALongModelNameIsSavedUnderItsFullName) {
