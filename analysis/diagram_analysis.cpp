@@ -34,6 +34,14 @@ int signSum(const DiagramAnalysis& a, int e, int source) {
     return sum;
 }
 
+int connectorNumbered(const Model& model, const std::vector<int>& list, int number) {
+    const size_t searched = std::min(list.size(), static_cast<size_t>(ConnectorListSize - 1));
+    for (size_t i = 0; i < searched; ++i) {
+        if (model.item(list[i]).itemh == number) return list[i];
+    }
+    return 0;
+}
+
 namespace {
 
 // --- Tracing -----------------------------------------------------------------

@@ -52,4 +52,8 @@ inline int signOf(int v) { return v < 0 ? -1 : 1; }
 // with which sign, the signal of `source` enters e.
 int signSum(const DiagramAnalysis& a, int e, int source);
 
+// The connector carrying `number` (its itemh after the analysis), looked for
+// in all list rows but the last; 0 when it is not there.
+int connectorNumbered(const Model& model, const std::vector<int>& list, int number);
+
 }  // namespace zeb

@@ -16,6 +16,7 @@
 //   history.cpp     Ctrl-Z Ctrl-Y (undo, redo), the window title
 //   undo.cpp        the undo history itself (editor/undo.h)
 //   copy.cpp        Y
+//   transfer.cpp    V
 #pragma once
 
 #include <string>
@@ -150,5 +151,7 @@ void afterCommand(Editor& ed, const char* stepName);
 // "ZEBEDIT - loop.zem", with " *" while changes are not saved.
 void updateWindowTitle(Editor& ed);
 std::string modelDisplayName(const Editor& ed);
+// The diagram's transfer functions on the text screen.
+void cmdTransferFunctions(Editor& ed);   // "V"
 
 }  // namespace zeb

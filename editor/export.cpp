@@ -42,16 +42,6 @@ void appendValue(std::string& row, const char* pic, int v) {
     row += text;
 }
 
-// The connector carrying `number`, looked for in all list rows but the last;
-// 0 when it is not there.
-int connectorNumbered(const Model& model, const std::vector<int>& list, int number) {
-    const size_t searched = std::min(list.size(), static_cast<size_t>(ConnectorListSize - 1));
-    for (size_t i = 0; i < searched; ++i) {
-        if (model.item(list[i]).itemh == number) return list[i];
-    }
-    return 0;
-}
-
 // Every name and text goes onto one line of the script: a line feed or a
 // carriage return would end the comment or the string it stands in and start
 // a line of code, so every control character becomes a blank.

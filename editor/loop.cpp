@@ -341,6 +341,9 @@ void runCommand(Editor& ed, const std::string& key) {
         case 't': cmdTranslate(ed); break;
         case 'T': cmdToggleTypesetting(ed); break;
         case 'u': cmdMemoryReport(ed); break;
+        case 'V':
+            if (ed.blockDiagramMode()) cmdTransferFunctions(ed);
+            break;
         case 'w':
         case '0':
         case '+': wireStartOrEnd(ed); break;

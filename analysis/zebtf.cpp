@@ -1,0 +1,103 @@
+#include "analysis/zebtf.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <ostream>
+
+#include "analysis/transfer_functions.h"
+#include "base/error.h"
+#include "base/exit_status.h"
+#include "core/command_line.h"
+#include "core/errortrap.h"
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "core/options.h"
+#include "platform/files.h"
+#include "platform/stdio_console.h"
+
+namespace zeb {
+
+namespace {
+
+// The model reader's messages go to standard error; a question it asks (the
+// sketch notice's RETURN) is answered at once, since nobody is asked anything.
+class MessageConsole : public StdioConsole {
+public:
+    MessageConsole() : StdioConsole(stdin, stderr) {}
+    std::string input(std::string_view prompt) override {
+        print(prompt);
+        newline();
+        return "";
+    }
+    std::string waitKey(bool) override {
+        newline();
+        return "\r";
+    }
+};
+
+}  // namespace
+
+const ProgramInfo& zebtfInfo() {
+    static const ProgramInfo info{
+        "zebtf",
+        "zebtf [OPTIONS] MODEL",
+        "Prints the transfer function from every input to every output of the block\n"
+        "diagram in MODEL (.zem), with its poles, zeros and gain at s = 0, and whether\n"
+        "the diagram is stable.",
+        "",
+        {},
+        true,
+    };
+    return info;
+}
+
+int runZebtf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ProgramInfo& info = zebtfInfo();
+    if (const std::optional<int> status = answerStandardFlags(info, args, out, err)) return *status;
+    if (args.empty()) {
+        err << "zebtf: no model file\nusage: " << info.usage << "\n";
+        return ExitUsage;
+    }
+    std::string tail;
+    for (size_t k = 0; k + 1 < args.size(); ++k) tail += (tail.empty() ? "" : " ") + args[k];
+    const Options options = parseOptions(tail);
+    const std::string name = completeModelName(args.back());
+
+    MessageConsole messages;
+    try {
+        Model model(options.modsize);
+        std::unique_ptr<InputFile> file = openInput(name);
+        model.loadname = name;
+        const LoadResult loaded = readModel(model, *file, LoadMode::Load, messages);
+        file->close();
+        if (!loaded.complete) {
+            err << "zebtf: " << name << " was not read completely; no transfer functions\n";
+            return ExitError;
+        }
+        if (model.sketch) {
+            err << "zebtf: " << name << " is a sketch; a sketch has no transfer functions\n";
+            return ExitError;
+        }
+        const DiagramTransfer transfer = diagramTransfer(model);
+        const std::vector<std::string> text = transferText(transfer);
+        if (!transfer.refusal.empty()) {
+            err << text.front() << "\n";
+            return ExitError;
+        }
+        for (const std::string& line : text) out << line << "\n";
+        out.flush();
+        return out ? ExitWritten : ExitError;
+    } catch (const ZebError& e) {
+        std::fflush(stdout);
+        reportError(e, messages);
+        err << "File: " << name << "\n";
+        return ExitError;
+    } catch (const std::bad_alloc&) {
+        reportError(ZebError(err::OutOfMemory, 0), messages);
+        return ExitError;
+    }
+}
+
+}  // namespace zeb

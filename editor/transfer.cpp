@@ -1,0 +1,62 @@
+// The transfer functions on the text screen ("V"): the diagram analysed as
+// for "B", then every output's transfer function from every input with its
+// poles, zeros and gain, and whether the diagram is stable. Long results are
+// shown a screenful at a time; Esc at a page end returns to the drawing.
+#include <string>
+#include <vector>
+
+#include "analysis/transfer_functions.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+
+namespace zeb {
+
+namespace {
+
+// Lines of a page: the text screen's rows but the one for "Press any key".
+constexpr size_t PageLines = 24;
+
+// What "B" does with a refusal: the message on the cleared screen, the tone,
+// a second to read it, then the drawing with the message on its message line.
+void showRefusal(Editor& ed, const std::string& text) {
+    Console& con = ed.platform;
+    con.locate(1, 1);
+    con.print(text);
+    ed.beep();
+    ed.wait(1.0);
+    ed.redraw();
+    ed.message(text);
+}
+
+// "Press any key" and the key; keys typed while the page was being shown
+// do not count. True when the key was Esc.
+bool pageEnd(Console& con) {
+    con.print("Press any key");
+    con.discardKeys(20);
+    return con.waitKey(false) == "\x1b";
+}
+
+}  // namespace
+
+void cmdTransferFunctions(Editor& ed) {
+    Console& con = ed.platform;
+    con.clearScreen();
+    const DiagramTransfer transfer = diagramTransfer(ed.model);
+    const std::vector<std::string> text = transferText(transfer);
+    if (!transfer.refusal.empty()) {
+        showRefusal(ed, text.front());
+        return;
+    }
+    ed.textScreen();
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (k > 0 && k % PageLines == 0) {
+            if (pageEnd(con)) break;
+            con.clearScreen();
+        }
+        con.printLine(text[k]);
+        if (k + 1 == text.size()) pageEnd(con);
+    }
+    ed.backToGraphics();
+}
+
+}  // namespace zeb
