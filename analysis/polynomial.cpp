@@ -74,6 +74,39 @@ double rootScale(const Polynomial& p) {
     return scale;
 }
 
+namespace {
+
+// Diagonal similarity scaling by powers of 2 until every row and its column
+// have about the same size (the classic balancing of Parlett and Reinsch).
+// The eigenvalues stay exactly the same; a companion matrix of widely spread
+// roots would otherwise lose the small ones to the large ones' rounding.
+void balance(Eigen::MatrixXd& a) {
+    const Eigen::Index n = a.rows();
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (Eigen::Index i = 0; i < n; ++i) {
+            double column = 0.0, row = 0.0;
+            for (Eigen::Index j = 0; j < n; ++j) {
+                if (j == i) continue;
+                column += std::abs(a(j, i));
+                row += std::abs(a(i, j));
+            }
+            if (column == 0.0 || row == 0.0) continue;
+            double f = 1.0;
+            const double sum = column + row;
+            while (column < row / 2.0) column *= 2.0, row /= 2.0, f *= 2.0;
+            while (column >= row * 2.0) column /= 2.0, row *= 2.0, f /= 2.0;
+            if (column + row < 0.95 * sum) {
+                changed = true;
+                a.row(i) /= f;
+                a.col(i) *= f;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<Complex> roots(const Polynomial& p) {
     std::vector<Complex> found;
     // Roots at 0 are exact: they are the missing low powers.
@@ -83,13 +116,14 @@ std::vector<Complex> roots(const Polynomial& p) {
     const Polynomial rest(std::vector<double>(p.c.begin() + static_cast<long>(low), p.c.end()));
     const int n = rest.degree();
     if (n <= 0) return found;
-    // t = s / rho keeps the companion matrix's entries near 1.
+    // t = s / rho keeps the companion matrix's entries near 1 before balancing.
     const double rho = rootScale(rest);
     Eigen::MatrixXd companion = Eigen::MatrixXd::Zero(n, n);
     for (int k = 0; k < n; ++k) {
         companion(0, k) = -rest.c[static_cast<size_t>(n - 1 - k)] / rest.lead() / std::pow(rho, k + 1);
         if (k + 1 < n) companion(k + 1, k) = 1.0;
     }
+    balance(companion);
     Eigen::EigenSolver<Eigen::MatrixXd> solver(companion, false);
     for (int k = 0; k < n; ++k) found.push_back(solver.eigenvalues()(k) * rho);
     return found;

@@ -6,6 +6,7 @@
 // rounded to 12 significant digits first, and what is 0 within the diagram's
 // scale (see transfer_functions.h) is written as 0 or left out, so that
 // rounding noise of the double-precision computation never shows as digits.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,10 @@ namespace {
 
 constexpr int ShownDigits = 12;
 constexpr size_t LineWidth = 79;
+// A blank that a long line is not broken at: inside a complex root and
+// between a coefficient and its power of s.
+constexpr char Glue = '\x01';
+const std::string Glued(1, Glue);
 
 double rounded(double v) {
     if (v == 0.0 || !std::isfinite(v)) return v;
@@ -33,7 +38,7 @@ std::string term(double magnitude, int power) {
     const std::string variable = power == 0 ? "" : power == 1 ? "s" : "s^" + compactForm(power);
     if (power == 0) return shown(magnitude);
     if (rounded(magnitude) == 1.0) return variable;
-    return shown(magnitude) + " " + variable;
+    return shown(magnitude) + Glued + variable;
 }
 
 struct PolynomialText {
@@ -52,7 +57,7 @@ PolynomialText polynomialText(const Polynomial& p, double rho) {
         if (out.terms == 0) {
             out.text = (v < 0 ? "-" : "") + term(std::abs(v), k);
         } else {
-            out.text += (v < 0 ? " - " : " + ") + term(std::abs(v), k);
+            out.text += (v < 0 ? " -" : " +") + Glued + term(std::abs(v), k);
         }
         ++out.terms;
     }
@@ -78,7 +83,7 @@ std::string rootText(Complex r, double rho) {
     if (im == 0.0) return compactForm(re);
     const std::string imaginary = (std::abs(im) == 1.0 ? "" : compactForm(std::abs(im))) + "i";
     if (re == 0.0) return (im < 0 ? "-" : "") + imaginary;
-    return compactForm(re) + (im < 0 ? " - " : " + ") + imaginary;
+    return compactForm(re) + Glued + (im < 0 ? "-" : "+") + Glued + imaginary;
 }
 
 std::string rootList(const std::vector<Complex>& r, double rho) {
@@ -90,6 +95,7 @@ std::string rootList(const std::vector<Complex>& r, double rho) {
 
 // Breaks a long line at blanks; continuation lines are indented by `indent`.
 void addWrapped(std::vector<std::string>& lines, const std::string& text, size_t indent) {
+    const size_t first = lines.size();
     std::string rest = text;
     while (rest.size() > LineWidth) {
         size_t cut = rest.rfind(' ', LineWidth);
@@ -99,6 +105,7 @@ void addWrapped(std::vector<std::string>& lines, const std::string& text, size_t
         rest = std::string(indent, ' ') + rest.substr(cut + 1);
     }
     lines.push_back(rest);
+    for (size_t k = first; k < lines.size(); ++k) std::replace(lines[k].begin(), lines[k].end(), Glue, ' ');
 }
 
 }  // namespace

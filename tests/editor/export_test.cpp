@@ -14,43 +14,14 @@
 #include "editor/export.h"
 #include "harness.h"
 #include "platform/files.h"
+#include "tests/common/diagram.h"
 #include "tests/common/model_rows.h"
 #include "tests/common/octave.h"
 
 namespace zeb::test {
 namespace {
 
-// A diagram written straight into the tables. Pins: a block's input is pin 2,
-// a summer's inputs are pins 2..4; every element's output is pin 1.
-struct Diagram {
-    Model& m;
-    int next = 1;
-    int nextLink = 1;
-
-    int add(Kind t, int x, int y, int w = 2, int h = 2, int d = East) {
-        const int i = next++;
-        testkit::putElement(m, i, t, x, y, w, h, d);
-        return i;
-    }
-    int input(int x, int y) { return add(KindInput, x, y); }
-    int output(int x, int y) { return add(KindOutput, x, y); }
-    int corner(int x, int y) { return add(KindCorner, x, y, 0, 0, DirNone); }
-    int junction(int x, int y) { return add(KindJunction, x, y, 0, 0, DirNone); }
-    int summer(int x, int y) { return add(KindSummer, x, y, 4, 4); }
-    int block(int x, int y, const std::string& txt, const std::string& num,
-              const std::string& den) {
-        const int i = add(KindBlock, x, y, 8, 5);
-        m.item(i).itemtxt = txt;
-        m.item(i).itemnum = num;
-        m.item(i).itemden = den;
-        return i;
-    }
-    // A wire from the output of `from` into pin `toPin` of `to`; `inverted`
-    // stores the minus sign of a negated summer input.
-    void wire(int from, int to, int toPin = 1, bool inverted = false) {
-        testkit::putLink(m, nextLink++, inverted ? -from : from, 1, to, toPin);
-    }
-};
+using testkit::Diagram;
 
 // The feedback loop with G = 1/(s+1): input 1 into pin 3 of summer 2, the
 // summer into block 3, the block into junction 4, the junction into output 5
