@@ -49,6 +49,7 @@ const ProgramInfo& zebtfInfo() {
         "",
         {},
         true,
+        1,
     };
     return info;
 }
@@ -56,14 +57,15 @@ const ProgramInfo& zebtfInfo() {
 int runZebtf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const ProgramInfo& info = zebtfInfo();
     if (const std::optional<int> status = answerStandardFlags(info, args, out, err)) return *status;
-    if (args.empty()) {
+    const std::vector<std::string> names = fileNames(args);
+    if (names.empty()) {
         err << "zebtf: no model file\nusage: " << info.usage << "\n";
         return ExitUsage;
     }
     std::string tail;
-    for (size_t k = 0; k + 1 < args.size(); ++k) tail += (tail.empty() ? "" : " ") + args[k];
+    for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
     const Options options = parseOptions(tail);
-    const std::string name = completeModelName(args.back());
+    const std::string name = completeModelName(names.front());
 
     MessageConsole messages;
     try {

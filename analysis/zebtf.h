@@ -1,7 +1,8 @@
 // ZEBTF: the transfer functions of a model file's diagram on standard output.
 //   zebtf [OPTIONS] MODEL
-// The last argument is the model; the ones before it are the option string
-// that all programs share (-# for the model size above all).
+// The word that does not begin with "-" names the model; the option string
+// that all programs share is read from the whole line (-# for the model size
+// above all).
 #pragma once
 
 #include <iosfwd>
