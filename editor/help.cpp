@@ -181,6 +181,8 @@ const std::vector<std::string>& newKeysHelpPage() {
     " Ctrl-Z   UNDOES the last change to the model. Again and again.",
     " Ctrl-Y   REDOES what was undone. Also Ctrl-Shift-Z.",
     " Y        COPIES rectangular area of items with their wires. As t.",
+    " V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability.",
+    "          Num and Den must be lists of numbers. Also: zebtf model.zem",
     " ",
     "          The window title shows the model file; * means unsaved changes.",
     " ",
