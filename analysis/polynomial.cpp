@@ -123,10 +123,16 @@ std::vector<Complex> roots(const Polynomial& p) {
         companion(0, k) = -rest.c[static_cast<size_t>(n - 1 - k)] / rest.lead() / std::pow(rho, k + 1);
         if (k + 1 < n) companion(k + 1, k) = 1.0;
     }
-    balance(companion);
-    Eigen::EigenSolver<Eigen::MatrixXd> solver(companion, false);
-    for (int k = 0; k < n; ++k) found.push_back(solver.eigenvalues()(k) * rho);
+    for (const Complex& t : eigenvalues(companion)) found.push_back(t * rho);
     return found;
+}
+
+std::vector<Complex> eigenvalues(Eigen::MatrixXd& matrix) {
+    balance(matrix);
+    Eigen::EigenSolver<Eigen::MatrixXd> solver(matrix, false);
+    std::vector<Complex> values;
+    for (Eigen::Index k = 0; k < matrix.rows(); ++k) values.push_back(solver.eigenvalues()(k));
+    return values;
 }
 
 Polynomial fromRoots(const std::vector<Complex>& rootsOf, double lead) {

@@ -7,6 +7,8 @@
 #include <complex>
 #include <vector>
 
+#include <Eigen/Core>
+
 namespace zeb {
 
 using Complex = std::complex<double>;
@@ -49,6 +51,10 @@ double rootScale(const Polynomial& p);
 // matrix, scaled by rootScale so that the matrix is balanced); complex roots
 // come in exactly conjugate pairs.
 std::vector<Complex> roots(const Polynomial& p);
+
+// The eigenvalues of a real square matrix, balanced first; complex ones come
+// in exactly conjugate pairs.
+std::vector<Complex> eigenvalues(Eigen::MatrixXd& matrix);
 
 // lead * the product of (s - r) over `rootsOf`, which is closed under
 // conjugation (the imaginary rounding noise of the product is dropped).

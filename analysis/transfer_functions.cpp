@@ -198,21 +198,53 @@ bool eliminate(PolyMatrix& w, int n) {
     return true;
 }
 
+// --- The diagram's poles ------------------------------------------------------------
+
+// The eigenvalues of the model zebbuild builds: every block in controllable
+// canonical form, the loops closed through (I - D Q)^-1. Its characteristic
+// polynomial is det M up to a constant, but a repeated pole (blocks alike in
+// series) is found far more accurately from the matrix than from the
+// polynomial's coefficients.
+std::vector<Complex> statePoles(const std::vector<Block>& blocks, const IntMatrix& q) {
+    const int nb = static_cast<int>(blocks.size());
+    int n = 0;
+    for (const Block& b : blocks) n += b.den.degree();
+    if (n == 0) return {};
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
+    Eigen::MatrixXd bIn = Eigen::MatrixXd::Zero(n, nb);
+    Eigen::MatrixXd cOut = Eigen::MatrixXd::Zero(nb, n);
+    Eigen::MatrixXd d = Eigen::MatrixXd::Zero(nb, nb);
+    Eigen::MatrixXd qm = Eigen::MatrixXd::Zero(nb, nb);
+    int first = 0;
+    for (int b = 0; b < nb; ++b) {
+        const Polynomial& den = blocks[b].den;
+        const int order = den.degree();
+        const double lead = den.lead();
+        // Descending, normalised: den s^order + a1 s^(order-1) + ..., num padded to order + 1.
+        auto denAt = [&](int k) { return den.c[static_cast<size_t>(order - k)] / lead; };
+        auto numAt = [&](int k) {
+            const int power = order - k;
+            return power < static_cast<int>(blocks[b].num.c.size()) ? blocks[b].num.c[static_cast<size_t>(power)] / lead
+                                                                   : 0.0;
+        };
+        for (int k = 0; k < order; ++k) {
+            a(first, first + k) = -denAt(k + 1);
+            if (k + 1 < order) a(first + k + 1, first + k) = 1.0;
+            cOut(b, first + k) = numAt(k + 1) - numAt(0) * denAt(k + 1);
+        }
+        if (order > 0) bIn(first, b) = 1.0;
+        d(b, b) = numAt(0);
+        for (int k = 0; k < nb; ++k) qm(b, k) = q[b][k];
+        first += order;
+    }
+    const Eigen::MatrixXd m = (Eigen::MatrixXd::Identity(nb, nb) - d * qm).inverse();
+    Eigen::MatrixXd closed = a + bIn * qm * m * cOut;
+    return eigenvalues(closed);
+}
+
 // --- Cancellation -----------------------------------------------------------------------
 
 bool negligible(double v, double scale) { return std::abs(v) <= ZeroRelative * scale; }
-
-// Leading coefficients that are rounding noise (their term small against the
-// polynomial's largest at the diagram's root scale) are dropped.
-Polynomial withoutNoise(Polynomial p, double rho) {
-    double largest = 0.0;
-    for (size_t k = 0; k < p.c.size(); ++k) largest = std::max(largest, std::abs(p.c[k]) * std::pow(rho, k));
-    while (!p.isZero() && std::abs(p.lead()) * std::pow(rho, p.degree()) <= ZeroRelative * largest) {
-        p.c.pop_back();
-    }
-    p.trim();
-    return p;
-}
 
 bool cancels(Complex z, Complex p, double rho) {
     return std::abs(z - p) <= CancelRelative * std::max(std::abs(z), std::abs(p)) + ZeroRelative * rho;
@@ -242,7 +274,6 @@ void sortRoots(std::vector<Complex>& r) {
 TransferFunction reduced(Polynomial num, const Polynomial& den, const std::vector<Complex>& diagramPoles,
                          double rho) {
     TransferFunction f;
-    num = withoutNoise(num, rho);
     if (num.isZero()) {
         f.num = {};
         f.den = Polynomial::constant(1.0);
@@ -356,7 +387,7 @@ DiagramTransfer diagramTransfer(Model& model) {
     const Polynomial den = (1.0 / lead) * det;
     t.scale = rootScale(den);
     if (t.scale <= 0.0) t.scale = 1.0;
-    t.poles = roots(den);
+    t.poles = statePoles(blocks, q);
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nu; ++i) {
             TransferFunction f = reduced((1.0 / lead) * w[nb + j][nb + i], den, t.poles, t.scale);

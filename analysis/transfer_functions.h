@@ -14,7 +14,9 @@
 // every numerator over the one common denominator, exact for coefficients
 // that are small integers or binary fractions. det M is the characteristic
 // polynomial of the state-space model that zebbuild builds (every block
-// state, up to a constant factor), so its roots decide the stability.
+// state, up to a constant factor); the diagram's poles are taken as that
+// model's eigenvalues, which keeps repeated poles accurate, and they decide
+// the stability.
 //
 // Common factors. Numerator and denominator roots (companion eigenvalues)
 // are matched greedily, each zero with the nearest pole left, and cancel when
@@ -24,9 +26,9 @@
 // or double root computed in double precision (about 1e-15 and 1e-8
 // relative) and far below any pole-zero pair a design keeps on purpose; the
 // absolute part lets roots at 0 and rounding noise around 0 cancel.
-// The same rho sets what counts as 0 in the results: a coefficient whose term
-// |c_k| rho^k is below 1e-12 of the polynomial's largest term, a root part
-// below 1e-12 rho.
+// The same rho sets what counts as 0 in the roots: a part below 1e-12 rho.
+// A coefficient counts as 0 below 1e-12 of the sum of the magnitudes of the
+// root products it is made of (what is left when they cancel).
 #pragma once
 
 #include <string>

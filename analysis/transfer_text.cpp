@@ -3,9 +3,11 @@
 // (when there are any) and "stable" or "unstable".
 //
 // Every number goes through the free format (compact form). Results are
-// rounded to 12 significant digits first, and what is 0 within the diagram's
-// scale (see transfer_functions.h) is written as 0 or left out, so that
-// rounding noise of the double-precision computation never shows as digits.
+// rounded to 12 significant digits first, and what is 0 within its size is
+// written as 0 or left out, so that rounding noise of the double-precision
+// computation never shows as digits: a root part below 1e-12 of the
+// diagram's root scale (see transfer_functions.h), a coefficient below 1e-12
+// of the sum of the root products it is made of.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,14 +48,24 @@ struct PolynomialText {
     int terms = 0;
 };
 
-// Highest power first; zero terms (within the scale) left out.
-PolynomialText polynomialText(const Polynomial& p, double rho) {
-    double largest = 0.0;
-    for (size_t k = 0; k < p.c.size(); ++k) largest = std::max(largest, std::abs(p.c[k]) * std::pow(rho, k));
+// The size each coefficient of lead * prod (s - r) is made of: the same
+// product over |r| and |lead|. A coefficient far below it is what is left of
+// terms that cancel, that is 0.
+std::vector<double> coefficientSizes(const Polynomial& p, const std::vector<Complex>& rootsOf) {
+    std::vector<Complex> magnitudes;
+    for (const Complex& r : rootsOf) magnitudes.emplace_back(-std::abs(r), 0.0);
+    std::vector<double> sizes = fromRoots(magnitudes, std::abs(p.lead())).c;
+    sizes.resize(p.c.size(), 0.0);
+    return sizes;
+}
+
+// Highest power first; zero terms left out.
+PolynomialText polynomialText(const Polynomial& p, const std::vector<Complex>& rootsOf) {
+    const std::vector<double> sizes = coefficientSizes(p, rootsOf);
     PolynomialText out;
     for (int k = p.degree(); k >= 0; --k) {
         const double v = p.c[static_cast<size_t>(k)];
-        if (v == 0.0 || std::abs(v) * std::pow(rho, k) <= ZeroRelative * largest || rounded(v) == 0.0) continue;
+        if (v == 0.0 || std::abs(v) <= ZeroRelative * sizes[static_cast<size_t>(k)] || rounded(v) == 0.0) continue;
         if (out.terms == 0) {
             out.text = (v < 0 ? "-" : "") + term(std::abs(v), k);
         } else {
@@ -65,9 +77,9 @@ PolynomialText polynomialText(const Polynomial& p, double rho) {
     return out;
 }
 
-std::string functionText(const TransferFunction& f, double rho) {
-    const PolynomialText num = polynomialText(f.num, rho);
-    const PolynomialText den = polynomialText(f.den, rho);
+std::string functionText(const TransferFunction& f) {
+    const PolynomialText num = polynomialText(f.num, f.zeros);
+    const PolynomialText den = polynomialText(f.den, f.poles);
     if (num.terms == 0) return "0";
     if (den.text == "1") return num.text;
     const std::string top = num.terms > 1 ? "(" + num.text + ")" : num.text;
@@ -116,7 +128,7 @@ std::vector<std::string> transferText(const DiagramTransfer& t) {
     const double rho = t.scale;
     for (const TransferFunction& f : t.functions) {
         const std::string name = "y" + compactForm(f.output) + "/u" + compactForm(f.input) + " = ";
-        addWrapped(lines, name + functionText(f, rho), name.size());
+        addWrapped(lines, name + functionText(f), name.size());
         addWrapped(lines, "  poles: " + rootList(f.poles, rho), 9);
         addWrapped(lines, "  zeros: " + rootList(f.zeros, rho), 9);
         lines.push_back("  gain: " + (f.gainInfinite ? std::string("infinite") : shown(f.gain)));

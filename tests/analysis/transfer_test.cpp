@@ -132,6 +132,44 @@ TEST(TransferText, LongLinesAreBrokenAtBlanksWithinTheScreenWidth) {
     }
 }
 
+// u -> n blocks in series -> y, block k with Den `den(k)`.
+void chain(Diagram& d, int n, std::string (*den)(int)) {
+    int from = d.input(-3000, 0);
+    for (int k = 0; k < n; ++k) {
+        const int g = d.block(-2900 + 40 * k, 0, "G", "1", den(k));
+        d.wire(from, g, 2);
+        from = g;
+    }
+    d.wire(from, d.output(-2900 + 40 * n, 0));
+}
+
+TEST(TransferText, RepeatedPolesKeepEveryTermAndTheirSign) {
+    {
+        // (s + 1)^16: its small terms are not rounding noise, and all 16 poles
+        // stay at -1 (from the interconnection matrix, not the coefficients).
+        Model m(200);
+        Diagram d{m};
+        chain(d, 16, [](int) { return std::string("[1 1]"); });
+        const Lines text = textOf(m);
+        ASSERT_GE(text.size(), 4u);
+        EXPECT_EQ(text[0], "y1/u1 = 1 / (s^16 + 16 s^15 + 120 s^14 + 560 s^13 + 1820 s^12 + 4368 s^11");
+        EXPECT_EQ(text[2], "        + 1820 s^4 + 560 s^3 + 120 s^2 + 16 s + 1)");
+        EXPECT_EQ(text[3], "  poles: -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1");
+        EXPECT_EQ(text.back(), "stable");
+    }
+    {
+        // Poles -1..-5, eight times each: stable, however badly the roots of
+        // the degree-40 denominator are conditioned.
+        Model m(200);
+        Diagram d{m};
+        chain(d, 40, [](int k) { return "[1 " + std::to_string(k % 5 + 1) + "]"; });
+        const DiagramTransfer t = diagramTransfer(m);
+        ASSERT_EQ(t.poles.size(), 40u);
+        EXPECT_TRUE(t.stable);
+        for (const Complex& p : t.poles) EXPECT_LT(p.real(), -0.5) << p;
+    }
+}
+
 TEST(TransferCancellation, FactorsCancelWithinOneMillionthRelativeAndNotBeyond) {
     struct Case {
         const char* zero;  // the numerator of G1, against G2's pole at -1
