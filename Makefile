@@ -8,6 +8,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?=
 BUILD_DIR = $(if $(filter debug-asan,$(PRESET)),build-asan,build)
 
 .PHONY: deps configure build run test test-asan fuzz bench install package clean
@@ -43,7 +44,7 @@ test-asan: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+	FUZZ_SEED=$(FUZZ_SEED) tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 # The benchmarks also compare with Graphviz, which only they need.
 bench:
