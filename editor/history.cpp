@@ -4,7 +4,8 @@
 // The dispatch calls afterCommand once per command, whatever the command did:
 // a key that changes the tables makes a step of what changed, any other key
 // lets its side effects join the history's baseline. The command families
-// themselves know nothing of undo.
+// themselves know nothing of undo; only save, load and clear tell the history
+// when the model is what its file holds (markSaved).
 #include <string>
 
 #include "editor/commands.h"
