@@ -154,6 +154,12 @@ std::string compactForm(double v) {
     return out;
 }
 
+void appendStringForm(std::string& out, double v) {
+    checkFinite(v);
+    out += (v < 0) ? '-' : ' ';
+    appendFreeDigits(out, v);
+}
+
 void appendCompactForm(std::string& out, double v) {
     checkFinite(v);
     if (v < 0) out += '-';

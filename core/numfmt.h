@@ -36,6 +36,7 @@ inline std::string pictureForm(std::string_view picture, float v) {
 }
 
 // The same forms appended to `out`, for writers that build long texts.
+void appendStringForm(std::string& out, double v);
 void appendCompactForm(std::string& out, double v);
 void appendPictureForm(std::string& out, std::string_view picture, double v);
 

@@ -37,8 +37,16 @@ void HpglPlotter::writeEpilogue() {
     out_.writeLine("PU; PA " + stringForm(0.0) + "," + stringForm(0.0) + ";");
 }
 
+// One line per pen move, laid out in a buffer kept from move to move: the
+// moves are most of a plot.
 void HpglPlotter::penTo(const char* pen, float x, float y) {
-    out_.writeLine(std::string(pen) + "; PA " + plotterPoint(x, y) + ";");
+    line_.assign(pen);
+    line_ += "; PA ";
+    appendStringForm(line_, plotterX(x));
+    line_ += ',';
+    appendStringForm(line_, plotterY(y));
+    line_ += ";\r\n";
+    out_.write(line_);
 }
 void HpglPlotter::penUp(float x, float y) { penTo("PU", x, y); }
 void HpglPlotter::penDown(float x, float y) { penTo("PD", x, y); }

@@ -68,6 +68,7 @@ private:
     float penX_ = 0.0f;
     float penY_ = 0.0f;
     int64_t vectors_ = 0;
+    std::string line_;  // the pen move being written
 };
 
 // "PU; PA  1595, 995;" style coordinates: string forms joined by ",".

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/locations.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/sdl_library.h"
 
 namespace zeb {
 
@@ -25,50 +26,50 @@ constexpr double kMickeysAcrossPicture = 4 * 302.4;
 constexpr int kAudioRate = 44100;
 constexpr double kTicksPerSecond = 18.2;
 
-double seconds() { return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double seconds() { return sdl().GetPerformanceCounter() / static_cast<double>(sdl().GetPerformanceFrequency()); }
 
 }  // namespace
 
 SdlBackend::SdlBackend(const std::string& title) {
     // The programs handle their own signals (a crash save on SIGTERM).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw ZebError(err::DeviceFault, loc::OpenWindow, std::string("cannot open a window: ") + SDL_GetError());
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw ZebError(err::DeviceFault, loc::OpenWindow, std::string("cannot open a window: ") + sdl().GetError());
     }
     int h = 720;
     SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
+    if (sdl().GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
         h = std::max(300, desktop.h * 3 / 4);
         if (h * 4 / 3 > desktop.w) h = desktop.w * 3 / 4;
     }
     const int w = h * 4 / 3;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (window_) renderer_ = sdl().CreateRenderer(window_, -1, 0);
+    if (!renderer_ && window_) renderer_ = sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        std::string why = SDL_GetError();
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        std::string why = sdl().GetError();
+        if (window_) sdl().DestroyWindow(window_);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw ZebError(err::DeviceFault, loc::OpenWindow, "cannot open a window: " + why);
     }
     // Nearest-pixel scaling keeps the one-pixel lines of the drawing crisp.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The programs draw their own cursor and move it by the mouse's motion
     // counts; the system pointer over the window would be a second cursor that
     // soon stands somewhere else.
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_StartTextInput();
+    sdl().ShowCursor(SDL_DISABLE);
+    sdl().StartTextInput();
 }
 
 SdlBackend::~SdlBackend() {
-    if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
-    if (audioTried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (audioDevice_) sdl().CloseAudioDevice(audioDevice_);
+    if (audioTried_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    if (texture_) sdl().DestroyTexture(texture_);
+    sdl().DestroyRenderer(renderer_);
+    sdl().DestroyWindow(window_);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 // --- events ----------------------------------------------------------------
@@ -143,14 +144,14 @@ void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
 void SdlBackend::takeEvents(Platform& platform, double waitSeconds) {
     SDL_Event e;
     bool any = false;
-    while (SDL_PollEvent(&e)) {
+    while (sdl().PollEvent(&e)) {
         handle(platform, e);
         any = true;
     }
     if (!any && waitSeconds > 0) {
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(waitSeconds * 1000)))) {
+        if (sdl().WaitEventTimeout(&e, static_cast<int>(std::ceil(waitSeconds * 1000)))) {
             handle(platform, e);
-            while (SDL_PollEvent(&e)) handle(platform, e);
+            while (sdl().PollEvent(&e)) handle(platform, e);
         }
     }
     flushKeypad(platform);
@@ -167,12 +168,12 @@ void SdlBackend::sleep(Platform& platform, double secondsToWait) {
     const double deadline = seconds() + std::max(0.0, secondsToWait);
     SDL_Event e;
     for (;;) {
-        while (SDL_PollEvent(&e)) handle(platform, e);
+        while (sdl().PollEvent(&e)) handle(platform, e);
         flushKeypad(platform);
         if (forcePresent_) presentIfChanged(platform.display, true);
         const double left = deadline - seconds();
         if (left <= 0) break;
-        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(left * 1000))))) handle(platform, e);
+        if (sdl().WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(left * 1000))))) handle(platform, e);
     }
 }
 
@@ -202,7 +203,7 @@ void SdlBackend::presentIfChanged(const Display& display, bool atOnce) {
 
 SdlBackend::Rect SdlBackend::frameRect() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    sdl().GetRendererOutputSize(renderer_, &w, &h);
     Rect r{0, 0, w, h};
     if (w * 3 > h * 4) {
         r.w = h * 4 / 3;
@@ -215,19 +216,19 @@ SdlBackend::Rect SdlBackend::frameRect() const {
 }
 
 void SdlBackend::render() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl().RenderClear(renderer_);
     if (texture_) {
         const Rect f = frameRect();
         SDL_Rect dst{f.x, f.y, f.w, f.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        sdl().RenderCopy(renderer_, texture_, nullptr, &dst);
     }
 }
 
 void SdlBackend::present(const Display& display) {
     if (!texture_ || textureW_ != display.width() || textureH_ != display.height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        if (texture_) sdl().DestroyTexture(texture_);
+        texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      display.width(), display.height());
         textureW_ = display.width();
         textureH_ = display.height();
@@ -238,18 +239,18 @@ void SdlBackend::present(const Display& display) {
     if (texture_) {
         void* target = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
+        if (sdl().LockTexture(texture_, nullptr, &target, &pitch) == 0) {
             const int mask = display.colourCount() - 1;
             for (int y = 0; y < textureH_; ++y) {
                 uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch);
                 const uint8_t* src = shownPixels_.data() + static_cast<size_t>(y) * textureW_;
                 for (int x = 0; x < textureW_; ++x) row[x] = 0xFF000000u | shownColours_[src[x] & mask];
             }
-            SDL_UnlockTexture(texture_);
+            sdl().UnlockTexture(texture_);
         }
     }
     render();
-    SDL_RenderPresent(renderer_);
+    sdl().RenderPresent(renderer_);
     ++presents_;
     differs_ = false;
     forcePresent_ = false;
@@ -258,12 +259,12 @@ void SdlBackend::present(const Display& display) {
 
 bool SdlBackend::readWindowPixels(std::vector<uint32_t>& pixels, int& width, int& height, Rect& frame) {
     render();
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    sdl().GetRendererOutputSize(renderer_, &width, &height);
     frame = frameRect();
     pixels.assign(static_cast<size_t>(width) * height, 0);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+    const bool ok = sdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                          width * static_cast<int>(sizeof(uint32_t))) == 0;
-    SDL_RenderPresent(renderer_);
+    sdl().RenderPresent(renderer_);
     for (uint32_t& p : pixels) p &= 0xFFFFFFu;
     return ok;
 }
@@ -272,14 +273,14 @@ bool SdlBackend::readWindowPixels(std::vector<uint32_t>& pixels, int& width, int
 
 void SdlBackend::openAudio() {
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
+    audioDevice_ = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_) sdl().PauseAudioDevice(audioDevice_, 0);
 }
 
 void SdlBackend::tone(int hz, double ticks) {
@@ -291,11 +292,11 @@ void SdlBackend::tone(int hz, double ticks) {
     std::vector<int16_t> samples(static_cast<size_t>(count));
     const double halfPeriod = kAudioRate / (2.0 * hz);
     for (int i = 0; i < count; ++i) samples[i] = (static_cast<long>(i / halfPeriod) % 2) ? -6000 : 6000;
-    SDL_QueueAudio(audioDevice_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+    sdl().QueueAudio(audioDevice_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
 void SdlBackend::setTitle(const std::string& title) {
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    if (window_) sdl().SetWindowTitle(window_, title.c_str());
 }
 
 std::unique_ptr<Backend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
