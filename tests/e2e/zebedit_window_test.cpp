@@ -77,6 +77,42 @@ protected:
         return pid < 0 ? -1 : waitFor(pid, 120);
     }
 
+    // The title as the X server has it, once it reads `expected` (or after
+    // ten seconds, whatever it reads then).
+    std::string titleBecomes(const fs::path& dir, const std::string& expected) {
+        std::string title;
+        for (int i = 0; i < 100; ++i) {
+            const fs::path out = dir / "title.out";
+            const pid_t pid = spawnIn({xdotool, "search", "--sync", "--name", "ZEBEDIT", "getwindowname"}, {},
+                                      out.string(), {"DISPLAY=" + display});
+            if (pid > 0 && waitFor(pid, 30) == 0) {
+                title = readFile(out);
+                while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+                if (title == expected) return title;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return title;
+    }
+
+    // Answers the quit question with "Q" until the editor has ended and
+    // returns its status. The question throws away keys typed ahead of it, so
+    // on a busy machine a "Q" may come too early and is simply pressed again.
+    int quitEditor(pid_t editor) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            int status = 0;
+            if (::waitpid(editor, &status, WNOHANG) == editor) {
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            // No --sync: once the window is gone the search fails at once.
+            const pid_t pid = spawnIn({xdotool, "search", "--name", "ZEBEDIT", "windowfocus", "key", "Q"}, {}, "",
+                                      {"DISPLAY=" + display});
+            if (pid > 0) waitFor(pid, 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return waitFor(editor, 30);
+    }
+
     static std::string xvfb, xdotool, display;
     static pid_t server;
 };
@@ -92,11 +128,7 @@ TEST_F(ZebeditWindow, TypedFeedbackLoopIsSavedAsTheExpectedFile) {
     ASSERT_GT(keys.size(), 50u);
     ASSERT_EQ(type(keys), 0) << "xdotool failed";
     const bool saved = waitForFile(dir / "loop.zem", 60);
-    // The quit question throws away keys typed ahead of it: answer after it is up.
-    EXPECT_EQ(type({"Q"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(type({"Q"}), 0);
-    const int status = waitFor(editor, 30);
+    const int status = quitEditor(editor);
     ASSERT_TRUE(saved) << readFile(dir / "zebedit.out");
     EXPECT_EQ(readFile(dir / "loop.zem"), readFile(fixture("zebedit_loop.zem")));
     EXPECT_EQ(status, 0) << readFile(dir / "zebedit.out");
@@ -106,35 +138,15 @@ TEST_F(ZebeditWindow, TheTitleNamesTheModelAndMarksUnsavedChanges) {
     const fs::path dir = freshDir("window_title");
     const pid_t editor = startEditor(dir, {"-cg"});
     ASSERT_GT(editor, 0);
-    // The title as the X server has it, once it reads `expected` (or after
-    // ten seconds, whatever it reads then).
-    auto titleBecomes = [&](const std::string& expected) {
-        std::string title;
-        for (int i = 0; i < 100; ++i) {
-            const fs::path out = dir / "title.out";
-            const pid_t pid = spawnIn({xdotool, "search", "--sync", "--name", "ZEBEDIT", "getwindowname"}, {},
-                                      out.string(), {"DISPLAY=" + display});
-            if (pid > 0 && waitFor(pid, 30) == 0) {
-                title = readFile(out);
-                while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
-                if (title == expected) return title;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return title;
-    };
-    EXPECT_EQ(titleBecomes("ZEBEDIT - zebedit.zem"), "ZEBEDIT - zebedit.zem");
+    EXPECT_EQ(titleBecomes(dir, "ZEBEDIT - zebedit.zem"), "ZEBEDIT - zebedit.zem");
     ASSERT_EQ(type({"I"}), 0);
-    EXPECT_EQ(titleBecomes("ZEBEDIT - zebedit.zem *"), "ZEBEDIT - zebedit.zem *");
+    EXPECT_EQ(titleBecomes(dir, "ZEBEDIT - zebedit.zem *"), "ZEBEDIT - zebedit.zem *");
     ASSERT_EQ(type({"S", "t", "1", "Return"}), 0);
     EXPECT_TRUE(waitForFile(dir / "t1.zem", 30));
-    EXPECT_EQ(titleBecomes("ZEBEDIT - t1.zem"), "ZEBEDIT - t1.zem");
+    EXPECT_EQ(titleBecomes(dir, "ZEBEDIT - t1.zem"), "ZEBEDIT - t1.zem");
     ASSERT_EQ(type({"ctrl+z"}), 0);
-    EXPECT_EQ(titleBecomes("ZEBEDIT - t1.zem *"), "ZEBEDIT - t1.zem *");
-    EXPECT_EQ(type({"Q"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(type({"Q"}), 0);
-    EXPECT_EQ(waitFor(editor, 30), 0) << readFile(dir / "zebedit.out");
+    EXPECT_EQ(titleBecomes(dir, "ZEBEDIT - t1.zem *"), "ZEBEDIT - t1.zem *");
+    EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
 }
 
 TEST_F(ZebeditWindow, TerminationSavesTheDrawing) {
@@ -142,8 +154,9 @@ TEST_F(ZebeditWindow, TerminationSavesTheDrawing) {
     const pid_t editor = startEditor(dir, {"-ec"});
     ASSERT_GT(editor, 0);
     // An input at (0, 0); then the line editor of "l" is left waiting.
-    ASSERT_EQ(type({"I", "l", "a", "b"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_EQ(type({"I"}), 0);
+    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - zebedit.zem *"), "ZEBEDIT - zebedit.zem *") << "the input was not placed";
+    ASSERT_EQ(type({"l", "a", "b"}), 0);
     ::kill(editor, SIGTERM);
     const int status = waitFor(editor, 30);
     EXPECT_EQ(status, 128 + SIGTERM);
