@@ -381,6 +381,14 @@ DiagramTransfer diagramTransfer(Model& model) {
     }
     if (!eliminate(w, nb)) return refused("The diagram's equations have no solution");
 
+    for (const std::vector<Polynomial>& row : w) {
+        for (const Polynomial& p : row) {
+            for (double c : p.c) {
+                if (!std::isfinite(c)) return refused("The transfer functions exceed the range of numbers");
+            }
+        }
+    }
+
     DiagramTransfer t;
     const Polynomial det = nb > 0 ? w[nb - 1][nb - 1] : Polynomial::constant(1.0);
     const double lead = det.lead();
