@@ -271,7 +271,7 @@ void sortRoots(std::vector<Complex>& r) {
     });
 }
 
-TransferFunction reduced(Polynomial num, const Polynomial& den, const std::vector<Complex>& diagramPoles,
+TransferFunction reduced(Polynomial num, const std::vector<Complex>& diagramPoles,
                          double rho) {
     TransferFunction f;
     if (num.isZero()) {
@@ -295,8 +295,11 @@ TransferFunction reduced(Polynomial num, const Polynomial& den, const std::vecto
     }
     f.zeros = keptZeros;
     if (keptZeros.size() == zeros.size()) {
-        f.num = num;  // nothing cancelled: keep the exact coefficients
-        f.den = den;
+        // Nothing cancelled: the numerator keeps its exact coefficients; the
+        // denominator is built from the poles, whose coefficients in det M
+        // lose their low digits in long chains of blocks.
+        f.num = num;
+        f.den = fromRoots(f.poles, 1.0);
     } else {
         f.num = fromRoots(f.zeros, num.lead());
         f.den = fromRoots(f.poles, 1.0);
@@ -398,7 +401,7 @@ DiagramTransfer diagramTransfer(Model& model) {
     t.poles = statePoles(blocks, q);
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nu; ++i) {
-            TransferFunction f = reduced((1.0 / lead) * w[nb + j][nb + i], den, t.poles, t.scale);
+            TransferFunction f = reduced((1.0 / lead) * w[nb + j][nb + i], t.poles, t.scale);
             f.output = j + 1;
             f.input = i + 1;
             t.functions.push_back(std::move(f));

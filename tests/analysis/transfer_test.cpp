@@ -2,6 +2,7 @@
 // known by hand, the common-factor rule, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,11 @@ TEST(TransferText, RepeatedPolesKeepEveryTermAndTheirSign) {
         chain(d, 40, [](int k) { return "[1 " + std::to_string(k % 5 + 1) + "]"; });
         const DiagramTransfer t = diagramTransfer(m);
         ASSERT_EQ(t.poles.size(), 40u);
+        ASSERT_EQ(t.functions.size(), 1u);
+        // The gain 1/120^8 and the denominator's constant 120^8: the low digits
+        // that the elimination's coefficients lose in so long a chain.
+        EXPECT_NEAR(t.functions[0].gain * std::pow(120.0, 8), 1.0, 1e-9);
+        EXPECT_NEAR(t.functions[0].den.c[0] / std::pow(120.0, 8), 1.0, 1e-9);
         EXPECT_TRUE(t.stable);
         for (const Complex& p : t.poles) EXPECT_LT(p.real(), -0.5) << p;
     }
