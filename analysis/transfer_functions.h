@@ -15,8 +15,9 @@
 // that are small integers or binary fractions. det M is the characteristic
 // polynomial of the state-space model that zebbuild builds (every block
 // state, up to a constant factor); the diagram's poles are taken as that
-// model's eigenvalues, which keeps repeated poles accurate, and they decide
-// the stability.
+// model's eigenvalues, which keeps repeated poles accurate; they decide the
+// stability, and the denominators are built from them (det M's low
+// coefficients lose digits once its products pass 2^53).
 //
 // Common factors. Numerator and denominator roots (companion eigenvalues)
 // are matched greedily, each zero with the nearest pole left, and cancel when
