@@ -51,29 +51,38 @@ constexpr int LocJoinShift = 1203;
 
 // ---------------------------------------------------------------- writer
 
-// The block's running number as the last three characters of its string form.
-std::string lastThree(const std::string& s) { return s.size() > 3 ? s.substr(s.size() - 3) : s; }
-
+// One element line, laid out in a buffer and appended in one step: the
+// columns are the pictures ####, ######, ######, ##, ##, #, #.
 void appendElementLine(std::string& out, const Element& e, int number, int blockNumber) {
-    out += "El";
-    appendPictureForm(out, "####", static_cast<double>(number));
-    out += ' ';
-    appendPictureForm(out, "######", static_cast<double>(e.itemx));
-    out += ' ';
-    appendPictureForm(out, "######", static_cast<double>(e.itemy));
-    out += ' ';
-    appendPictureForm(out, "##", static_cast<double>(e.itemw));
-    out += ' ';
-    appendPictureForm(out, "##", static_cast<double>(e.itemh));
-    out += ' ';
-    appendPictureForm(out, "#", static_cast<double>(e.itemd));
-    out += ' ';
-    appendPictureForm(out, "#", static_cast<double>(e.itemt));
-    out += "  ";
+    char line[8 * IntegerFormRoom + 32];
+    char* at = line;
+    *at++ = 'E';
+    *at++ = 'l';
+    at = putPictureInteger(at, 4, number);
+    *at++ = ' ';
+    at = putPictureInteger(at, 6, e.itemx);
+    *at++ = ' ';
+    at = putPictureInteger(at, 6, e.itemy);
+    *at++ = ' ';
+    at = putPictureInteger(at, 2, e.itemw);
+    *at++ = ' ';
+    at = putPictureInteger(at, 2, e.itemh);
+    *at++ = ' ';
+    at = putPictureInteger(at, 1, e.itemd);
+    *at++ = ' ';
+    at = putPictureInteger(at, 1, e.itemt);
+    *at++ = ' ';
+    *at++ = ' ';
+    out.append(line, at);
     out += kindName(e.itemt);
     if (e.itemt == KindBlock) {
+        // The block's running number as the last three characters of its
+        // string form.
+        char form[IntegerFormRoom];
+        const char* end = putStringInteger(form, blockNumber);
+        const char* start = end - form > 3 ? end - 3 : form;
         out += " - ZEB ";
-        out += lastThree(stringForm(static_cast<double>(blockNumber)));
+        out.append(start, end);
     }
     out += "\r\n";
 }
@@ -107,6 +116,22 @@ bool isConsoleSaveName(const std::string& name, const OutputFile& out) {
 // ---------------------------------------------------------------- reader
 
 bool fitsInt16(double v) { return v >= -32768.0 && v <= 32767.0; }
+
+// A field of plain digits, an optional "-" before them: every field the
+// editor writes. Read here without the general number reader, which gives
+// the same value for it; false for anything else.
+bool plainInteger(std::string_view text, double& value) {
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    if (i == text.size() || text.size() - i > 9) return false;
+    long long n = 0;
+    for (size_t j = i; j < text.size(); ++j) {
+        const char c = text[j];
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    value = static_cast<double>(i == 1 ? -n : n);
+    return true;
+}
 
 // One model file being read: the line source, its line number and the console.
 class Reader {
@@ -179,7 +204,7 @@ bool Reader::readElements(std::string& line, bool& haveLine) {
             // "%" and the full number: read the number, so that element
             // numbers from 10000 on and half-sizes from 100 on survive.
             if (!text.empty() && text[0] == '%') text.remove_prefix(1);
-            f = std::floor(numericValue(text));
+            if (!plainInteger(text, f)) f = std::floor(numericValue(text));
             pos = end;
         }
         for (double f : field)
@@ -239,6 +264,25 @@ bool Reader::readElements(std::string& line, bool& haveLine) {
     return true;
 }
 
+// True when the whole of a non-empty token is a number: a sign, digits with
+// a point, an exponent.
+bool isNumberText(std::string_view token) {
+    size_t j = 0;
+    if (token[j] == '+' || token[j] == '-') ++j;
+    bool digits = false;
+    for (; j < token.size(); ++j) {
+        char c = token[j];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' || ((c == 'E' || c == 'e') && digits && j + 1 < token.size())) {
+            if ((c == 'E' || c == 'e') && (token[j + 1] == '+' || token[j + 1] == '-')) ++j;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
 // Splits a wire line into its fields (separated by commas or blanks) and
 // takes each one's value rounded to the nearest integer. False when the line
 // is not four numbers.
@@ -255,22 +299,10 @@ bool parseWire(std::string_view line, double (&value)[4], bool& tooLarge) {
         while (end < line.size() && line[end] != ',' && line[end] != ' ' && line[end] != '\t') ++end;
         std::string_view token = line.substr(i, end - i);
         // The whole token must be a number (an empty one between two commas reads as 0).
-        double v = numericValue(token);
-        if (!token.empty()) {
-            size_t j = 0;
-            if (token[j] == '+' || token[j] == '-') ++j;
-            bool digits = false;
-            for (; j < token.size(); ++j) {
-                char c = token[j];
-                if (c >= '0' && c <= '9') {
-                    digits = true;
-                } else if (c == '.' || ((c == 'E' || c == 'e') && digits && j + 1 < token.size())) {
-                    if ((c == 'E' || c == 'e') && (token[j + 1] == '+' || token[j + 1] == '-')) ++j;
-                } else {
-                    return false;
-                }
-            }
-            if (!digits) return false;
+        double v = 0;
+        if (!plainInteger(token, v)) {
+            v = numericValue(token);
+            if (!token.empty() && !isNumberText(token)) return false;
         }
         if (count == 4) return false;
         v = std::nearbyint(v);
@@ -499,14 +531,17 @@ void writeModel(const Model& model, OutputFile& out) {
     for (int k = 1; k <= links; ++k) {
         const Link& l = model.link(k);
         if (l.linkfrom == 0) continue;
-        appendCompactForm(piece, static_cast<double>(l.linkfrom));
-        piece += ',';
-        appendCompactForm(piece, static_cast<double>(l.linkfrompin));
-        piece += ',';
-        appendCompactForm(piece, static_cast<double>(l.linkto));
-        piece += ',';
-        appendCompactForm(piece, static_cast<double>(l.linktopin));
-        piece += "\r\n";
+        char line[4 * IntegerFormRoom + 8];
+        char* at = putCompactInteger(line, l.linkfrom);
+        *at++ = ',';
+        at = putCompactInteger(at, l.linkfrompin);
+        *at++ = ',';
+        at = putCompactInteger(at, l.linkto);
+        *at++ = ',';
+        at = putCompactInteger(at, l.linktopin);
+        *at++ = '\r';
+        *at++ = '\n';
+        piece.append(line, at);
         writePiece(out, piece);
     }
     writePiece(out, piece, true);

@@ -40,6 +40,15 @@ void appendStringForm(std::string& out, double v);
 void appendCompactForm(std::string& out, double v);
 void appendPictureForm(std::string& out, std::string_view picture, double v);
 
+// Integer forms laid out at `at` (room for IntegerFormRoom characters);
+// they return the end of what they wrote. The same texts as pictureForm with
+// `places` '#' and no point, and as compactForm and stringForm, for writers
+// whose every number is a table's integer.
+inline constexpr int IntegerFormRoom = 24;
+char* putPictureInteger(char* at, int places, long long v);
+char* putCompactInteger(char* at, long long v);
+char* putStringInteger(char* at, long long v);
+
 // Print zones: 14 columns wide, starting at columns 1, 15, 29, ...
 inline constexpr int PrintZoneWidth = 14;
 // Column (1-based) where a comma item continues printing from column `col`

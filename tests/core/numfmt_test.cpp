@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "base/error.h"
 
@@ -159,6 +160,24 @@ TEST(PictureForm, WorksOnTheFreeFormatDigitsOfASingle) {
     // (2.674999952316284), so the picture rounds down.
     EXPECT_EQ(pictureForm("###.##", 2.675f), "  2.67");
     EXPECT_EQ(pictureForm("###.###", 12.3f), " 12.300");
+}
+
+// The integer forms the model writer lays out in place must be the very
+// texts of the general forms, overflow form included.
+TEST(IntegerForms, AgreeWithTheGeneralForms) {
+    const long long values[] = {0, 1, -1, 9, -9, 10, 99, -99, 100, 999, 1000, 9999, 10000, -10000,
+                                32767, -32768, 123456, -999999, 1000000, 4294967295LL, 4294967296LL,
+                                -4294967296LL, 999999999999999LL};
+    for (long long v : values) {
+        char buf[IntegerFormRoom];
+        const double d = static_cast<double>(v);
+        EXPECT_EQ(std::string(buf, putCompactInteger(buf, v)), compactForm(d)) << v;
+        EXPECT_EQ(std::string(buf, putStringInteger(buf, v)), stringForm(d)) << v;
+        for (int places = 1; places <= 6; ++places)
+            EXPECT_EQ(std::string(buf, putPictureInteger(buf, places, v)),
+                      pictureForm(std::string(static_cast<size_t>(places), '#'), d))
+                << v << " in " << places << " places";
+    }
 }
 
 TEST(PrintZones, NextZoneAndLineBreak) {
