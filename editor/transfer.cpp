@@ -41,8 +41,13 @@ bool pageEnd(Console& con) {
 void cmdTransferFunctions(Editor& ed) {
     Console& con = ed.platform;
     con.clearScreen();
+    // A diagram of some hundred blocks takes seconds: say what the editor is doing.
+    con.locate(1, 1);
+    con.print("Computing the transfer functions ...");
+    ed.platform.wait(0.0);  // shows the notice in a window before the work starts
     const DiagramTransfer transfer = diagramTransfer(ed.model);
     const std::vector<std::string> text = transferText(transfer);
+    con.clearScreen();
     if (!transfer.refusal.empty()) {
         showRefusal(ed, text.front());
         return;
