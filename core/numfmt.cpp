@@ -130,8 +130,17 @@ Decimal decimalOf(double v) {
 
 std::string freeFormat(double v) {
     checkFinite(v);
+    if (isSmallInteger(v)) {
+        // Coordinates and counts, most numbers a writer puts out: laid out
+        // in a buffer and made a string once.
+        char buf[IntegerFormRoom + 1];
+        char* end = putStringInteger(buf, static_cast<long long>(v));
+        *end++ = ' ';
+        return std::string(buf, end);
+    }
+    // No reserve: most numbers fit the string's own small buffer, and a
+    // reserve beyond it would allocate for every one.
     std::string out;
-    out.reserve(24);
     out += (v < 0) ? '-' : ' ';
     appendFreeDigits(out, v);
     out += ' ';

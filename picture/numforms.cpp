@@ -15,7 +15,7 @@ std::string formT(double v) {
 }
 
 std::string fixedStringForm(double v) {
-    const std::string s = stringForm(v);
+    std::string s = stringForm(v);  // not const: returned without a copy
     const size_t e = s.find('E');
     if (e == std::string::npos || e + 1 >= s.size() || s[e + 1] != '-') return s;
     // s = sign, d1 [ "." d2...dn ], "E-", three exponent digits: the value is
