@@ -1,0 +1,45 @@
+// A Set text (the typesetting text of a block or label, written for LaTeX) as
+// runs of SVG text: what SVG text can show of it, and nothing else.
+//
+// SVG text has no layout engine for mathematics, so a Set text is shown as
+// plain runs of characters: sub- and superscripts as smaller, raised or
+// lowered runs; Greek letters and the common symbols named by commands as
+// their Unicode characters; letters of a formula in italics; spaces around
+// binary operators and relations as LaTeX spaces them; fractions and roots
+// written inline ("K/(s + 1)", "√x"). A text that holds anything else (an
+// unknown command, a line break, an unbalanced brace or "$") cannot be shown
+// and has no runs: the caller shows the element's Txt instead.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeb {
+
+struct TextRun {
+    std::string text;    // UTF-8, not yet escaped for XML
+    double scale = 1;    // font size relative to the text's size
+    double rise = 0;     // baseline above the text's baseline, in ems of the text's size
+    bool italic = false;
+    bool bold = false;
+};
+using TextRuns = std::vector<TextRun>;
+
+// The runs of a Set text (its label codes already taken off), or nothing when
+// it holds something SVG text cannot show.
+std::optional<TextRuns> typesetRuns(std::string_view set);
+
+// A text shown as typed: one upright run.
+TextRuns plainRuns(std::string_view text);
+
+// What a block or label shows: its Set text when SVG can show it; else its
+// Txt without its label codes; else, when there is no Txt, the Set text as
+// typed (a text shown literally rather than none at all).
+TextRuns shownRuns(std::string_view set, std::string_view txt);
+
+// The characters of the runs one after the other (for tests and messages).
+std::string runsText(const TextRuns& runs);
+
+}  // namespace zeb

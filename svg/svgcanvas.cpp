@@ -1,0 +1,115 @@
+// Implementation notes. Ink is kept in three lists (strokes, fills, texts)
+// that the document writes as three groups, so that the line style, the fill
+// and the font are written once on the group instead of on every element.
+// A white rectangle under everything keeps the figure readable on a page with
+// a dark background.
+#include "svg/svgcanvas.h"
+
+#include <cmath>
+
+#include "svg/svgnumber.h"
+#include "svg/svgtext.h"
+#include "svg/xmltext.h"
+
+namespace zeb {
+
+const char* const SvgFontFamilies =
+    "'Latin Modern Roman', 'CMU Serif', 'Times New Roman', Times, 'Nimbus Roman', "
+    "'Liberation Serif', 'DejaVu Serif', serif";
+
+namespace {
+
+// How far the middle of the capitals lies above the baseline, in ems.
+constexpr double CapitalMiddle = 0.35;
+
+const char* anchorName(TextAnchor a) {
+    switch (a) {
+    case TextAnchor::Start: return "start";
+    case TextAnchor::End: return "end";
+    default: return "middle";
+    }
+}
+
+}  // namespace
+
+SvgCanvas::SvgCanvas(double left, double bottom, double right, double top, double mmPerUnit,
+                     SvgLook look)
+    : left_(left), bottom_(bottom), right_(right), top_(top), scale_(mmPerUnit), look_(look) {}
+
+std::string SvgCanvas::points(const std::vector<ModelPoint>& pts) const {
+    std::string out;
+    for (const ModelPoint& p : pts) {
+        if (!out.empty()) out += ' ';
+        out += svgNumber(pageX(p.x)) + "," + svgNumber(pageY(p.y));
+    }
+    return out;
+}
+
+void SvgCanvas::line(const std::vector<ModelPoint>& pts) {
+    if (pts.size() < 2) return;
+    if (pts.size() == 2) {
+        strokes_ += "<line x1=\"" + svgNumber(pageX(pts[0].x)) + "\" y1=\"" +
+                    svgNumber(pageY(pts[0].y)) + "\" x2=\"" + svgNumber(pageX(pts[1].x)) +
+                    "\" y2=\"" + svgNumber(pageY(pts[1].y)) + "\"/>\n";
+        return;
+    }
+    strokes_ += "<polyline points=\"" + points(pts) + "\"/>\n";
+}
+
+void SvgCanvas::outline(const std::vector<ModelPoint>& pts) {
+    if (pts.size() < 2) return;
+    strokes_ += "<polygon points=\"" + points(pts) + "\"/>\n";
+}
+
+void SvgCanvas::circle(ModelPoint c, double radius, bool filled) {
+    std::string& list = filled ? fills_ : strokes_;
+    list += "<circle cx=\"" + svgNumber(pageX(c.x)) + "\" cy=\"" + svgNumber(pageY(c.y)) +
+            "\" r=\"" + svgNumber(radius * scale_) + "\"/>\n";
+}
+
+void SvgCanvas::arrowhead(ModelPoint from, ModelPoint tip) {
+    // On the page: u points from the tip back along the wire, n across it.
+    const double tx = pageX(tip.x), ty = pageY(tip.y);
+    double ux = pageX(from.x) - tx, uy = pageY(from.y) - ty;
+    const double length = std::hypot(ux, uy);
+    if (length < 1e-9) {
+        ux = -1;  // a wire of no length: point East, as the editor draws it
+        uy = 0;
+    } else {
+        ux /= length;
+        uy /= length;
+    }
+    const double nx = -uy, ny = ux;
+    const double bx = tx + look_.arrowLength * ux, by = ty + look_.arrowLength * uy;
+    const double w = look_.arrowHalfWidth;
+    fills_ += "<polygon points=\"" + svgNumber(tx) + "," + svgNumber(ty) + " " +
+              svgNumber(bx + w * nx) + "," + svgNumber(by + w * ny) + " " +
+              svgNumber(bx - w * nx) + "," + svgNumber(by - w * ny) + "\"/>\n";
+}
+
+void SvgCanvas::text(ModelPoint at, TextAnchor anchor, double sizeMm, const TextRuns& runs) {
+    if (runs.empty()) return;
+    texts_ += "<text x=\"" + svgNumber(pageX(at.x)) + "\" y=\"" +
+              svgNumber(pageY(at.y) + CapitalMiddle * sizeMm) + "\" font-size=\"" +
+              svgNumber(sizeMm) + "\"";
+    if (anchor != TextAnchor::Start) texts_ += std::string(" text-anchor=\"") + anchorName(anchor) + "\"";
+    texts_ += ">" + textMarkup(runs, sizeMm) + "</text>\n";
+}
+
+std::string SvgCanvas::document(const std::string& title) const {
+    const std::string w = svgNumber(widthMm()), h = svgNumber(heightMm());
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
+           "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    out += "<title>" + xmlEscaped(modelTextUtf8(title)) + "</title>\n";
+    out += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    out += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + svgNumber(look_.lineWidth) +
+           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" + strokes_ + "</g>\n";
+    out += "<g fill=\"#000000\" stroke=\"none\">\n" + fills_ + "</g>\n";
+    out += std::string("<g fill=\"#000000\" stroke=\"none\" font-family=\"") + SvgFontFamilies +
+           "\" xml:space=\"preserve\">\n" + texts_ + "</g>\n";
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace zeb

@@ -1,0 +1,75 @@
+// The SVG document a figure is written into: one standalone SVG 1.1 file, its
+// size in millimetres, user units of one millimetre (the viewBox), y growing
+// downward as SVG has it while the model's y grows upward. It references
+// nothing outside itself: no images, no style sheets, no web fonts, only a
+// list of common installed font families.
+//
+// The canvas takes model coordinates and maps them itself; sizes that should
+// look the same next to 10 pt text whatever the figure's scale (line width,
+// arrowheads, text) are in millimetres.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "svg/settext.h"
+
+namespace zeb {
+
+// The physical sizes of a figure's ink.
+struct SvgLook {
+    double lineWidth = 0.25;        // mm, about 0.7 pt
+    double arrowLength = 1.8;       // mm from the tip back along the wire
+    double arrowHalfWidth = 0.65;   // mm to each side of the wire
+    double normalTextSize = 3.528;  // mm: 10 pt, what LaTeX's \normalsize is in a 10 pt paper
+};
+
+// The font families texts ask for, best first: the serif faces most systems
+// and browsers have, ending in the generic family.
+extern const char* const SvgFontFamilies;
+
+enum class TextAnchor { Start, Middle, End };
+
+struct ModelPoint {
+    double x, y;
+};
+
+class SvgCanvas {
+public:
+    // The figure's box in model units (margins included) and its scale.
+    SvgCanvas(double left, double bottom, double right, double top, double mmPerUnit,
+              SvgLook look = {});
+
+    double widthMm() const { return (right_ - left_) * scale_; }
+    double heightMm() const { return (top_ - bottom_) * scale_; }
+    // Where a model point lies on the page, in millimetres from the top left corner.
+    double pageX(double x) const { return (x - left_) * scale_; }
+    double pageY(double y) const { return (top_ - y) * scale_; }
+    const SvgLook& look() const { return look_; }
+
+    // A stroked line through the points (two or more).
+    void line(const std::vector<ModelPoint>& points);
+    // A stroked closed outline through the points.
+    void outline(const std::vector<ModelPoint>& points);
+    // A circle of `radius` model units, stroked or filled.
+    void circle(ModelPoint centre, double radius, bool filled);
+    // A filled arrowhead whose tip is at `tip`, pointing away from `from`.
+    void arrowhead(ModelPoint from, ModelPoint tip);
+    // A text anchored at `at`: the anchor is its left end, middle or right
+    // end, and the middle of its capital letters' height.
+    void text(ModelPoint at, TextAnchor anchor, double sizeMm, const TextRuns& runs);
+
+    // The whole file; `title` (UTF-8) becomes the document's title.
+    std::string document(const std::string& title) const;
+
+private:
+    std::string points(const std::vector<ModelPoint>& pts) const;
+
+    double left_, bottom_, right_, top_, scale_;
+    SvgLook look_;
+    std::string strokes_;  // lines and outlines: one group with the stroke style
+    std::string fills_;    // arrowheads and dots
+    std::string texts_;
+};
+
+}  // namespace zeb

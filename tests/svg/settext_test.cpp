@@ -1,0 +1,162 @@
+// Set texts as SVG text content: what each kind of markup becomes, which texts
+// cannot be shown, and what a block or label then shows instead.
+#include "svg/settext.h"
+
+#include <gtest/gtest.h>
+
+#include "svg/svgtext.h"
+#include "svg/xmltext.h"
+
+namespace zeb {
+namespace {
+
+// The text content at 10 user units: a script is 7 units high, a superscript
+// moves the baseline up 4.2 units (dy -4.2), a subscript down 2.2.
+std::string markup(const std::string& set) {
+    std::optional<TextRuns> runs = typesetRuns(set);
+    if (!runs) return "(cannot be shown)";
+    return textMarkup(*runs, 10);
+}
+
+struct MarkupCase {
+    const char* set;
+    const char* markup;
+};
+
+// The thin space (1/5 em) around binary operators and after punctuation, and
+// the medium one (1/4 em) around relations.
+#define THIN "\u2009"
+#define MEDIUM "\u2005"
+
+const MarkupCase kMarkupCases[] = {
+    // scripts: smaller, moved by dy, and the baseline restored after them
+    {"$x_1$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"2.2\" font-size=\"7\">1</tspan>"},
+    {"$\\omega^2$", "<tspan font-style=\"italic\">\u03C9</tspan><tspan dy=\"-4.2\" font-size=\"7\">2</tspan>"},
+    {"$G_{ol}$", "<tspan font-style=\"italic\">G</tspan><tspan dy=\"2.2\" font-size=\"7\" font-style=\"italic\">ol</tspan>"},
+    {"$x_1 + y$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"2.2\" font-size=\"7\">1</tspan>"
+                  "<tspan dy=\"-2.2\">" THIN "+" THIN "</tspan><tspan font-style=\"italic\">y</tspan>"},
+    {"$x_1^2$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"2.2\" font-size=\"7\">1</tspan>"
+                "<tspan dy=\"-6.4\" font-size=\"7\">2</tspan>"},
+    // a script of a script: half size, raised from the script's baseline
+    {"$e^{-s^2}$", "<tspan font-style=\"italic\">e</tspan><tspan dy=\"-4.2\" font-size=\"7\">\u2212</tspan>"
+                   "<tspan font-size=\"7\" font-style=\"italic\">s</tspan><tspan dy=\"-2.94\" font-size=\"5\">2</tspan>"},
+    // scripts without "$" were meant as a formula
+    {"e^{-sT}", "<tspan font-style=\"italic\">e</tspan><tspan dy=\"-4.2\" font-size=\"7\">\u2212</tspan>"
+                "<tspan font-size=\"7\" font-style=\"italic\">sT</tspan>"},
+    {"s\\pwr2+1", "<tspan font-style=\"italic\">s</tspan><tspan dy=\"-4.2\" font-size=\"7\">2</tspan>"
+                  "<tspan dy=\"4.2\">" THIN "+" THIN "1</tspan>"},
+    // Greek letters: lower case in italics in a formula, capitals upright, text upright
+    {"\\alpha", "\u03B1"},
+    {"$\\alpha\\Omega$", "<tspan font-style=\"italic\">\u03B1</tspan>\u03A9"},
+    {"$\\varphi \\phi \\epsilon \\varepsilon$", "<tspan font-style=\"italic\">\u03C6\u03D5\u03F5\u03B5</tspan>"},
+    {"Gain \\Delta", "Gain \u0394"},
+    // operators and relations spaced, signs not
+    {"$s+1$", "<tspan font-style=\"italic\">s</tspan>" THIN "+" THIN "1"},
+    {"$-1$", "\u22121"},
+    {"$a=-b$", "<tspan font-style=\"italic\">a</tspan>" MEDIUM "=" MEDIUM "\u2212<tspan font-style=\"italic\">b</tspan>"},
+    {"$a \\le b$", "<tspan font-style=\"italic\">a</tspan>" MEDIUM "\u2264" MEDIUM "<tspan font-style=\"italic\">b</tspan>"},
+    {"$(-s)$", "(\u2212<tspan font-style=\"italic\">s</tspan>)"},
+    {"$K\\cdot x$", "<tspan font-style=\"italic\">K</tspan>" THIN "\u22C5" THIN "<tspan font-style=\"italic\">x</tspan>"},
+    {"$u,v$", "<tspan font-style=\"italic\">u</tspan>," THIN "<tspan font-style=\"italic\">v</tspan>"},
+    {"$\\sin \\omega t$", "sin" THIN "<tspan font-style=\"italic\">\u03C9t</tspan>"},
+    {"$x'$", "<tspan font-style=\"italic\">x</tspan>\u2032"},
+    // fractions and roots in line, parenthesised when they hold an operation
+    {"$\\frac{K}{s+1}$", "<tspan font-style=\"italic\">K</tspan>/(<tspan font-style=\"italic\">s</tspan>" THIN "+" THIN "1)"},
+    {"$\\frac{1}{(s+1)}$", "1/(<tspan font-style=\"italic\">s</tspan>" THIN "+" THIN "1)"},
+    {"$\\frac 1s$", "1/<tspan font-style=\"italic\">s</tspan>"},
+    {"$\\sqrt{2}$", "\u221A2"},
+    // accents over one character, font changes
+    {"$\\dot{x}$", "<tspan font-style=\"italic\">x\u0307</tspan>"},
+    {"$\\hat y$", "<tspan font-style=\"italic\">y\u0302</tspan>"},
+    {"$\\mathrm{d}x$", "d<tspan font-style=\"italic\">x</tspan>"},
+    {"$x_\\text{ref}$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"2.2\" font-size=\"7\">ref</tspan>"},
+    {"\\textbf{P} and \\textit{I}", "<tspan font-weight=\"bold\">P</tspan> and <tspan font-style=\"italic\">I</tspan>"},
+    {"{\\it fast} loop", "<tspan font-style=\"italic\">fast</tspan> loop"},
+    {"\\small Plant", "Plant"},
+    // text: blanks collapse as TeX collapses them, a control word eats the blanks after it
+    {"  two   words ", "two words"},
+    {"\\alpha beta", "\u03B1beta"},
+    {"a--b---c~d", "a\u2013b\u2014c\u00A0d"},
+    {"$$x$$", "<tspan font-style=\"italic\">x</tspan>"},
+    // LaTeX escapes come back as their characters, XML's own are escaped
+    {"10\\% \\& \\#1 \\$5 a\\_b", "10% &amp; #1 $5 a_b"},
+    {"\\textless{}x\\textgreater{} \\textasciicircum", "&lt;x&gt; ^"},
+    {"a & b < c > \"d\"", "a &amp; b &lt; c &gt; &quot;d&quot;"},
+    {"$a<b$", "<tspan font-style=\"italic\">a</tspan>" MEDIUM "&lt;" MEDIUM "<tspan font-style=\"italic\">b</tspan>"},
+    // bytes: UTF-8 kept, the editor's PC characters (code page 437) converted
+    {"caf\xC3\xA9", "caf\u00E9"},
+    {"caf\x82 \xE0", "caf\u00E9 \u03B1"},
+    {"tab\there", "tab here"},
+    {"", ""},
+    {"{}", ""},
+    // what SVG text cannot show
+    {"\\foo x", "(cannot be shown)"},
+    {"two\\\\lines", "(cannot be shown)"},
+    {"${x$", "(cannot be shown)"},
+    {"$x", "(cannot be shown)"},
+    {"x}", "(cannot be shown)"},
+    {"{x", "(cannot be shown)"},
+    {"$x^$", "(cannot be shown)"},
+    {"$x_{}$", "<tspan font-style=\"italic\">x</tspan>"},  // an empty script shows nothing
+    {"$\\sqrt[3]{x}$", "(cannot be shown)"},
+    {"$\\mathcal{L}$", "(cannot be shown)"},
+    {"\\frac{1}{2}", "(cannot be shown)"},
+    {"$\\hat{xy}$", "(cannot be shown)"},
+    {"\\begin{array}", "(cannot be shown)"},
+    {"trailing\\", "(cannot be shown)"},
+};
+
+TEST(SetText, MarkupTable) {
+    for (const MarkupCase& c : kMarkupCases) {
+        EXPECT_EQ(markup(c.set), c.markup) << "Set text: " << c.set;
+    }
+}
+
+struct ShownCase {
+    const char* set;
+    const char* txt;
+    const char* shown;
+};
+
+TEST(SetText, SetElseTxtElseSetAsTyped) {
+    const ShownCase cases[] = {
+        {"$\\omega_n$", "wn", "\u03C9n"},             // the Set text when SVG can show it
+        {"\\unknown{x}", "\\<\\Lplain", "plain"},    // else the Txt, without its label codes
+        {"", "Txt", "Txt"},                          // no Set text
+        {"\\bad", "", "\\bad"},                      // no Txt either: the Set text as typed
+        {"", "", ""},
+        {"$\\frac{a}{b}\\\\$", "a over b", "a over b"},
+        {"", "\\>a&b", "a&b"},                       // escaping is the markup's business
+    };
+    for (const ShownCase& c : cases) {
+        EXPECT_EQ(runsText(shownRuns(c.set, c.txt)), c.shown) << c.set << " / " << c.txt;
+    }
+    // The Txt is shown as typed: upright, one run, no markup read in it.
+    const TextRuns txt = shownRuns("\\nope", "x_1 $y$");
+    ASSERT_EQ(txt.size(), 1u);
+    EXPECT_EQ(txt[0].text, "x_1 $y$");
+    EXPECT_FALSE(txt[0].italic);
+    EXPECT_EQ(txt[0].scale, 1);
+}
+
+TEST(XmlText, ModelBytesBecomeCleanUtf8) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},
+        {"a\x01" "b\x1F" "c\x7F", "a?b?c?"},                 // controls cannot be in XML at all
+        {"a\tb\r\nc", "a b  c"},                              // but white space is white space
+        {"\xC3\xA9\xE2\x88\x9E\xF0\x9F\x99\x82", "\u00E9\u221E\U0001F642"},  // UTF-8 kept
+        {"\x82\xE0\xE3\xFD", "\u00E9\u03B1\u03C0\u00B2"},    // PC characters
+        {"\xC0\xAF", "\u2514\u00BB"},                        // an overlong form is no UTF-8
+        {"\xE2\x82", "\u0393\u00E9"},                        // nor a cut sequence
+        {"\xED\xA0\x80", "\u03C6\u00E1\u00C7"},              // nor a surrogate
+        {"\xEF\xBF\xBE", "?"},                               // U+FFFE is not an XML character
+        {"\xC2\x85", "?"},                                   // nor is a C1 control wanted
+    };
+    for (const auto& [bytes, utf8] : cases) {
+        EXPECT_EQ(modelTextUtf8(bytes), utf8) << bytes;
+    }
+    EXPECT_EQ(xmlEscaped("<a href=\"x\">&amp;</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;");
+}
+
+}  // namespace
+}  // namespace zeb
