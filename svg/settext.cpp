@@ -17,10 +17,10 @@
 // get none of these spaces, as in TeX's script styles.
 #include "svg/settext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "core/labels.h"
 #include "svg/xmltext.h"
 
 namespace zeb {
@@ -181,7 +181,24 @@ struct List {
     Atom last = Atom::None;
     std::string_view owedSpace;
     bool complex = false;  // holds a binary operator or relation (fractions add parentheses)
+    int lastScript = 0;    // the item before was a superscript (1) or subscript (-1)
+    double lastScriptWidth = 0;  // its width, ems
 };
+
+// Appends a run, to the last one when it has the same style (and does not
+// move the pen first).
+void appendRun(TextRuns& runs, const TextRun& run) {
+    if (run.text.empty()) return;
+    if (!runs.empty() && run.shift == 0) {
+        TextRun& r = runs.back();
+        if (r.scale == run.scale && r.rise == run.rise && r.italic == run.italic &&
+            r.bold == run.bold) {
+            r.text += run.text;
+            return;
+        }
+    }
+    runs.push_back(run);
+}
 
 class Reader {
 public:
@@ -199,6 +216,7 @@ private:
     std::string s_;
     size_t pos_ = 0;
     TextRuns runs_;
+    double pendingShift_ = 0;  // ems the pen moves before the next run
 
     bool atEnd() const { return pos_ >= s_.size(); }
     char peek() const { return atEnd() ? '\0' : s_[pos_]; }
@@ -216,20 +234,14 @@ private:
     }
 
     void emitRaw(std::string_view text, const Style& st, bool italic) {
-        appendRun({std::string(text), st.scale, st.rise, italic, st.bold});
+        appendRun({std::string(text), st.scale, st.rise, 0, italic, st.bold});
     }
 
-    void appendRun(const TextRun& run) {
+    void appendRun(TextRun run) {
         if (run.text.empty()) return;
-        if (!runs_.empty()) {
-            TextRun& r = runs_.back();
-            if (r.scale == run.scale && r.rise == run.rise && r.italic == run.italic &&
-                r.bold == run.bold) {
-                r.text += run.text;
-                return;
-            }
-        }
-        runs_.push_back(run);
+        run.shift += pendingShift_;
+        pendingShift_ = 0;
+        zeb::appendRun(runs_, run);
     }
 
     // A space owed by the list goes out before the next item, in the list's style.
@@ -308,6 +320,7 @@ private:
     // One item; declarations (\it, \bf, "$") change `st` for the rest of the list.
     bool readItem(Style& st, List& list) {
         const char c = peek();
+        if (c != '^' && c != '_') list.lastScript = 0;
         switch (c) {
         case '$':
             ++pos_;
@@ -422,8 +435,24 @@ private:
         script.scale = script.level == 1 ? ScriptScale : ScriptScriptScale;
         script.rise = st.rise + (superscript ? SuperscriptRise : -SubscriptDrop) * st.scale;
         if (!script.math && script.face == Face::Default) script.face = Face::Upright;
+        // A superscript right after a subscript (or the other way round)
+        // stands over it, as TeX stacks x_1^2: the pen goes back over the
+        // first script and on past the wider of the two.
+        const int kind = superscript ? 1 : -1;
+        const bool stacked = list.lastScript == -kind;
+        const double firstWidth = list.lastScriptWidth;
+        if (stacked) pendingShift_ = -firstWidth;
+        const double before = estimatedWidthEm(runs_);
         List inner;
         if (!readArgument(script, inner)) return false;
+        const double width = estimatedWidthEm(runs_) - before - (stacked ? -firstWidth : 0);
+        if (stacked) {
+            pendingShift_ = std::max(0.0, firstWidth - width);
+            list.lastScript = 0;
+        } else {
+            list.lastScript = kind;
+            list.lastScriptWidth = width;
+        }
         list.last = Atom::Ord;
         return true;
     }
@@ -602,6 +631,26 @@ private:
     }
 };
 
+// Widths in ems of a Times-like face: enough to size a fraction's bar.
+double characterWidthEm(const std::string& t, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c >= '0' && c <= '9') return 0.5;
+    if (c >= 'a' && c <= 'z') return (c == 'i' || c == 'j' || c == 'l' || c == 't' || c == 'f') ? 0.3 : (c == 'm' || c == 'w') ? 0.75 : 0.46;
+    if (c >= 'A' && c <= 'Z') return (c == 'I' || c == 'J') ? 0.38 : (c == 'M' || c == 'W') ? 0.9 : 0.68;
+    if (c == ' ') return 0.25;
+    if (c == '(' || c == ')' || c == '[' || c == ']' || c == '/' || c == '|') return 0.33;
+    if (c == '.' || c == ',' || c == ':' || c == ';' || c == '\'') return 0.25;
+    if (c == '+' || c == '=' || c == '<' || c == '>') return 0.56;
+    if (c < 0x80) return 0.5;
+    const std::string_view rest(t.data() + i, t.size() - i);
+    if (rest.rfind(ThinSpace, 0) == 0) return 0.2;
+    if (rest.rfind(MediumSpace, 0) == 0) return 0.25;
+    if (rest.rfind(ThickSpace, 0) == 0) return 0.33;
+    if (rest.rfind(QuadSpace, 0) == 0) return 1.0;
+    if (rest.rfind("\u2212", 0) == 0) return 0.56;
+    return 0.55;  // Greek letters and symbols
+}
+
 // True when the text writes a script but no "$": such a text was meant as a
 // formula ("e^{-sT}", "G_{ol}") and is read as one.
 bool formulaWithoutDollars(std::string_view text) {
@@ -638,9 +687,37 @@ TextRuns shownRuns(std::string_view set, std::string_view txt) {
     if (!set.empty()) {
         if (std::optional<TextRuns> runs = typesetRuns(set)) return *runs;
     }
-    const std::string plain = splitLabel(txt).text;
-    if (!plain.empty()) return plainRuns(plain);
+    if (!txt.empty()) return plainRuns(txt);
     return plainRuns(set);
+}
+
+TextRuns polynomialRuns(const Polynomial& p) {
+    if (p.terms.empty()) return plainRuns("0");
+    TextRuns runs;
+    for (size_t i = 0; i < p.terms.size(); ++i) {
+        const PolynomialTerm& term = p.terms[i];
+        std::string joint;
+        if (i > 0) joint = std::string(ThinSpace) + (term.negative ? "\u2212" : "+") + std::string(ThinSpace);
+        else if (term.negative) joint = "\u2212";
+        appendRun(runs, {joint + term.coefficient});
+        if (term.power >= 1) appendRun(runs, {"s", 1, 0, 0, true});
+        if (term.power > 1) appendRun(runs, {std::to_string(term.power), ScriptScale, SuperscriptRise});
+    }
+    return runs;
+}
+
+double estimatedWidthEm(const TextRuns& runs) {
+    double width = 0;
+    for (const TextRun& r : runs) {
+        width += r.shift;
+        const std::string& t = r.text;
+        for (size_t i = 0; i < t.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(t[i]);
+            if (c >= 0x80 && c < 0xC0) continue;  // inside a character
+            width += r.scale * characterWidthEm(t, i);
+        }
+    }
+    return width;
 }
 
 std::string runsText(const TextRuns& runs) {

@@ -16,12 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "picture/polynomial.h"
+
 namespace zeb {
 
 struct TextRun {
     std::string text;    // UTF-8, not yet escaped for XML
     double scale = 1;    // font size relative to the text's size
     double rise = 0;     // baseline above the text's baseline, in ems of the text's size
+    double shift = 0;    // ems (of the text's size) the pen moves right before the run
     bool italic = false;
     bool bold = false;
 };
@@ -35,9 +38,18 @@ std::optional<TextRuns> typesetRuns(std::string_view set);
 TextRuns plainRuns(std::string_view text);
 
 // What a block or label shows: its Set text when SVG can show it; else its
-// Txt without its label codes; else, when there is no Txt, the Set text as
-// typed (a text shown literally rather than none at all).
+// Txt (both after their label codes); else, when there is no Txt, the Set
+// text as typed (a text shown literally rather than none at all).
 TextRuns shownRuns(std::string_view set, std::string_view txt);
+
+// A polynomial in s as a formula: "s² + 2s + 1" with s in italics, the
+// powers as superscripts and minus signs as minus signs.
+TextRuns polynomialRuns(const Polynomial& p);
+
+// The width of the runs in ems of the text's size, estimated from the
+// widths of a common serif face's characters (no font is at hand to measure
+// them): enough to size a fraction's bar.
+double estimatedWidthEm(const TextRuns& runs);
 
 // The characters of the runs one after the other (for tests and messages).
 std::string runsText(const TextRuns& runs);

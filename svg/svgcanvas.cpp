@@ -45,15 +45,24 @@ std::string SvgCanvas::points(const std::vector<ModelPoint>& pts) const {
     return out;
 }
 
-void SvgCanvas::line(const std::vector<ModelPoint>& pts) {
+void SvgCanvas::line(const std::vector<ModelPoint>& pts, double widthMm) {
     if (pts.size() < 2) return;
+    const std::string width =
+        widthMm > 0 ? " stroke-width=\"" + svgNumber(widthMm) + "\"" : std::string();
     if (pts.size() == 2) {
         strokes_ += "<line x1=\"" + svgNumber(pageX(pts[0].x)) + "\" y1=\"" +
                     svgNumber(pageY(pts[0].y)) + "\" x2=\"" + svgNumber(pageX(pts[1].x)) +
-                    "\" y2=\"" + svgNumber(pageY(pts[1].y)) + "\"/>\n";
+                    "\" y2=\"" + svgNumber(pageY(pts[1].y)) + "\"" + width + "/>\n";
         return;
     }
-    strokes_ += "<polyline points=\"" + points(pts) + "\"/>\n";
+    strokes_ += "<polyline points=\"" + points(pts) + "\"" + width + "/>\n";
+}
+
+void SvgCanvas::rule(ModelPoint at, double lengthMm, double widthMm) {
+    const double x = pageX(at.x), y = pageY(at.y);
+    strokes_ += "<line x1=\"" + svgNumber(x - lengthMm / 2) + "\" y1=\"" + svgNumber(y) +
+                "\" x2=\"" + svgNumber(x + lengthMm / 2) + "\" y2=\"" + svgNumber(y) +
+                "\" stroke-width=\"" + svgNumber(widthMm) + "\" stroke-linecap=\"butt\"/>\n";
 }
 
 void SvgCanvas::outline(const std::vector<ModelPoint>& pts) {
@@ -67,10 +76,10 @@ void SvgCanvas::circle(ModelPoint c, double radius, bool filled) {
             "\" r=\"" + svgNumber(radius * scale_) + "\"/>\n";
 }
 
-void SvgCanvas::arrowhead(ModelPoint from, ModelPoint tip) {
-    // On the page: u points from the tip back along the wire, n across it.
+void SvgCanvas::arrowhead(ModelPoint tip, ModelPoint direction) {
+    // On the page (y downward): u points from the tip back along the wire, n across it.
     const double tx = pageX(tip.x), ty = pageY(tip.y);
-    double ux = pageX(from.x) - tx, uy = pageY(from.y) - ty;
+    double ux = -direction.x, uy = direction.y;
     const double length = std::hypot(ux, uy);
     if (length < 1e-9) {
         ux = -1;  // a wire of no length: point East, as the editor draws it
@@ -87,10 +96,11 @@ void SvgCanvas::arrowhead(ModelPoint from, ModelPoint tip) {
               svgNumber(bx - w * nx) + "," + svgNumber(by - w * ny) + "\"/>\n";
 }
 
-void SvgCanvas::text(ModelPoint at, TextAnchor anchor, double sizeMm, const TextRuns& runs) {
+void SvgCanvas::text(ModelPoint at, TextAnchor anchor, double sizeMm, const TextRuns& runs,
+                     double raiseMm) {
     if (runs.empty()) return;
     texts_ += "<text x=\"" + svgNumber(pageX(at.x)) + "\" y=\"" +
-              svgNumber(pageY(at.y) + CapitalMiddle * sizeMm) + "\" font-size=\"" +
+              svgNumber(pageY(at.y) + CapitalMiddle * sizeMm - raiseMm) + "\" font-size=\"" +
               svgNumber(sizeMm) + "\"";
     if (anchor != TextAnchor::Start) texts_ += std::string(" text-anchor=\"") + anchorName(anchor) + "\"";
     texts_ += ">" + textMarkup(runs, sizeMm) + "</text>\n";

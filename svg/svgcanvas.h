@@ -47,17 +47,23 @@ public:
     double pageY(double y) const { return (top_ - y) * scale_; }
     const SvgLook& look() const { return look_; }
 
-    // A stroked line through the points (two or more).
-    void line(const std::vector<ModelPoint>& points);
+    // A stroked line through the points (two or more); `widthMm` 0 for the
+    // figure's line width.
+    void line(const std::vector<ModelPoint>& points, double widthMm = 0);
     // A stroked closed outline through the points.
     void outline(const std::vector<ModelPoint>& points);
     // A circle of `radius` model units, stroked or filled.
     void circle(ModelPoint centre, double radius, bool filled);
-    // A filled arrowhead whose tip is at `tip`, pointing away from `from`.
-    void arrowhead(ModelPoint from, ModelPoint tip);
+    // A filled arrowhead whose tip is at `tip`, pointing along `direction`
+    // (model coordinates; a zero vector points East).
+    void arrowhead(ModelPoint tip, ModelPoint direction);
     // A text anchored at `at`: the anchor is its left end, middle or right
-    // end, and the middle of its capital letters' height.
-    void text(ModelPoint at, TextAnchor anchor, double sizeMm, const TextRuns& runs);
+    // end, and the middle of its capital letters' height; `raiseMm` moves it
+    // up on the page from there.
+    void text(ModelPoint at, TextAnchor anchor, double sizeMm, const TextRuns& runs,
+              double raiseMm = 0);
+    // A horizontal rule `lengthMm` long centred on `at` (a fraction's bar).
+    void rule(ModelPoint at, double lengthMm, double widthMm);
 
     // The whole file; `title` (UTF-8) becomes the document's title.
     std::string document(const std::string& title) const;

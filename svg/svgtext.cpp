@@ -10,11 +10,12 @@ std::string textMarkup(const TextRuns& runs, double fontSize) {
     double rise = 0;  // where the last run left the baseline, in ems
     for (const TextRun& r : runs) {
         const bool moved = r.rise != rise;
-        if (!moved && r.scale == 1 && !r.italic && !r.bold) {
+        if (!moved && r.shift == 0 && r.scale == 1 && !r.italic && !r.bold) {
             out += xmlEscaped(r.text);
             continue;
         }
         out += "<tspan";
+        if (r.shift != 0) out += " dx=\"" + svgNumber(r.shift * fontSize) + "\"";
         if (moved) out += " dy=\"" + svgNumber(-(r.rise - rise) * fontSize) + "\"";
         if (r.scale != 1) out += " font-size=\"" + svgNumber(r.scale * fontSize) + "\"";
         if (r.italic) out += " font-style=\"italic\"";

@@ -1,7 +1,8 @@
-// Model texts as XML character data. Model texts are bytes: what the editor
-// stores is the PC character set (code page 437, as typed keys are mapped),
-// while a file edited elsewhere may hold UTF-8. An SVG file is UTF-8 and may
-// not contain control characters at all (not even as character references).
+// Model texts as XML character data. A model text's bytes are read as the
+// other outputs read them (core/textcode.h: UTF-8 when the whole text is
+// UTF-8, else Latin-1 with the editor's PC characters in 0x80..0x9F); an SVG
+// file is UTF-8 and may not contain control characters at all (not even as
+// character references).
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,8 @@ namespace zeb {
 // Appends the UTF-8 bytes of one code point.
 void appendUtf8(std::string& out, uint32_t codePoint);
 
-// A model text as UTF-8: well-formed UTF-8 sequences stay as they are, every
-// other byte above 127 is a PC character; a tab or line end is a blank; other
-// control characters (below 32, 127, the C1 range) become "?", and so do code
+// A model text as UTF-8; a tab or line end is a blank; other control
+// characters (below 32, 127, the C1 range) become "?", and so do the code
 // points XML does not allow.
 std::string modelTextUtf8(std::string_view bytes);
 

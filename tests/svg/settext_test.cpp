@@ -35,8 +35,19 @@ const MarkupCase kMarkupCases[] = {
     {"$G_{ol}$", "<tspan font-style=\"italic\">G</tspan><tspan dy=\"2.2\" font-size=\"7\" font-style=\"italic\">ol</tspan>"},
     {"$x_1 + y$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"2.2\" font-size=\"7\">1</tspan>"
                   "<tspan dy=\"-2.2\">" THIN "+" THIN "</tspan><tspan font-style=\"italic\">y</tspan>"},
+    // a superscript after a subscript stands over it: the pen goes back by
+    // the subscript's width (a digit is half an em: 0.35 of 10 units at 0.7)
     {"$x_1^2$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"2.2\" font-size=\"7\">1</tspan>"
-                "<tspan dy=\"-6.4\" font-size=\"7\">2</tspan>"},
+                "<tspan dx=\"-3.5\" dy=\"-6.4\" font-size=\"7\">2</tspan>"},
+    // ... and on past the wider of the two before the next character
+    {"$x_{12}^3y$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"2.2\" font-size=\"7\">12</tspan>"
+                    "<tspan dx=\"-7\" dy=\"-6.4\" font-size=\"7\">3</tspan>"
+                    "<tspan dx=\"3.5\" dy=\"4.2\" font-style=\"italic\">y</tspan>"},
+    {"$x^2_1$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"-4.2\" font-size=\"7\">2</tspan>"
+                "<tspan dx=\"-3.5\" dy=\"6.4\" font-size=\"7\">1</tspan>"},
+    // scripts of different bases do not stack
+    {"$x^2y_1$", "<tspan font-style=\"italic\">x</tspan><tspan dy=\"-4.2\" font-size=\"7\">2</tspan>"
+                 "<tspan dy=\"4.2\" font-style=\"italic\">y</tspan><tspan dy=\"2.2\" font-size=\"7\">1</tspan>"},
     // a script of a script: half size, raised from the script's baseline
     {"$e^{-s^2}$", "<tspan font-style=\"italic\">e</tspan><tspan dy=\"-4.2\" font-size=\"7\">\u2212</tspan>"
                    "<tspan font-size=\"7\" font-style=\"italic\">s</tspan><tspan dy=\"-2.94\" font-size=\"5\">2</tspan>"},
@@ -83,9 +94,9 @@ const MarkupCase kMarkupCases[] = {
     {"\\textless{}x\\textgreater{} \\textasciicircum", "&lt;x&gt; ^"},
     {"a & b < c > \"d\"", "a &amp; b &lt; c &gt; &quot;d&quot;"},
     {"$a<b$", "<tspan font-style=\"italic\">a</tspan>" MEDIUM "&lt;" MEDIUM "<tspan font-style=\"italic\">b</tspan>"},
-    // bytes: UTF-8 kept, the editor's PC characters (code page 437) converted
+    // bytes: UTF-8 kept, Latin-1 and the editor's PC characters converted
     {"caf\xC3\xA9", "caf\u00E9"},
-    {"caf\x82 \xE0", "caf\u00E9 \u03B1"},
+    {"caf\x82 \xE0", "caf\u00E9 \u00E0"},
     {"tab\there", "tab here"},
     {"", ""},
     {"{}", ""},
@@ -121,12 +132,12 @@ struct ShownCase {
 TEST(SetText, SetElseTxtElseSetAsTyped) {
     const ShownCase cases[] = {
         {"$\\omega_n$", "wn", "\u03C9n"},             // the Set text when SVG can show it
-        {"\\unknown{x}", "\\<\\Lplain", "plain"},    // else the Txt, without its label codes
+        {"\\unknown{x}", "plain", "plain"},         // else the Txt
         {"", "Txt", "Txt"},                          // no Set text
         {"\\bad", "", "\\bad"},                      // no Txt either: the Set text as typed
         {"", "", ""},
         {"$\\frac{a}{b}\\\\$", "a over b", "a over b"},
-        {"", "\\>a&b", "a&b"},                       // escaping is the markup's business
+        {"", "a&b", "a&b"},                          // escaping is the markup's business
     };
     for (const ShownCase& c : cases) {
         EXPECT_EQ(runsText(shownRuns(c.set, c.txt)), c.shown) << c.set << " / " << c.txt;
@@ -145,10 +156,10 @@ TEST(XmlText, ModelBytesBecomeCleanUtf8) {
         {"a\x01" "b\x1F" "c\x7F", "a?b?c?"},                 // controls cannot be in XML at all
         {"a\tb\r\nc", "a b  c"},                              // but white space is white space
         {"\xC3\xA9\xE2\x88\x9E\xF0\x9F\x99\x82", "\u00E9\u221E\U0001F642"},  // UTF-8 kept
-        {"\x82\xE0\xE3\xFD", "\u00E9\u03B1\u03C0\u00B2"},    // PC characters
-        {"\xC0\xAF", "\u2514\u00BB"},                        // an overlong form is no UTF-8
-        {"\xE2\x82", "\u0393\u00E9"},                        // nor a cut sequence
-        {"\xED\xA0\x80", "\u03C6\u00E1\u00C7"},              // nor a surrogate
+        {"\x82\x81 \xE0\xFD", "\u00E9\u00FC \u00E0\u00FD"},   // PC characters, Latin-1
+        {"\xC0\xAF", "\u00C0\u00AF"},                        // an overlong form is no UTF-8
+        {"\xE2\x82", "\u00E2\u00E9"},                        // nor a cut sequence
+        {"\xED\xA0\x80", "\u00ED\u00A0\u00C7"},              // nor a surrogate
         {"\xEF\xBF\xBE", "?"},                               // U+FFFE is not an XML character
         {"\xC2\x85", "?"},                                   // nor is a C1 control wanted
     };
@@ -156,6 +167,43 @@ TEST(XmlText, ModelBytesBecomeCleanUtf8) {
         EXPECT_EQ(modelTextUtf8(bytes), utf8) << bytes;
     }
     EXPECT_EQ(xmlEscaped("<a href=\"x\">&amp;</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;");
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// A numeric Num or Den as a formula in s: italic s, powers as superscripts,
+// the signs folded into spaced operators, minus signs as minus signs.
+TEST(SetText, PolynomialsAsFormulas) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[1 2 1]", "<tspan font-style=\"italic\">s</tspan><tspan dy=\"-4.2\" font-size=\"7\">2</tspan>"
+                    "<tspan dy=\"4.2\">" THIN "+" THIN "2</tspan><tspan font-style=\"italic\">s</tspan>" THIN "+" THIN "1"},
+        {"[1, 0.5]", "<tspan font-style=\"italic\">s</tspan>" THIN "+" THIN "0.5"},
+        {"[-1 0 -4]", "\u2212<tspan font-style=\"italic\">s</tspan><tspan dy=\"-4.2\" font-size=\"7\">2</tspan>"
+                      "<tspan dy=\"4.2\">" THIN "\u2212" THIN "4</tspan>"},
+        {"3", "3"},
+        {"[0 0]", "0"},
+        {"[2 0 0 0]", "2<tspan font-style=\"italic\">s</tspan><tspan dy=\"-4.2\" font-size=\"7\">3</tspan>"},
+    };
+    for (const auto& [typed, expected] : cases) {
+        const std::optional<Polynomial> p = polynomialOf(typed);
+        ASSERT_TRUE(p) << typed;
+        EXPECT_EQ(textMarkup(polynomialRuns(*p), 10), expected) << typed;
+    }
+}
+
+// The width estimate sizes a fraction's bar: it grows with what is shown,
+// counts scripts at their size and an operator's spaces.
+TEST(SetText, WidthEstimateFollowsTheCharacters) {
+    auto width = [](const char* set) { return estimatedWidthEm(*typesetRuns(set)); };
+    EXPECT_DOUBLE_EQ(width("1"), 0.5);
+    EXPECT_DOUBLE_EQ(width("$s+1$"), 0.46 + 0.2 + 0.56 + 0.2 + 0.5);
+    EXPECT_DOUBLE_EQ(width("$s^2$"), 0.46 + 0.7 * 0.5);
+    EXPECT_GT(width("$\\omega_n$"), width("$\\omega$"));
+    EXPECT_GT(width("Wide Text"), width("Wide"));
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The SVG figure writer.
+//
+// Implementation notes. The page is the figure's bounds at the asked scale
+// (svg/svgcanvas.h maps model units to millimetres and flips y); each kind of
+// primitive goes through one function, in the figure's order. Geometry keeps
+// the model's proportions, while line widths, arrowheads and texts have
+// physical sizes. A wire that ends in an arrowhead stops inside the head, so
+// that the round end of the line does not blunt the tip. A fraction is set
+// as two lines over and under a bar as long as the longer line.
+#include "svg/svgwriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "svg/svgcanvas.h"
+
+namespace zeb {
+namespace {
+
+// A fraction's lines stand this far (ems) above and below the bar, measured
+// to the middle of their capitals (so about 0.2 em of space between the bar
+// and each line); the bar overhangs the longer line by half of the padding
+// on each side. The whole stack is a little over two ems high and fits a
+// default block at the default scale.
+constexpr double NumeratorOffset = 0.55;
+constexpr double DenominatorOffset = 0.62;
+constexpr double FractionBarPadding = 0.25;
+constexpr double FractionBarWidthMm = 0.15;
+
+ModelPoint modelPoint(Point p) { return {p.x, p.y}; }
+
+TextAnchor anchorOf(Justify j) {
+    switch (j) {
+    case Justify::Left: return TextAnchor::Start;
+    case Justify::Right: return TextAnchor::End;
+    default: return TextAnchor::Middle;
+    }
+}
+
+TextRuns runsOf(const TextPiece& piece) {
+    switch (piece.kind) {
+    case TextPiece::Kind::Markup: return shownRuns(piece.text, piece.fallback);
+    case TextPiece::Kind::Polynomial: return polynomialRuns(piece.polynomial);
+    case TextPiece::Kind::Plain: break;
+    }
+    return plainRuns(piece.text);
+}
+
+class SvgFigureWriter {
+public:
+    SvgFigureWriter(const Figure& figure, double mmPerUnit)
+        : figure_(figure), scale_(mmPerUnit), canvas_(canvasFor(figure, mmPerUnit)) {}
+
+    std::string write(const std::string& title) {
+        for (const FigureLine& l : figure_.lines) line(l);
+        for (const FigureArrowhead& a : figure_.arrowheads) {
+            canvas_.arrowhead(modelPoint(a.tip), modelPoint(a.direction));
+        }
+        for (const FigureRectangle& r : figure_.rectangles) rectangle(r.x1, r.y1, r.x2, r.y2);
+        for (const FigureCircle& c : figure_.circles) canvas_.circle(modelPoint(c.centre), c.radius, false);
+        for (const FigureDot& d : figure_.dots) canvas_.circle(modelPoint(d.centre), d.radius, true);
+        for (const FigureConnector& c : figure_.connectors) connector(c);
+        for (const FigureText& t : figure_.texts) text(t);
+        return canvas_.document(title);
+    }
+
+private:
+    static SvgCanvas canvasFor(const Figure& figure, double mmPerUnit) {
+        const Bounds b = figureBounds(figure, mmPerUnit);
+        return SvgCanvas(b.left, b.bottom, b.right, b.top, mmPerUnit);
+    }
+
+    void line(const FigureLine& l) {
+        std::vector<ModelPoint> pts;
+        for (const Point& p : l.points) pts.push_back(modelPoint(p));
+        if (l.arrowhead && pts.size() >= 2) {
+            ModelPoint& tip = pts.back();
+            const ModelPoint& before = pts[pts.size() - 2];
+            const double dx = tip.x - before.x, dy = tip.y - before.y;
+            const double length = std::hypot(dx, dy);
+            const double back = std::min(length, canvas_.look().arrowLength / 2 / scale_);
+            if (length > 0) {
+                tip.x -= dx / length * back;
+                tip.y -= dy / length * back;
+            }
+        }
+        canvas_.line(pts);
+    }
+
+    void rectangle(double x1, double y1, double x2, double y2) {
+        canvas_.outline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+    }
+
+    void connector(const FigureConnector& c) {
+        // An output is its arrowhead, which the figure lists with the others.
+        if (c.kind != ConnectorKind::Input) return;
+        const double s = ConnectorHalfSize;
+        rectangle(c.at.x - s, c.at.y - s, c.at.x + s, c.at.y + s);
+    }
+
+    void text(const FigureText& t) {
+        const double size = t.points() * MillimetresPerPoint;
+        const ModelPoint at = modelPoint(t.anchor);
+        const TextRuns content = runsOf(t.content);
+        if (!t.denominator) {
+            canvas_.text(at, anchorOf(t.justify), size, content);
+            return;
+        }
+        const TextRuns denominator = runsOf(*t.denominator);
+        const double longer = std::max(estimatedWidthEm(content), estimatedWidthEm(denominator));
+        canvas_.text(at, TextAnchor::Middle, size, content, NumeratorOffset * size);
+        canvas_.rule(at, (longer + FractionBarPadding) * size, FractionBarWidthMm);
+        canvas_.text(at, TextAnchor::Middle, size, denominator, -DenominatorOffset * size);
+    }
+
+    const Figure& figure_;
+    double scale_;
+    SvgCanvas canvas_;
+};
+
+}  // namespace
+
+std::string svgDocument(const Figure& figure, double mmPerUnit, const std::string& title) {
+    return SvgFigureWriter(figure, mmPerUnit).write(title);
+}
+
+}  // namespace zeb

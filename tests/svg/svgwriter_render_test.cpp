@@ -1,0 +1,355 @@
+// SVG figures read by their real readers: xmllint against the figure schema,
+// rsvg-convert and a headless Chromium drawing them, and the drawings checked
+// pixel by pixel: ink where the diagram has it (block outlines, arrowhead
+// tips, junction dots, minus marks, texts) and none outside what it draws.
+#include "svg/svgwriter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/contacts.h"
+#include "core/model.h"
+#include "core/modelfile.h"
+#include "platform/files.h"
+#include "platform/quiet_console.h"
+#include "svg_tools.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::Drawing;
+
+// Pixels per millimetre of the drawings: enough to tell a 0.25 mm line from
+// the space beside it.
+constexpr double PxPerMm = 12;
+
+enum class Renderer { Rsvg, Chromium };
+const char* rendererName(Renderer r) { return r == Renderer::Rsvg ? "rsvg-convert" : "chromium"; }
+
+// The figure page: where a model point lands, in millimetres from the top left.
+struct Page {
+    Bounds bounds;
+    double scale;
+    double x(double mx) const { return (mx - bounds.left) * scale; }
+    double y(double my) const { return (bounds.top - my) * scale; }
+    double widthMm() const { return bounds.width() * scale; }
+    double heightMm() const { return bounds.height() * scale; }
+};
+
+class SvgRender : public ::testing::Test {
+protected:
+    // The files stay for a look when a check failed.
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    fs::path dir = testkit::freshFolder("zeb-svg-render-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    // Writes the figure, checks it against the schema and draws it.
+    Drawing written(const Figure& figure, double scale, const std::string& name, Renderer renderer,
+                    std::string* text = nullptr) {
+        const fs::path svg = dir / (name + ".svg");
+        const std::string doc = svgDocument(figure, scale, name);
+        testkit::writeFile(svg, doc);
+        if (text) *text = doc;
+        const testkit::ShellRun valid = testkit::validateSvg(svg);
+        EXPECT_EQ(valid.status, 0) << "xmllint: " << valid.output;
+
+        const Page page{figureBounds(figure, scale), scale};
+        const int width = static_cast<int>(std::lround(page.widthMm() * PxPerMm));
+        const int height = static_cast<int>(std::lround(page.heightMm() * PxPerMm));
+        const fs::path png = dir / (name + "-" + rendererName(renderer) + ".png");
+        const testkit::ShellRun run = renderer == Renderer::Rsvg
+                                          ? testkit::renderWithRsvg(svg, png, width)
+                                          : testkit::renderWithChromium(svg, png, width, height);
+        Drawing d;
+        std::string error;
+        EXPECT_TRUE(testkit::readPng(png.string(), d.image, error))
+            << rendererName(renderer) << " drew nothing readable (" << error << "): " << run.output;
+        d.pxPerMm = d.image.width / page.widthMm();
+        EXPECT_NEAR(d.pxPerMm, PxPerMm, 0.1) << rendererName(renderer);
+        return d;
+    }
+};
+
+// Where a figure has ink, in page millimetres: boxes around each primitive.
+struct InkBox {
+    double x1, y1, x2, y2;
+    bool holds(double x, double y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+std::vector<InkBox> inkBoxes(const Figure& f, const Page& page) {
+    // Beyond a shape's geometry lie half its line width and the renderer's
+    // anti-aliasing; an arrowhead reaches its length back from its tip.
+    const double pad = 0.4, head = 2.2;
+    std::vector<InkBox> boxes;
+    auto add = [&](double mx1, double my1, double mx2, double my2, double extra) {
+        const double ax = page.x(mx1), bx = page.x(mx2), ay = page.y(my1), by = page.y(my2);
+        boxes.push_back({std::min(ax, bx) - extra, std::min(ay, by) - extra,
+                         std::max(ax, bx) + extra, std::max(ay, by) + extra});
+    };
+    for (const FigureLine& l : f.lines) {
+        for (size_t i = 1; i < l.points.size(); ++i) {
+            const Point a = l.points[i - 1], b = l.points[i];
+            // A slanted segment: boxes along it, not the whole rectangle it spans.
+            const int steps = 1 + static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) * page.scale / 0.5);
+            for (int s = 0; s < steps; ++s) {
+                const double t0 = double(s) / steps, t1 = double(s + 1) / steps;
+                add(a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0, a.x + (b.x - a.x) * t1,
+                    a.y + (b.y - a.y) * t1, pad);
+            }
+        }
+    }
+    for (const FigureArrowhead& a : f.arrowheads) add(a.tip.x, a.tip.y, a.tip.x, a.tip.y, head);
+    for (const FigureRectangle& r : f.rectangles) add(r.x1, r.y1, r.x2, r.y2, pad);
+    for (const FigureCircle& c : f.circles) {
+        add(c.centre.x - c.radius, c.centre.y - c.radius, c.centre.x + c.radius, c.centre.y + c.radius, pad);
+    }
+    for (const FigureDot& d : f.dots) {
+        add(d.centre.x - d.radius, d.centre.y - d.radius, d.centre.x + d.radius, d.centre.y + d.radius, pad);
+    }
+    for (const FigureConnector& c : f.connectors) {
+        const double s = ConnectorHalfSize;
+        add(c.at.x - s, c.at.y - s, c.at.x + s, c.at.y + s, pad);
+    }
+    for (const FigureText& t : f.texts) {
+        const Bounds b = textBounds(t, page.scale);
+        add(b.left, b.bottom, b.right, b.top, pad);
+    }
+    return boxes;
+}
+
+// What every figure's drawing must show: ink at each arrowhead's tip, each
+// dot's centre, the middle of each block's and each input's top and bottom
+// edges, the top and bottom of each circle; no ink outside the boxes of what
+// the figure draws, and none cut by the page's edge (an arrowhead's barb may
+// come within a third of a millimetre of it, so the band is 0.2 mm).
+void expectFigureInk(const Drawing& d, const Figure& f, const Page& page, const std::string& what) {
+    for (const FigureArrowhead& a : f.arrowheads) {
+        // just inside the tip, back along the wire
+        const double x = page.x(a.tip.x) - 0.35 * a.direction.x, y = page.y(a.tip.y) + 0.35 * a.direction.y;
+        EXPECT_TRUE(d.inkNear(x, y, 0.2)) << what << ": arrowhead tip at " << a.tip.x << "," << a.tip.y;
+    }
+    for (const FigureDot& dot : f.dots) {
+        EXPECT_TRUE(d.inkNear(page.x(dot.centre.x), page.y(dot.centre.y), 0.1))
+            << what << ": junction dot at " << dot.centre.x << "," << dot.centre.y;
+    }
+    for (const FigureRectangle& r : f.rectangles) {
+        const double mx = (r.x1 + r.x2) / 2;
+        EXPECT_TRUE(d.inkNear(page.x(mx), page.y(r.y2), 0.2)) << what << ": top edge of block at " << mx;
+        EXPECT_TRUE(d.inkNear(page.x(mx), page.y(r.y1), 0.2)) << what << ": bottom edge of block at " << mx;
+    }
+    for (const FigureConnector& c : f.connectors) {
+        if (c.kind != ConnectorKind::Input) continue;
+        EXPECT_TRUE(d.inkNear(page.x(c.at.x), page.y(c.at.y + ConnectorHalfSize), 0.2))
+            << what << ": input square at " << c.at.x << "," << c.at.y;
+    }
+    for (const FigureCircle& c : f.circles) {
+        EXPECT_TRUE(d.inkNear(page.x(c.centre.x), page.y(c.centre.y + c.radius), 0.2)) << what << ": circle top";
+        EXPECT_TRUE(d.inkNear(page.x(c.centre.x), page.y(c.centre.y - c.radius), 0.2)) << what << ": circle bottom";
+    }
+    const std::vector<InkBox> boxes = inkBoxes(f, page);
+    const int stray = d.inkOutside([&](double x, double y) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const InkBox& b) { return b.holds(x, y); });
+    });
+    EXPECT_EQ(stray, 0) << what << ": ink pixels outside everything the figure draws";
+    const double w = page.widthMm(), h = page.heightMm();
+    const int atEdge = d.inkOutside([&](double x, double y) {
+        return x > 0.2 && y > 0.2 && x < w - 0.2 && y < h - 0.2;
+    });
+    EXPECT_EQ(atEdge, 0) << what << ": ink in the page's margin";
+}
+
+// ------------------------------------------------------------ a figure of known ink
+
+// One of each primitive at a known place, 1 mm per model unit.
+Figure knownFigure() {
+    Figure f;
+    f.rectangles.push_back({0, -5, 16, 5});
+    FigureText title;
+    title.anchor = {8, 0};
+    title.sizeCode = 'n';
+    title.sizeFactor = 1;
+    title.role = TextRole::BlockTitle;
+    title.content.kind = TextPiece::Kind::Markup;
+    title.content.text = "$G$";
+    f.texts.push_back(title);
+    f.lines.push_back({{{20, 10}, {40, 10}}, true});
+    f.arrowheads.push_back({{40, 10}, {1, 0}});
+    const double len = std::hypot(16.0, 8.0);
+    f.lines.push_back({{{20, -10}, {36, -2}}, true});
+    f.arrowheads.push_back({{36, -2}, {16 / len, 8 / len}});
+    f.dots.push_back({{48, 0}, 1});
+    f.circles.push_back({{60, 0}, 4});
+    f.connectors.push_back({ConnectorKind::Input, {-8, 0}});
+    return f;
+}
+
+class KnownFigure : public SvgRender, public ::testing::WithParamInterface<Renderer> {};
+
+TEST_P(KnownFigure, InkLiesWhereTheShapesAre) {
+    const Figure f = knownFigure();
+    const Page page{figureBounds(f, 1.0), 1.0};
+    const Drawing d = written(f, 1.0, "known", GetParam());
+    const std::string who = rendererName(GetParam());
+    ASSERT_GT(d.image.width, 0);
+
+    struct Probe {
+        double x, y;   // model units
+        bool ink;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {8, 5, true, "block top edge"},          {8, -5, true, "block bottom edge"},
+        {0, 3, true, "block left edge"},         {16, -3, true, "block right edge"},
+        {3, -3, false, "inside the block"},      {13, 3, false, "inside the block"},
+        {8, 3.5, false, "above the title"},
+        {30, 10, true, "the wire"},              {30, 12, false, "beside the wire"},
+        {40.9, 10, false, "beyond the arrowhead's tip"},
+        {38.5, 11.4, false, "beyond the arrowhead's barb"},
+        {48, 0, true, "the junction dot's centre"}, {48.6, 0, true, "inside the dot"},
+        {50.2, 0, false, "beside the dot"},
+        {64, 0, true, "the circle's right side"}, {60, 0, false, "the circle's centre"},
+        {-6, 0, true, "the input square's right side"}, {-8, 0, false, "inside the input square"},
+        {28, -6, true, "the slanted wire"},      {28, -3, false, "above the slanted wire"},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(d.inkNear(page.x(p.x), page.y(p.y), 0.15), p.ink)
+            << who << ": " << p.what << " at " << p.x << "," << p.y;
+    }
+    // The title, a 10 pt "G" (capitals about 2.5 mm high) centred on the block.
+    EXPECT_TRUE(d.inkNear(page.x(8), page.y(0), 0.8)) << who << ": the block's title";
+    // The arrowhead's body: filled across the wire 1.5 mm back from the
+    // tip, 0.5 mm to each side, and narrower than a millimetre and a half.
+    EXPECT_TRUE(d.inkNear(page.x(38.6), page.y(10.45), 0.1)) << who;
+    EXPECT_TRUE(d.inkNear(page.x(38.6), page.y(9.55), 0.1)) << who;
+    EXPECT_FALSE(d.inkNear(page.x(38.6), page.y(11.3), 0.1)) << who;
+    // The slanted head points along its wire: a point 1.2 mm back along the
+    // wire and 0.4 mm to its side is inside, 1.2 mm to its side is not.
+    const double ux = 16 / std::hypot(16.0, 8.0), uy = 8 / std::hypot(16.0, 8.0);
+    const double bx = 36 - 1.2 * ux, by = -2 - 1.2 * uy;
+    EXPECT_TRUE(d.inkNear(page.x(bx - 0.4 * uy), page.y(by + 0.4 * ux), 0.1)) << who;
+    EXPECT_TRUE(d.inkNear(page.x(bx + 0.4 * uy), page.y(by - 0.4 * ux), 0.1)) << who;
+    EXPECT_FALSE(d.inkNear(page.x(bx - 1.3 * uy), page.y(by + 1.3 * ux), 0.1)) << who;
+    expectFigureInk(d, f, page, who);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, KnownFigure, ::testing::Values(Renderer::Rsvg, Renderer::Chromium),
+                         [](const auto& info) {
+                             return std::string(info.param == Renderer::Rsvg ? "Rsvg" : "Chromium");
+                         });
+
+// ------------------------------------------------------------ model files
+
+// A model file read and its contacts derived as the converters do.
+// A sketch's file asks for RETURN when it switches the model to sketch mode.
+class KeyConsole : public QuietConsole {
+public:
+    std::string input(std::string_view) override { return ""; }
+    std::string waitKey(bool) override { return "\r"; }
+};
+
+void loadModel(Model& model, const std::string& path) {
+    KeyConsole console;
+    std::unique_ptr<InputFile> in = openInput(path);
+    ASSERT_TRUE(in) << path;
+    readModel(model, *in, LoadMode::Load, console);
+    deriveContacts(model, console);
+}
+
+struct ModelCase {
+    const char* name;
+    const char* path;  // from the source folder
+    BlockTexts blocks;
+};
+
+class ModelFigure : public SvgRender, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(ModelFigure, BothRenderersDrawTheDiagram) {
+    const ModelCase& c = GetParam();
+    Model model(200);
+    loadModel(model, std::string(ZEB_SOURCE_DIR) + "/" + c.path);
+    FigureOptions options;
+    options.blocks = c.blocks;
+    const Figure f = buildFigure(model, options);
+    ASSERT_FALSE(f.lines.empty() && f.circles.empty() && f.rectangles.empty()) << c.path;
+    const double scale = DefaultMillimetresPerUnit;
+    const Page page{figureBounds(f, scale), scale};
+    for (Renderer r : {Renderer::Rsvg, Renderer::Chromium}) {
+        const Drawing d = written(f, scale, c.name, r);
+        ASSERT_GT(d.image.width, 0);
+        expectFigureInk(d, f, page, std::string(c.name) + " by " + rendererName(r));
+        // Every text shows: ink at its anchor's line.
+        for (const FigureText& t : f.texts) {
+            const Bounds b = textBounds(t, scale);
+            bool ink = false;
+            for (double x = b.left; x <= b.right && !ink; x += 0.2 / scale) {
+                ink = d.inkNear(page.x(x), page.y(t.anchor.y), 0.3);
+            }
+            EXPECT_TRUE(ink) << c.name << " by " << rendererName(r) << ": text " << t.content.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ModelFigure,
+    ::testing::Values(ModelCase{"loop", "examples/loop.zem", BlockTexts::Titles},
+                      ModelCase{"loopFraction", "examples/loop.zem", BlockTexts::Fraction},
+                      ModelCase{"mimo", "examples/mimo.zem", BlockTexts::Fraction},
+                      ModelCase{"sketch", "examples/sketch.zem", BlockTexts::Titles},
+                      ModelCase{"allkinds", "tests/svg/fixtures/allkinds.zem", BlockTexts::Titles},
+                      ModelCase{"allkindsFraction", "tests/svg/fixtures/allkinds.zem", BlockTexts::Fraction},
+                      ModelCase{"specials", "tests/e2e/fixtures/zeb_specials.zem", BlockTexts::Fraction}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The diagram with every element kind: its texts as SVG shows them, and its
+// minus marks and slanted wires where the model puts them.
+TEST_F(SvgRender, EveryElementKindWithItsTexts) {
+    Model model(200);
+    loadModel(model, std::string(ZEB_TEST_DATA) + "/svg/fixtures/allkinds.zem");
+    const Figure f = buildFigure(model, {});
+    const double scale = DefaultMillimetresPerUnit;
+    const Page page{figureBounds(f, scale), scale};
+    std::string doc;
+    const Drawing d = written(f, scale, "allkinds-texts", Renderer::Rsvg, &doc);
+
+    // Set texts: scripts, Greek, italics; label codes; escaping; the Txt where
+    // the Set text cannot be shown; PC characters as UTF-8.
+    const char* shown[] = {
+        // the default size is scriptsize: 8.11 pt, 2.85 mm; scripts 0.7 of it
+        "font-size=\"2.85\" text-anchor=\"middle\"><tspan font-style=\"italic\">G</tspan>"
+        "<tspan dy=\"0.627\" font-size=\"1.995\" font-style=\"italic\">ol</tspan><tspan dy=\"-0.627\">(</tspan>",
+        ">Fallback</text>",
+        "font-size=\"2.415\">R &amp; &lt;ref&gt;</text>",   // \< \t: tiny (6.87 pt), left
+        "text-anchor=\"end\"",                               // \>: right-justified
+        "\u03C9</tspan>",                                    // \omega
+        ">caf\u00E9 &quot;quoted&quot;</text>",
+    };
+    for (const char* s : shown) EXPECT_NE(doc.find(s), std::string::npos) << s << "\n" << doc;
+    EXPECT_EQ(doc.find("mystery"), std::string::npos);
+
+    // The figure has two minus marks (at the summer's top and bottom inputs)
+    // and a slanted wire from the junction to the second block.
+    int bars = 0;
+    for (const FigureLine& l : f.lines) {
+        if (l.points.size() == 2 && l.points[0].y == l.points[1].y && !l.arrowhead &&
+            std::fabs(l.points[1].x - l.points[0].x - 2.5) < 1e-6) {
+            ++bars;
+            const double mx = (l.points[0].x + l.points[1].x) / 2;
+            EXPECT_TRUE(d.inkNear(page.x(mx), page.y(l.points[0].y), 0.15)) << "minus mark at " << mx;
+        }
+    }
+    EXPECT_EQ(bars, 2);
+    // Halfway along the slanted wire from (8, 0) to the block's input at (24, 16).
+    EXPECT_TRUE(d.inkNear(page.x(16), page.y(8), 0.15));
+    EXPECT_FALSE(d.inkNear(page.x(16), page.y(11), 0.15));
+}
+
+}  // namespace
+}  // namespace zeb
