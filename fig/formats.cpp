@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/quiet_console.h"
 #include "postscript/pswriter.h"
+#include "svg/svgwriter.h"
 #include "tikz/tikzwriter.h"
 
 namespace zeb {
@@ -42,6 +43,10 @@ ConverterSettings defaultAnswers(const FigureJob& job) {
 
 std::string writeTikz(const FigureJob& job) {
     return tikzPicture(job.figure, job.mmPerUnit, lastComponentOf(job.source));
+}
+
+std::string writeSvg(const FigureJob& job) {
+    return svgDocument(job.figure, job.mmPerUnit, lastComponentOf(job.source));
 }
 
 std::string writePdf(const FigureJob& job) {
@@ -102,6 +107,7 @@ const std::vector<FigureFormat>& figureFormats() {
         {"tikz", "a tikzpicture to \\input in a LaTeX document that loads TikZ", writeTikz},
         {"pdf", "the figure alone on a page of its size, typeset by pdflatex", writePdf},
         {"eps", "Encapsulated PostScript of the PDF figure", writeEps},
+        {"svg", "a standalone SVG 1.1 file for web pages and Markdown", writeSvg},
         {"tex", "ZEBLAT's picture without its document, under \\usepackage{zeblat,zeblocal}", writeZeblatPicture},
         {"ps", "what ZEBPAGE writes with its default answers", writeZebpage},
         {"hpg", "what ZEBPLOT writes", writeZebplot},

@@ -5,9 +5,7 @@
 // a dark background.
 #include "svg/svgcanvas.h"
 
-#include <cmath>
-
-#include "svg/svgnumber.h"
+#include "picture/figure.h"
 #include "svg/svgtext.h"
 #include "svg/xmltext.h"
 
@@ -33,14 +31,15 @@ const char* anchorName(TextAnchor a) {
 }  // namespace
 
 SvgCanvas::SvgCanvas(double left, double bottom, double right, double top, double mmPerUnit,
-                     SvgLook look)
-    : left_(left), bottom_(bottom), right_(right), top_(top), scale_(mmPerUnit), look_(look) {}
+                     double lineWidthMm)
+    : left_(left), bottom_(bottom), right_(right), top_(top), scale_(mmPerUnit),
+      lineWidth_(lineWidthMm) {}
 
 std::string SvgCanvas::points(const std::vector<ModelPoint>& pts) const {
     std::string out;
     for (const ModelPoint& p : pts) {
         if (!out.empty()) out += ' ';
-        out += svgNumber(pageX(p.x)) + "," + svgNumber(pageY(p.y));
+        out += figureNumber(pageX(p.x)) + "," + figureNumber(pageY(p.y));
     }
     return out;
 }
@@ -48,11 +47,11 @@ std::string SvgCanvas::points(const std::vector<ModelPoint>& pts) const {
 void SvgCanvas::line(const std::vector<ModelPoint>& pts, double widthMm) {
     if (pts.size() < 2) return;
     const std::string width =
-        widthMm > 0 ? " stroke-width=\"" + svgNumber(widthMm) + "\"" : std::string();
+        widthMm > 0 ? " stroke-width=\"" + figureNumber(widthMm) + "\"" : std::string();
     if (pts.size() == 2) {
-        strokes_ += "<line x1=\"" + svgNumber(pageX(pts[0].x)) + "\" y1=\"" +
-                    svgNumber(pageY(pts[0].y)) + "\" x2=\"" + svgNumber(pageX(pts[1].x)) +
-                    "\" y2=\"" + svgNumber(pageY(pts[1].y)) + "\"" + width + "/>\n";
+        strokes_ += "<line x1=\"" + figureNumber(pageX(pts[0].x)) + "\" y1=\"" +
+                    figureNumber(pageY(pts[0].y)) + "\" x2=\"" + figureNumber(pageX(pts[1].x)) +
+                    "\" y2=\"" + figureNumber(pageY(pts[1].y)) + "\"" + width + "/>\n";
         return;
     }
     strokes_ += "<polyline points=\"" + points(pts) + "\"" + width + "/>\n";
@@ -60,60 +59,40 @@ void SvgCanvas::line(const std::vector<ModelPoint>& pts, double widthMm) {
 
 void SvgCanvas::rule(ModelPoint at, double lengthMm, double widthMm) {
     const double x = pageX(at.x), y = pageY(at.y);
-    strokes_ += "<line x1=\"" + svgNumber(x - lengthMm / 2) + "\" y1=\"" + svgNumber(y) +
-                "\" x2=\"" + svgNumber(x + lengthMm / 2) + "\" y2=\"" + svgNumber(y) +
-                "\" stroke-width=\"" + svgNumber(widthMm) + "\" stroke-linecap=\"butt\"/>\n";
+    strokes_ += "<line x1=\"" + figureNumber(x - lengthMm / 2) + "\" y1=\"" + figureNumber(y) +
+                "\" x2=\"" + figureNumber(x + lengthMm / 2) + "\" y2=\"" + figureNumber(y) +
+                "\" stroke-width=\"" + figureNumber(widthMm) + "\" stroke-linecap=\"butt\"/>\n";
 }
 
-void SvgCanvas::outline(const std::vector<ModelPoint>& pts) {
+void SvgCanvas::polygon(const std::vector<ModelPoint>& pts, bool filled) {
     if (pts.size() < 2) return;
-    strokes_ += "<polygon points=\"" + points(pts) + "\"/>\n";
+    (filled ? fills_ : strokes_) += "<polygon points=\"" + points(pts) + "\"/>\n";
 }
 
 void SvgCanvas::circle(ModelPoint c, double radius, bool filled) {
     std::string& list = filled ? fills_ : strokes_;
-    list += "<circle cx=\"" + svgNumber(pageX(c.x)) + "\" cy=\"" + svgNumber(pageY(c.y)) +
-            "\" r=\"" + svgNumber(radius * scale_) + "\"/>\n";
-}
-
-void SvgCanvas::arrowhead(ModelPoint tip, ModelPoint direction) {
-    // On the page (y downward): u points from the tip back along the wire, n across it.
-    const double tx = pageX(tip.x), ty = pageY(tip.y);
-    double ux = -direction.x, uy = direction.y;
-    const double length = std::hypot(ux, uy);
-    if (length < 1e-9) {
-        ux = -1;  // a wire of no length: point East, as the editor draws it
-        uy = 0;
-    } else {
-        ux /= length;
-        uy /= length;
-    }
-    const double nx = -uy, ny = ux;
-    const double bx = tx + look_.arrowLength * ux, by = ty + look_.arrowLength * uy;
-    const double w = look_.arrowHalfWidth;
-    fills_ += "<polygon points=\"" + svgNumber(tx) + "," + svgNumber(ty) + " " +
-              svgNumber(bx + w * nx) + "," + svgNumber(by + w * ny) + " " +
-              svgNumber(bx - w * nx) + "," + svgNumber(by - w * ny) + "\"/>\n";
+    list += "<circle cx=\"" + figureNumber(pageX(c.x)) + "\" cy=\"" + figureNumber(pageY(c.y)) +
+            "\" r=\"" + figureNumber(radius * scale_) + "\"/>\n";
 }
 
 void SvgCanvas::text(ModelPoint at, TextAnchor anchor, double sizeMm, const TextRuns& runs,
                      double raiseMm) {
     if (runs.empty()) return;
-    texts_ += "<text x=\"" + svgNumber(pageX(at.x)) + "\" y=\"" +
-              svgNumber(pageY(at.y) + CapitalMiddle * sizeMm - raiseMm) + "\" font-size=\"" +
-              svgNumber(sizeMm) + "\"";
+    texts_ += "<text x=\"" + figureNumber(pageX(at.x)) + "\" y=\"" +
+              figureNumber(pageY(at.y) + CapitalMiddle * sizeMm - raiseMm) + "\" font-size=\"" +
+              figureNumber(sizeMm) + "\"";
     if (anchor != TextAnchor::Start) texts_ += std::string(" text-anchor=\"") + anchorName(anchor) + "\"";
     texts_ += ">" + textMarkup(runs, sizeMm) + "</text>\n";
 }
 
 std::string SvgCanvas::document(const std::string& title) const {
-    const std::string w = svgNumber(widthMm()), h = svgNumber(heightMm());
+    const std::string w = figureNumber(widthMm()), h = figureNumber(heightMm());
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
            "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
     out += "<title>" + xmlEscaped(modelTextUtf8(title)) + "</title>\n";
     out += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
-    out += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + svgNumber(look_.lineWidth) +
+    out += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + figureNumber(lineWidth_) +
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" + strokes_ + "</g>\n";
     out += "<g fill=\"#000000\" stroke=\"none\">\n" + fills_ + "</g>\n";
     out += std::string("<g fill=\"#000000\" stroke=\"none\" font-family=\"") + SvgFontFamilies +

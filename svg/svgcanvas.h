@@ -4,9 +4,10 @@
 // nothing outside itself: no images, no style sheets, no web fonts, only a
 // list of common installed font families.
 //
-// The canvas takes model coordinates and maps them itself; sizes that should
-// look the same next to 10 pt text whatever the figure's scale (line width,
-// arrowheads, text) are in millimetres.
+// The canvas takes model coordinates and maps them itself; the line width
+// and text sizes, which should look the same next to 10 pt text whatever the
+// figure's scale, are in millimetres. Numbers are written as every figure
+// file writes them (picture/figure.h figureNumber).
 #pragma once
 
 #include <string>
@@ -15,14 +16,6 @@
 #include "svg/settext.h"
 
 namespace zeb {
-
-// The physical sizes of a figure's ink.
-struct SvgLook {
-    double lineWidth = 0.25;        // mm, about 0.7 pt
-    double arrowLength = 1.8;       // mm from the tip back along the wire
-    double arrowHalfWidth = 0.65;   // mm to each side of the wire
-    double normalTextSize = 3.528;  // mm: 10 pt, what LaTeX's \normalsize is in a 10 pt paper
-};
 
 // The font families texts ask for, best first: the serif faces most systems
 // and browsers have, ending in the generic family.
@@ -38,25 +31,21 @@ class SvgCanvas {
 public:
     // The figure's box in model units (margins included) and its scale.
     SvgCanvas(double left, double bottom, double right, double top, double mmPerUnit,
-              SvgLook look = {});
+              double lineWidthMm);
 
     double widthMm() const { return (right_ - left_) * scale_; }
     double heightMm() const { return (top_ - bottom_) * scale_; }
     // Where a model point lies on the page, in millimetres from the top left corner.
     double pageX(double x) const { return (x - left_) * scale_; }
     double pageY(double y) const { return (top_ - y) * scale_; }
-    const SvgLook& look() const { return look_; }
 
     // A stroked line through the points (two or more); `widthMm` 0 for the
     // figure's line width.
     void line(const std::vector<ModelPoint>& points, double widthMm = 0);
-    // A stroked closed outline through the points.
-    void outline(const std::vector<ModelPoint>& points);
+    // A closed shape through the points: its outline stroked, or filled.
+    void polygon(const std::vector<ModelPoint>& points, bool filled);
     // A circle of `radius` model units, stroked or filled.
     void circle(ModelPoint centre, double radius, bool filled);
-    // A filled arrowhead whose tip is at `tip`, pointing along `direction`
-    // (model coordinates; a zero vector points East).
-    void arrowhead(ModelPoint tip, ModelPoint direction);
     // A text anchored at `at`: the anchor is its left end, middle or right
     // end, and the middle of its capital letters' height; `raiseMm` moves it
     // up on the page from there.
@@ -72,7 +61,7 @@ private:
     std::string points(const std::vector<ModelPoint>& pts) const;
 
     double left_, bottom_, right_, top_, scale_;
-    SvgLook look_;
+    double lineWidth_;
     std::string strokes_;  // lines and outlines: one group with the stroke style
     std::string fills_;    // arrowheads and dots
     std::string texts_;

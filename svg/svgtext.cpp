@@ -1,6 +1,6 @@
 #include "svg/svgtext.h"
 
-#include "svg/svgnumber.h"
+#include "picture/figure.h"
 #include "svg/xmltext.h"
 
 namespace zeb {
@@ -15,9 +15,9 @@ std::string textMarkup(const TextRuns& runs, double fontSize) {
             continue;
         }
         out += "<tspan";
-        if (r.shift != 0) out += " dx=\"" + svgNumber(r.shift * fontSize) + "\"";
-        if (moved) out += " dy=\"" + svgNumber(-(r.rise - rise) * fontSize) + "\"";
-        if (r.scale != 1) out += " font-size=\"" + svgNumber(r.scale * fontSize) + "\"";
+        if (r.shift != 0) out += " dx=\"" + figureNumber(r.shift * fontSize) + "\"";
+        if (moved) out += " dy=\"" + figureNumber(-(r.rise - rise) * fontSize) + "\"";
+        if (r.scale != 1) out += " font-size=\"" + figureNumber(r.scale * fontSize) + "\"";
         if (r.italic) out += " font-style=\"italic\"";
         if (r.bold) out += " font-weight=\"bold\"";
         out += ">" + xmlEscaped(r.text) + "</tspan>";

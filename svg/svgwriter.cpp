@@ -3,14 +3,15 @@
 // Implementation notes. The page is the figure's bounds at the asked scale
 // (svg/svgcanvas.h maps model units to millimetres and flips y); each kind of
 // primitive goes through one function, in the figure's order. Geometry keeps
-// the model's proportions, while line widths, arrowheads and texts have
-// physical sizes. A wire that ends in an arrowhead stops inside the head, so
-// that the round end of the line does not blunt the tip. A fraction is set
-// as two lines over and under a bar as long as the longer line.
+// the model's proportions, while line widths, arrowheads and texts have the
+// physical sizes every figure format shares (picture/figure.h), so the SVG
+// and the TikZ figure of a model look alike. A wire that ends in an
+// arrowhead stops inside the head, so that the end of the line does not
+// blunt the tip. A fraction is set as two lines over and under a bar as long
+// as the longer line.
 #include "svg/svgwriter.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "svg/svgcanvas.h"
 
@@ -53,9 +54,7 @@ public:
 
     std::string write(const std::string& title) {
         for (const FigureLine& l : figure_.lines) line(l);
-        for (const FigureArrowhead& a : figure_.arrowheads) {
-            canvas_.arrowhead(modelPoint(a.tip), modelPoint(a.direction));
-        }
+        for (const FigureArrowhead& a : figure_.arrowheads) arrowhead(a);
         for (const FigureRectangle& r : figure_.rectangles) rectangle(r.x1, r.y1, r.x2, r.y2);
         for (const FigureCircle& c : figure_.circles) canvas_.circle(modelPoint(c.centre), c.radius, false);
         for (const FigureDot& d : figure_.dots) canvas_.circle(modelPoint(d.centre), d.radius, true);
@@ -67,28 +66,23 @@ public:
 private:
     static SvgCanvas canvasFor(const Figure& figure, double mmPerUnit) {
         const Bounds b = figureBounds(figure, mmPerUnit);
-        return SvgCanvas(b.left, b.bottom, b.right, b.top, mmPerUnit);
+        return SvgCanvas(b.left, b.bottom, b.right, b.top, mmPerUnit,
+                         LineWidthPt * MillimetresPerPoint);
     }
 
     void line(const FigureLine& l) {
         std::vector<ModelPoint> pts;
-        for (const Point& p : l.points) pts.push_back(modelPoint(p));
-        if (l.arrowhead && pts.size() >= 2) {
-            ModelPoint& tip = pts.back();
-            const ModelPoint& before = pts[pts.size() - 2];
-            const double dx = tip.x - before.x, dy = tip.y - before.y;
-            const double length = std::hypot(dx, dy);
-            const double back = std::min(length, canvas_.look().arrowLength / 2 / scale_);
-            if (length > 0) {
-                tip.x -= dx / length * back;
-                tip.y -= dy / length * back;
-            }
-        }
+        for (const Point& p : drawnPoints(l, scale_)) pts.push_back(modelPoint(p));
         canvas_.line(pts);
     }
 
+    void arrowhead(const FigureArrowhead& a) {
+        const ArrowheadOutline o = arrowheadOutline(a, scale_);
+        canvas_.polygon({modelPoint(o.tip), modelPoint(o.left), modelPoint(o.right)}, true);
+    }
+
     void rectangle(double x1, double y1, double x2, double y2) {
-        canvas_.outline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+        canvas_.polygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, false);
     }
 
     void connector(const FigureConnector& c) {
