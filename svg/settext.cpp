@@ -39,6 +39,8 @@ constexpr double ScriptScriptScale = 0.5;  // scripts of scripts and deeper
 constexpr double SuperscriptRise = 0.42;   // in ems of the base the script belongs to
 constexpr double SubscriptDrop = 0.22;
 
+constexpr int MaxNesting = 50;
+
 enum class Atom { None, Ord, Op, Bin, Rel, Open, Punct };
 
 struct Symbol {
@@ -217,6 +219,7 @@ private:
     size_t pos_ = 0;
     TextRuns runs_;
     double pendingShift_ = 0;  // ems the pen moves before the next run
+    int depth_ = 0;            // lists open
 
     bool atEnd() const { return pos_ >= s_.size(); }
     char peek() const { return atEnd() ? '\0' : s_[pos_]; }
@@ -304,6 +307,16 @@ private:
 
     // The items up to the end of the text or, in a group, to its "}".
     bool readList(Style st, List& list, bool group) {
+        // Groups and scripts nest by recursion; a text nested deeper than any
+        // formula is (a damaged file, thousands of "{") is not shown.
+        if (depth_ >= MaxNesting) return false;
+        ++depth_;
+        const bool read = readListItems(st, list, group);
+        --depth_;
+        return read;
+    }
+
+    bool readListItems(Style& st, List& list, bool group) {
         const bool mathAtStart = st.math;
         while (!atEnd()) {
             const char c = peek();

@@ -117,6 +117,16 @@ const MarkupCase kMarkupCases[] = {
     {"trailing\\", "(cannot be shown)"},
 };
 
+// Nesting: as deep as formulas go is shown, a damaged text nested thousands
+// deep is not (and does not exhaust the stack).
+TEST(SetText, DeepNestingIsRefused) {
+    EXPECT_EQ(markup(std::string(20, '{') + "x" + std::string(20, '}')), "x");
+    EXPECT_EQ(markup(std::string(100000, '{') + "x" + std::string(100000, '}')), "(cannot be shown)");
+    std::string scripts = "$x";
+    for (int i = 0; i < 100000; ++i) scripts += "^{x";
+    EXPECT_EQ(markup(scripts + std::string(100000, '}') + "$"), "(cannot be shown)");
+}
+
 TEST(SetText, MarkupTable) {
     for (const MarkupCase& c : kMarkupCases) {
         EXPECT_EQ(markup(c.set), c.markup) << "Set text: " << c.set;
