@@ -31,6 +31,7 @@
 #include "core/labels.h"
 #include "core/model.h"
 #include "core/numfmt.h"
+#include "core/textcode.h"
 #include "picture/wires.h"
 
 namespace zeb {
@@ -59,8 +60,14 @@ bool showsNothing(std::string_view command) {
     return std::find(std::begin(names), std::end(names), command) != std::end(names);
 }
 
+// A text's bytes are UTF-8 only when the whole text is UTF-8; otherwise
+// every byte is a character (Latin-1, the editor's PC characters), as
+// core/textcode.h reads them.
+bool readAsUtf8(std::string_view s) { return modelTextCharacters(s).size() < s.size(); }
+
 // Visible characters of each line of a Set text.
 std::vector<int> markupLineLengths(std::string_view s) {
+    const bool utf8 = readAsUtf8(s);
     std::vector<int> lines{0};
     for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -84,20 +91,13 @@ std::vector<int> markupLineLengths(std::string_view s) {
             continue;
         }
         if (c == '$' || c == '{' || c == '}' || c == '^' || c == '_') continue;
-        if (c >= 0x80 && c < 0xC0) continue;  // inside a UTF-8 character
+        if (utf8 && c >= 0x80 && c < 0xC0) continue;  // inside a UTF-8 character
         lines.back() += 1;
     }
     return lines;
 }
 
-int plainLength(std::string_view s) {
-    int n = 0;
-    for (const char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (!(c >= 0x80 && c < 0xC0)) ++n;
-    }
-    return n;
-}
+int plainLength(std::string_view s) { return int(modelTextCharacters(s).size()); }
 
 // Width in characters and height in lines of one piece.
 struct PieceExtent {

@@ -329,6 +329,21 @@ TEST(FigureBounds, MarkupCountsWhatItShows) {
     EXPECT_GT(textBounds(fraction, 1).height(), 2 * textBounds(plain, 1).height());
 }
 
+// A character is a character however the text stores it: a text typed into
+// the editor (PC characters) or written in Latin-1 is as wide as the same
+// text in UTF-8, so its ink stays inside the figure's box.
+TEST(FigureBounds, CharactersCountAlikeInEveryEncoding) {
+    FigureText utf8, pc, latin1;
+    utf8.content.text = "gr\xC3\xBCn \xC3\xBC\xC3\xBC";
+    pc.content.text = "gr\x81n \x81\x81";
+    latin1.content.text = "gr\xFCn \xFC\xFC";
+    EXPECT_DOUBLE_EQ(textBounds(pc, 1).width(), textBounds(utf8, 1).width());
+    EXPECT_DOUBLE_EQ(textBounds(latin1, 1).width(), textBounds(utf8, 1).width());
+    for (FigureText* t : {&utf8, &pc, &latin1}) t->content.kind = TextPiece::Kind::Markup;
+    EXPECT_DOUBLE_EQ(textBounds(pc, 1).width(), textBounds(utf8, 1).width());
+    EXPECT_DOUBLE_EQ(textBounds(latin1, 1).width(), textBounds(utf8, 1).width());
+}
+
 TEST_F(FigureModel, ScaleForWidthGivesThatWidth) {
     const Figure f = buildFigure(model, {});
     for (const double w : {40.0, 84.0, 300.0}) {

@@ -33,6 +33,7 @@ constexpr double PxPerMm = 12;
 
 enum class Renderer { Rsvg, Chromium };
 inline const char* rendererName(Renderer r) { return r == Renderer::Rsvg ? "rsvg-convert" : "chromium"; }
+inline void PrintTo(Renderer r, std::ostream* os) { *os << rendererName(r); }
 
 // The figure page: where a model point lands, in millimetres from the top left.
 struct Page {
@@ -170,15 +171,18 @@ inline void expectFigureInk(const Drawing& d, const Figure& f, const Page& page,
         EXPECT_TRUE(d.inkNear(page.x(c.centre.x), page.y(c.centre.y - c.radius), 0.2)) << what << ": circle bottom";
     }
     const std::vector<InkBox> boxes = inkBoxes(f, page);
-    const int stray = d.inkOutside([&](double x, double y) {
-        return std::any_of(boxes.begin(), boxes.end(), [&](const InkBox& b) { return b.holds(x, y); });
-    });
-    EXPECT_EQ(stray, 0) << what << ": ink pixels outside everything the figure draws";
+    std::string first;
+    const int stray = d.inkOutside(
+        [&](double x, double y) {
+            return std::any_of(boxes.begin(), boxes.end(), [&](const InkBox& b) { return b.holds(x, y); });
+        },
+        &first);
+    EXPECT_EQ(stray, 0) << what << ": ink pixels outside everything the figure draws, the first at "
+                        << first << " mm";
     const double w = page.widthMm(), h = page.heightMm();
-    const int atEdge = d.inkOutside([&](double x, double y) {
-        return x > 0.2 && y > 0.2 && x < w - 0.2 && y < h - 0.2;
-    });
-    EXPECT_EQ(atEdge, 0) << what << ": ink in the page's margin";
+    const int atEdge = d.inkOutside(
+        [&](double x, double y) { return x > 0.2 && y > 0.2 && x < w - 0.2 && y < h - 0.2; }, &first);
+    EXPECT_EQ(atEdge, 0) << what << ": ink at the page's edge, the first at " << first << " mm";
 }
 
 // A sketch's file asks for RETURN when it switches the model to sketch mode.

@@ -92,14 +92,16 @@ struct Drawing {
         return false;
     }
 
-    // The number of ink pixels for which `inside(xMm, yMm)` is false.
+    // The number of ink pixels for which `inside(xMm, yMm)` is false; the
+    // first of them (in mm) in `firstMm` when it is given.
     template <typename Inside>
-    int inkOutside(Inside inside) const {
+    int inkOutside(Inside inside, std::string* firstMm = nullptr) const {
         int count = 0;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
-                if (image.darkness(x, y) >= Ink && !inside((x + 0.5) / pxPerMm, (y + 0.5) / pxPerMm))
-                    ++count;
+                const double xm = (x + 0.5) / pxPerMm, ym = (y + 0.5) / pxPerMm;
+                if (image.darkness(x, y) < Ink || inside(xm, ym)) continue;
+                if (count++ == 0 && firstMm) *firstMm = std::to_string(xm) + "," + std::to_string(ym);
             }
         }
         return count;

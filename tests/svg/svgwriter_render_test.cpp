@@ -104,6 +104,8 @@ struct ModelCase {
     BlockTexts blocks;
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.path; }
+
 class ModelFigure : public SvgRender, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(ModelFigure, BothRenderersDrawTheDiagram) {
