@@ -157,18 +157,22 @@ TEST_F(SvgRender, EveryElementKindWithItsTexts) {
     const Drawing d = written(f, scale, "allkinds-texts", Renderer::Rsvg, &doc);
 
     // Set texts: scripts, Greek, italics; label codes; escaping; the Txt where
-    // the Set text cannot be shown; PC characters as UTF-8.
-    const char* shown[] = {
-        // the default size is scriptsize: 8.11 pt, 2.85 mm; scripts 0.7 of it
-        "font-size=\"2.8503\" text-anchor=\"middle\"><tspan font-style=\"italic\">G</tspan>"
-        "<tspan dy=\"0.6271\" font-size=\"1.9952\" font-style=\"italic\">ol</tspan><tspan dy=\"-0.6271\">(</tspan>",
+    // the Set text cannot be shown; PC characters as UTF-8. Sizes in mm: the
+    // default (scriptsize) and tiny of the figure's text sizes, scripts 0.7
+    // of the text, a subscript lowered 0.22 em.
+    const double normal = sizeFactor(0) * NormalTextPoints * MillimetresPerPoint;
+    const double tiny = sizeFactor('t') * NormalTextPoints * MillimetresPerPoint;
+    const std::string shown[] = {
+        "font-size=\"" + figureNumber(normal) + "\" text-anchor=\"middle\"><tspan font-style=\"italic\">G</tspan>"
+        "<tspan dy=\"" + figureNumber(0.22 * normal) + "\" font-size=\"" + figureNumber(0.7 * normal) +
+            "\" font-style=\"italic\">ol</tspan><tspan dy=\"" + figureNumber(-0.22 * normal) + "\">(</tspan>",
         ">Fallback</text>",
-        "font-size=\"2.4145\">R &amp; &lt;ref&gt;</text>",   // \< \t: tiny (6.87 pt), left
-        "text-anchor=\"end\"",                               // \>: right-justified
-        "\u03C9</tspan>",                                    // \omega
+        "font-size=\"" + figureNumber(tiny) + "\">R &amp; &lt;ref&gt;</text>",  // \< \t: tiny, left
+        "text-anchor=\"end\"",                                                 // \>: right-justified
+        "\u03C9</tspan>",                                                      // \omega
         ">caf\u00E9 &quot;quoted&quot;</text>",
     };
-    for (const char* s : shown) EXPECT_NE(doc.find(s), std::string::npos) << s << "\n" << doc;
+    for (const std::string& s : shown) EXPECT_NE(doc.find(s), std::string::npos) << s << "\n" << doc;
     EXPECT_EQ(doc.find("mystery"), std::string::npos);
 
     // The figure has two minus marks (at the summer's top and bottom inputs)

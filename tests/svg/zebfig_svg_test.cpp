@@ -66,13 +66,15 @@ TEST_F(ZebfigSvg, WidthScaleAndBlockTextsReachTheFile) {
         zebfig(testkit::shellQuoted(AllKinds) + " -o all.svg --blocks fraction --numbers");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string all = testkit::readFile(dir / "all.svg");
-    // Block 2's Num [2 0 1] over its Den [1 0.5 0]: 2s² + 1 over s² + 0.5s.
-    // (scriptsize, 2.85 mm; the power 0.7 of it, raised 0.42 em)
-    EXPECT_NE(all.find(">2<tspan font-style=\"italic\">s</tspan><tspan dy=\"-1.1971\" font-size=\"1.9952\">2</tspan>"
-                       "<tspan dy=\"1.1971\">\u2009+\u20091</tspan></text>"),
+    // Block 2's Num [2 0 1] over its Den [1 0.5 0]: 2s² + 1 over s² + 0.5s, the
+    // powers 0.7 of the text's size, raised 0.42 em.
+    const double size = sizeFactor(0) * NormalTextPoints * MillimetresPerPoint;
+    const std::string power = "<tspan dy=\"" + figureNumber(-0.42 * size) + "\" font-size=\"" +
+                              figureNumber(0.7 * size) + "\">2</tspan><tspan dy=\"" + figureNumber(0.42 * size) + "\">";
+    EXPECT_NE(all.find(">2<tspan font-style=\"italic\">s</tspan>" + power + "\u2009+\u20091</tspan></text>"),
               std::string::npos) << all;
-    EXPECT_NE(all.find("><tspan font-style=\"italic\">s</tspan><tspan dy=\"-1.1971\" font-size=\"1.9952\">2</tspan>"
-                       "<tspan dy=\"1.1971\">\u2009+\u20090.5</tspan><tspan font-style=\"italic\">s</tspan></text>"),
+    EXPECT_NE(all.find("><tspan font-style=\"italic\">s</tspan>" + power +
+                       "\u2009+\u20090.5</tspan><tspan font-style=\"italic\">s</tspan></text>"),
               std::string::npos) << all;
     FigureOptions options;
     options.blocks = BlockTexts::Fraction;
