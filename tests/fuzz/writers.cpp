@@ -11,6 +11,7 @@
 #include "picture/figure.h"
 #include "platform/quiet_console.h"
 #include "postscript/zebpage.h"
+#include "svg/svgwriter.h"
 #include "tikz/tikzwriter.h"
 
 namespace zeb::fuzz {
@@ -76,6 +77,7 @@ constexpr FuzzWriter kWriters[] = {
     {"postscript", picture<zebpageProfile>},
     {"hpgl", hpgl},
     {"tikz", figure<tikzPicture>},
+    {"svg", figure<svgDocument>},
 };
 
 ConverterSettings withMode(BlockMode mode) {
