@@ -39,7 +39,7 @@ std::optional<Polynomial> polynomialOf(std::string_view text) {
     return polynomialFromCoefficients(*list);
 }
 
-std::string plainPolynomial(const Polynomial& p) {
+std::string polynomialText(const Polynomial& p, PowerStyle style) {
     if (p.terms.empty()) return "0";
     std::string out;
     for (size_t i = 0; i < p.terms.size(); ++i) {
@@ -51,7 +51,10 @@ std::string plainPolynomial(const Polynomial& p) {
         }
         out += t.coefficient;
         if (t.power >= 1) out += "s";
-        if (t.power >= 2) out += "^" + std::to_string(t.power);
+        if (t.power >= 2) {
+            const std::string power = std::to_string(t.power);
+            out += style == PowerStyle::Latex ? "^{" + power + "}" : "^" + power;
+        }
     }
     return out;
 }

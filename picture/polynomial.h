@@ -35,8 +35,14 @@ std::optional<Polynomial> polynomialOf(std::string_view text);
 // The polynomial of coefficients given highest power first.
 Polynomial polynomialFromCoefficients(const std::vector<double>& coefficients);
 
-// The plain form with "^" before a power above 1: "s^2 + 2s + 1", "-s + 0.5", "0".
-std::string plainPolynomial(const Polynomial& p);
+// How a power of s above 1 is written: "s^2" in plain text, "s^{2}" for LaTeX.
+enum class PowerStyle { Plain, Latex };
+
+// The polynomial as text: "s^2 + 2s + 1", "-s + 0.5", "0".
+std::string polynomialText(const Polynomial& p, PowerStyle style);
+
+// The plain form with "^" before a power above 1.
+inline std::string plainPolynomial(const Polynomial& p) { return polynomialText(p, PowerStyle::Plain); }
 
 // True when the polynomial is the constant 1.
 bool isOne(const Polynomial& p);

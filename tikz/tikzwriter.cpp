@@ -43,33 +43,16 @@ std::string sizeCommand(char code) {
     }
 }
 
-std::string mathPolynomial(const Polynomial& p) {
-    if (p.terms.empty()) return "0";
-    std::string out;
-    for (size_t i = 0; i < p.terms.size(); ++i) {
-        const PolynomialTerm& t = p.terms[i];
-        if (i == 0) {
-            if (t.negative) out += "-";
-        } else {
-            out += t.negative ? " - " : " + ";
-        }
-        out += t.coefficient;
-        if (t.power >= 1) out += "s";
-        if (t.power >= 2) out += "^{" + std::to_string(t.power) + "}";
-    }
-    return out;
-}
-
 // A piece inside math mode.
 std::string mathPiece(const TextPiece& piece) {
-    if (piece.kind == TextPiece::Kind::Polynomial) return mathPolynomial(piece.polynomial);
+    if (piece.kind == TextPiece::Kind::Polynomial) return polynomialText(piece.polynomial, PowerStyle::Latex);
     return "\\mbox{" + escapeLatex(piece.text) + "}";
 }
 
 // A piece in text mode.
 std::string textPiece(const TextPiece& piece) {
     switch (piece.kind) {
-    case TextPiece::Kind::Polynomial: return "$" + mathPolynomial(piece.polynomial) + "$";
+    case TextPiece::Kind::Polynomial: return "$" + polynomialText(piece.polynomial, PowerStyle::Latex) + "$";
     case TextPiece::Kind::Markup: return piece.text;  // checked by the figure (safeMarkup)
     case TextPiece::Kind::Plain: break;
     }
