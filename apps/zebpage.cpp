@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     const zeb::ConverterProfile& profile = zeb::zebpageProfile();
     if (const auto status = zeb::answerStandardFlags(profile.info, args, std::cout, std::cerr)) return *status;
     zeb::StdioConsole console;
+    console.bufferLinesWhenPiped();
     return zeb::runConverter(profile, args, console);
 }

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     if (const auto status = zeb::answerStandardFlags(zeb::zebplotProgram(), args, std::cout, std::cerr))
         return *status;
     zeb::StdioConsole console;
+    console.bufferLinesWhenPiped();
     return zeb::runZebplot(args, console);
 }

@@ -39,12 +39,27 @@ void HpglPlotter::writeEpilogue() {
 
 // One line per pen move, laid out in a buffer kept from move to move: the
 // moves are most of a plot.
+namespace {
+
+// Plotter numbers are floored, so almost all are whole and take the integer
+// layout of the string form (the same text, without the general digit search).
+void appendPlotterNumber(std::string& out, double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        char digits[IntegerFormRoom];
+        out.append(digits, putStringInteger(digits, static_cast<long long>(v)));
+        return;
+    }
+    appendStringForm(out, v);
+}
+
+}  // namespace
+
 void HpglPlotter::penTo(const char* pen, float x, float y) {
     line_.assign(pen);
     line_ += "; PA ";
-    appendStringForm(line_, plotterX(x));
+    appendPlotterNumber(line_, plotterX(x));
     line_ += ',';
-    appendStringForm(line_, plotterY(y));
+    appendPlotterNumber(line_, plotterY(y));
     line_ += ";\r\n";
     out_.write(line_);
 }

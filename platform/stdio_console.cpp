@@ -25,7 +25,7 @@ void StdioConsole::print(std::string_view text) {
 
 void StdioConsole::newline() {
     std::fputc('\n', out_);
-    std::fflush(out_);
+    if (flushEachLine_) std::fflush(out_);
     col_ = 1;
 }
 

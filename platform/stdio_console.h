@@ -40,6 +40,13 @@ public:
     bool inputIsTerminal() const { return inTty_; }
     bool outputIsTerminal() const { return outTty_; }
 
+    // Output that is not a terminal need not reach its file line by line: the
+    // converters let stdio keep it (it is flushed before every question,
+    // wait and clear, and at exit), which spares a system call per line of a
+    // long list of messages. Only for programs that write nothing to standard
+    // error after their dialog has started, so that a joined log keeps its order.
+    void bufferLinesWhenPiped() { flushEachLine_ = outTty_; }
+
 private:
     std::string readKeyAtTerminal();
     // One line of standard input without its line end; false at end of input.
@@ -48,6 +55,7 @@ private:
     std::FILE* in_;
     std::FILE* out_;
     bool inTty_, outTty_;
+    bool flushEachLine_ = true;
     int col_ = 1;
     static constexpr int kColumns = 80;
     std::string pendingKey_;   // a key left in the buffer by waitKey(true)
