@@ -20,16 +20,11 @@
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/elastic_box.h"
 
 namespace zeb {
 
 namespace {
-
-bool isKey(const std::string& key, std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
-        if (key == k) return true;
-    return false;
-}
 
 bool fitsColumn(double v) { return std::isfinite(v) && v >= -32767.0 && v <= 32767.0; }
 
@@ -123,13 +118,6 @@ CopyResult placeCopy(Editor& ed, const Area& area, int dx, int dy) {
     return CopyResult::Done;
 }
 
-void setBox(Editor& ed, float ax, float ay, float bx, float by) {
-    ed.st.boxX1 = ax;
-    ed.st.boxY1 = ay;
-    ed.st.boxX2 = bx;
-    ed.st.boxY2 = by;
-}
-
 void endCopy(Editor& ed) {
     ed.st.feedback = Feedback::Normal;
     ed.clearMessageLine();
@@ -154,15 +142,7 @@ void cmdCopy(Editor& ed) {
     st.cursorY -= 3 * g;
     st.feedback = Feedback::ElasticBox;
 
-    std::string key;
-    for (;;) {
-        setBox(ed, ax, ay, st.cursorX, st.cursorY);
-        key = ed.pollInput();
-        ed.printCoordinates();
-        if (isKey(key, {"\x1b", "\b", "w"})) return endCopy(ed);
-        if (key == " ") ed.snapToHalfGrid();
-        if (isKey(key, {"\r", "c", "m"})) break;
-    }
+    if (!followWithBox(ed, [&] { setBox(ed, ax, ay, st.cursorX, st.cursorY); })) return endCopy(ed);
     ed.gridSnapCursor();
     const double x1 = std::min<double>(ax, st.cursorX), x2 = std::max<double>(ax, st.cursorX);
     const double y1 = std::min<double>(ay, st.cursorY), y2 = std::max<double>(ay, st.cursorY);
@@ -178,15 +158,11 @@ void cmdCopy(Editor& ed) {
     ed.display.box(x1, y1, x2, y2, ed.display.foreground());
     for (;;) {
         ed.message("Move copy, then RETURN, else ESC or BSP");
-        for (;;) {
+        const bool placed = followWithBox(ed, [&] {
             setBox(ed, static_cast<float>(st.cursorX - (cornerX - ax)),
                    static_cast<float>(st.cursorY - (cornerY - ay)), st.cursorX, st.cursorY);
-            key = ed.pollInput();
-            ed.printCoordinates();
-            if (isKey(key, {"\x1b", "\b", "w"})) return endCopy(ed);
-            if (key == " ") ed.snapToHalfGrid();
-            if (isKey(key, {"\r", "c", "m"})) break;
-        }
+        });
+        if (!placed) return endCopy(ed);
         if (ed.blockDiagramMode()) ed.gridSnapCursor();
         const double dx = std::nearbyint(st.cursorX - cornerX), dy = std::nearbyint(st.cursorY - cornerY);
         if (!fitsColumn(dx) || !fitsColumn(dy)) {

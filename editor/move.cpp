@@ -20,6 +20,7 @@
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/elastic_box.h"
 #include "editor/rebuild.h"
 
 namespace zeb {
@@ -53,12 +54,6 @@ std::optional<int16_t> modelCoordinate(double v) {
 }
 
 void releaseContact(Contact& c) { c = Contact{}; }
-
-bool isKey(const std::string& key, std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
-        if (key == k) return true;
-    return false;
-}
 
 // ---- m and G ---------------------------------------------------------------
 
@@ -125,13 +120,6 @@ void commitMove(Editor& ed, int e) {
 }
 
 // ---- t ---------------------------------------------------------------------
-
-void setBox(Editor& ed, float ax, float ay, float bx, float by) {
-    ed.st.boxX1 = ax;
-    ed.st.boxY1 = ay;
-    ed.st.boxX2 = bx;
-    ed.st.boxY2 = by;
-}
 
 // Moves every element whose centre lies strictly inside the rectangle, and
 // every contact in use inside it, by (dx, dy). Elements move by whole units.
@@ -238,20 +226,12 @@ void cmdTranslate(Editor& ed) {
     st.feedback = Feedback::ElasticBox;
 
     // Sizing: corner A stays, corner B follows the cursor.
-    std::string key;
-    for (;;) {
-        setBox(ed, ax, ay, st.cursorX, st.cursorY);
-        key = ed.pollInput();
-        ed.printCoordinates();
-        if (isKey(key, {"\x1b", "\b", "w"})) {
-            st.feedback = Feedback::Normal;
-            keepWireInProgress(ed);
-            ed.redraw();
-            ed.showPromptAgain();
-            return;
-        }
-        if (key == " ") ed.snapToHalfGrid();
-        if (isKey(key, {"\r", "c", "m"})) break;
+    if (!followWithBox(ed, [&] { setBox(ed, ax, ay, st.cursorX, st.cursorY); })) {
+        st.feedback = Feedback::Normal;
+        keepWireInProgress(ed);
+        ed.redraw();
+        ed.showPromptAgain();
+        return;
     }
     ed.gridSnapCursor();
     double x1 = ax, y1 = ay, x2 = st.cursorX, y2 = st.cursorY;
@@ -261,21 +241,17 @@ void cmdTranslate(Editor& ed) {
     for (;;) {
         ed.message("Move window, then RETURN, else ESC or BSP");
         ed.display.box(x1, y1, x2, y2, ed.display.foreground());
-        for (;;) {
+        const bool placed = followWithBox(ed, [&] {
             setBox(ed, static_cast<float>(st.cursorX + (x1 - x2)),
                    static_cast<float>(st.cursorY + (y1 - y2)), st.cursorX, st.cursorY);
-            key = ed.pollInput();
-            ed.printCoordinates();
-            if (isKey(key, {"\x1b", "\b", "w"})) {
-                st.feedback = Feedback::Normal;
-                ed.clearMessageLine();
-                rebuildContacts(ed);
-                ed.redraw();
-                ed.showPromptAgain();
-                return;
-            }
-            if (key == " ") ed.snapToHalfGrid();
-            if (isKey(key, {"\r", "c", "m"})) break;
+        });
+        if (!placed) {
+            st.feedback = Feedback::Normal;
+            ed.clearMessageLine();
+            rebuildContacts(ed);
+            ed.redraw();
+            ed.showPromptAgain();
+            return;
         }
         if (ed.blockDiagramMode()) ed.gridSnapCursor();
         const double newX1 = st.cursorX + (x1 - x2), newY1 = st.cursorY + (y1 - y2);

@@ -1,0 +1,31 @@
+#include "editor/elastic_box.h"
+
+#include "editor/editor.h"
+
+namespace zeb {
+
+bool isKey(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+void setBox(Editor& ed, float ax, float ay, float bx, float by) {
+    ed.st.boxX1 = ax;
+    ed.st.boxY1 = ay;
+    ed.st.boxX2 = bx;
+    ed.st.boxY2 = by;
+}
+
+bool followWithBox(Editor& ed, const std::function<void()>& placeBox) {
+    for (;;) {
+        placeBox();
+        const std::string key = ed.pollInput();
+        ed.printCoordinates();
+        if (isKey(key, {"\x1b", "\b", "w"})) return false;
+        if (key == " ") ed.snapToHalfGrid();
+        if (isKey(key, {"\r", "c", "m"})) return true;
+    }
+}
+
+}  // namespace zeb

@@ -1,0 +1,24 @@
+// The elastic box that "t" and "Y" draw as feedback: the rectangle itself and
+// the key loop that sizes it or carries it with the cursor.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace zeb {
+
+class Editor;
+
+// True when `key` is one of `keys`.
+bool isKey(const std::string& key, std::initializer_list<const char*> keys);
+
+// The feedback rectangle from corner A to corner B.
+void setBox(Editor& ed, float ax, float ay, float bx, float by);
+
+// Reads keys while `placeBox` puts the box where the cursor has it: true on
+// RETURN, "c" or "m", false on Esc, Backspace or "w". The space bar snaps the
+// cursor to the half grid.
+bool followWithBox(Editor& ed, const std::function<void()>& placeBox);
+
+}  // namespace zeb
