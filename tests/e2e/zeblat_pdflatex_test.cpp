@@ -44,20 +44,20 @@ TEST(ZeblatPdflatex, RichModelCompilesInEveryBlockMode) {
 // braces, "~" and "\\" in them, and "!" labels whose second character is a
 // brace, "%" or another special character, all compile.
 TEST(ZeblatPdflatex, LatexSpecialCharactersInBlockTextsAndBangLabelsCompile) {
-    const fs::path dir = scratchDir("pdflatex-specials");
-    fs::copy_file(fixture("zeb_specials.zem"), dir / "specials.zem");
-    const ProgramRun run = runProgram("zeblat", dir, {"specials", "", "", "", "", "y", "", "", ""});
+    const fs::path dir = scratchDir("pdflatex-oddtexts");
+    fs::copy_file(fixture("zeb_odd_texts.zem"), dir / "oddtexts.zem");
+    const ProgramRun run = runProgram("zeblat", dir, {"oddtexts", "", "", "", "", "y", "", "", ""});
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::string tex = readFile(dir / "specials.tex");
+    const std::string tex = readFile(dir / "oddtexts.tex");
     ASSERT_NE(tex.find("{\\mbox{s\\pwr n+1}}{\\mbox{s\\pwr2+2s}}"), std::string::npos) << tex;
     ASSERT_NE(tex.find("\\makebox(0,0){!\\%}"), std::string::npos) << tex;
     const ProgramRun latex = runShell(
         dir, "TEXINPUTS=" + quoted(std::string(ZEB_SUPPORT_DIR) + "//:") +
-                 " pdflatex -interaction=nonstopmode -halt-on-error specials.tex");
+                 " pdflatex -interaction=nonstopmode -halt-on-error oddtexts.tex");
     EXPECT_EQ(latex.status, 0) << latex.out;
-    const std::string log = readFile(dir / "specials.log");
+    const std::string log = readFile(dir / "oddtexts.log");
     EXPECT_EQ(log.find("\n! "), std::string::npos) << log;
-    EXPECT_EQ(readFile(dir / "specials.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(readFile(dir / "oddtexts.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST(ZeblatPdflatex, OverriddenLayoutCompiles) {

@@ -171,13 +171,13 @@ TEST(ZebpageGhostscript, BangLabelsCallTheirProcedures) {
 // character the editor's keyboard stores for "ü" ("grün"). The page is drawn
 // without an error and its text reads as typed.
 TEST(ZebpageGhostscript, BangDelimitersAndAccentedTextsPrint) {
-    const fs::path dir = scratchDir("gs-specials");
-    fs::copy_file(fixture("zeb_specials.zem"), dir / "specials.zem");
+    const fs::path dir = scratchDir("gs-oddtexts");
+    fs::copy_file(fixture("zeb_odd_texts.zem"), dir / "oddtexts.zem");
     const ProgramRun run =
-        runProgram("zebpage", dir, {"specials", "", "", "", "", "y", "", "", "", ""});
+        runProgram("zebpage", dir, {"oddtexts", "", "", "", "", "y", "", "", "", ""});
     ASSERT_EQ(run.status, 0) << run.out;
     int status = -1;
-    const std::string text = ghostscript(dir, "txtwrite", "specials.ps", "-", status);
+    const std::string text = ghostscript(dir, "txtwrite", "oddtexts.ps", "-", status);
     ASSERT_EQ(status, 0) << text;
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;
     for (const char* shown : {"!(", "!)", "!{", "!}", "![", "!]", "!<", "!>", "!/", "!%", "!\\",

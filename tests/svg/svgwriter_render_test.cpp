@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"sketch", "examples/sketch.zem", BlockTexts::Titles},
                       ModelCase{"allkinds", "tests/svg/fixtures/allkinds.zem", BlockTexts::Titles},
                       ModelCase{"allkindsFraction", "tests/svg/fixtures/allkinds.zem", BlockTexts::Fraction},
-                      ModelCase{"specials", "tests/e2e/fixtures/zeb_specials.zem", BlockTexts::Fraction}),
+                      ModelCase{"oddtexts", "tests/e2e/fixtures/zeb_odd_texts.zem", BlockTexts::Fraction}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The diagram with every element kind: its texts as SVG shows them, and its
