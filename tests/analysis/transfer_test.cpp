@@ -237,17 +237,13 @@ const Refusal refusals[] = {
          const int k2 = d.block(-8, 0, "K2", "-1", "2");
          const int j = d.junction(24, 0);
          const int y = d.output(48, 0);
-         const int c1 = d.corner(24, -24);
-         const int c2 = d.corner(-72, -24);
          d.wire(u, k0, 2);
          d.wire(k0, s, 3);
          d.wire(s, k1, 2);
          d.wire(k1, k2, 2);
          d.wire(k2, j);
          d.wire(j, y);
-         d.wire(j, c1);
-         d.wire(c1, c2);
-         d.wire(c2, s, 4, true);  // 1 + K1 K2 = 1 - 1 at infinite frequency
+         d.feedback(j, s, -24, true);  // 1 + K1 K2 = 1 - 1 at infinite frequency
      },
      "Algebraic loop through blocks 2 and 3 has no solution"},
     {"nothing drawn", [](Diagram&) {}, "The diagram is empty"},

@@ -39,6 +39,15 @@ struct Diagram {
     void wire(int from, int to, int toPin = 1, bool inverted = false) {
         putLink(m, nextLink++, inverted ? -from : from, 1, to, toPin);
     }
+    // The feedback path of a loop: from `from` down to height `y`, across to
+    // the summer and up into its bottom input (pin 4), through two corners.
+    void feedback(int from, int summer, int y, bool inverted = false) {
+        const int down = corner(m.item(from).itemx, y);
+        const int across = corner(m.item(summer).itemx, y);
+        wire(from, down);
+        wire(down, across);
+        wire(across, summer, 4, inverted);
+    }
 };
 
 }  // namespace zeb::testkit

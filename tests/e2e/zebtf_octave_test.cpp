@@ -133,8 +133,6 @@ void nestedLoops(Diagram& d) {
     const int y = d.output(104, 0);
     const int i1 = d.corner(32, -24);
     const int i2 = d.corner(-24, -24);
-    const int o1 = d.corner(80, -48);
-    const int o2 = d.corner(-88, -48);
     d.wire(u, s1, 3);
     d.wire(s1, c, 2);
     d.wire(c, s2, 3);
@@ -146,9 +144,7 @@ void nestedLoops(Diagram& d) {
     d.wire(j1, i1);
     d.wire(i1, i2);
     d.wire(i2, s2, 4, true);
-    d.wire(j2, o1);
-    d.wire(o1, o2);
-    d.wire(o2, s1, 4, true);
+    d.feedback(j2, s1, -48, true);
 }
 
 // y1 = u1 - u2 (a summer alone: direct feed-through), y2 = G u1 + u2 with
@@ -201,15 +197,11 @@ void unstableLoop(Diagram& d) {
     const int g = d.block(-24, 0, "G", "2", "[1 1]");
     const int j = d.junction(8, 0);
     const int y = d.output(32, 0);
-    const int c1 = d.corner(8, -24);
-    const int c2 = d.corner(-56, -24);
     d.wire(u, s, 3);
     d.wire(s, g, 2);
     d.wire(g, j);
     d.wire(j, y);
-    d.wire(j, c1);
-    d.wire(c1, c2);
-    d.wire(c2, s, 4);
+    d.feedback(j, s, -24);
 }
 
 // (s + a)/(s + 2) then 1/(s + a): 1/(s + 2), with the pole at -a hidden.

@@ -20,15 +20,11 @@ void feedbackLoop(Model& m, const std::string& num = "1") {
     const int g = d.block(8, 0, "G", num, "[1 1]");
     const int j = d.junction(40, 0);
     const int y = d.output(64, 0);
-    const int c1 = d.corner(40, -24);
-    const int c2 = d.corner(-24, -24);
     d.wire(u, s, 3);
     d.wire(s, g, 2);
     d.wire(g, j);
     d.wire(j, y);
-    d.wire(j, c1);
-    d.wire(c1, c2);
-    d.wire(c2, s, 4, true);
+    d.feedback(j, s, -24, true);
 }
 
 // Three inputs, each through its own block into its own output, and every
