@@ -341,10 +341,35 @@ void modelIoRow(const fs::path& dir) {
                 saveModel(loaded, saved, console);
             }});
     ok = ok && fs::file_size(saved) == bytes;
+
+    // The same work in its three steps, and the floor's two, to show where
+    // the time goes.
+    const std::vector<double> part = alternately(
+        9, {[&] {
+                loaded.clear();
+                auto in = openInput(name);
+                ok = readModel(loaded, *in, LoadMode::Load, console).complete && ok;
+            },
+            [&] { ok = deriveContacts(loaded, console) && ok; },
+            [&] { saveModel(loaded, saved, console); },
+            [&] {
+                std::FILE* f = std::fopen(name.c_str(), "rb");
+                buffer.resize(bytes);
+                buffer.resize(std::fread(buffer.data(), 1, bytes, f));
+                std::fclose(f);
+            },
+            [&] {
+                const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ok = ::write(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size()) && ok;
+                ::fsync(fd);
+                ::close(fd);
+            }});
     const double ratio = t[1] / t[0];
     std::printf("%-26s %10.3f ms, floor (read+write+fsync of %ju bytes) %.3f ms: %.2f x  (goal <= 2: %s)%s\n",
                 "load+derive+save, 31990", t[1] * 1e3, static_cast<uintmax_t>(bytes), t[0] * 1e3, ratio,
                 verdict(ratio <= 2), ok ? "" : "  LOAD OR SAVE INCOMPLETE");
+    std::printf("%-26s load %.3f, derive %.3f, save %.3f ms; read %.3f, write+fsync %.3f ms\n", "  in steps", part[0] * 1e3,
+                part[1] * 1e3, part[2] * 1e3, part[3] * 1e3, part[4] * 1e3);
     if (!ok) ++failures;
 }
 

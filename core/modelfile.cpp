@@ -22,7 +22,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 #include "core/model.h"
@@ -51,11 +53,51 @@ constexpr int LocJoinShift = 1203;
 
 // ---------------------------------------------------------------- writer
 
-// One element line, laid out in a buffer and appended in one step: the
-// columns are the pictures ####, ######, ######, ##, ##, #, #.
-void appendElementLine(std::string& out, const Element& e, int number, int blockNumber) {
-    char line[8 * IntegerFormRoom + 32];
-    char* at = line;
+// The text of a save, laid out in place in a buffer and handed to the output
+// in pieces of about WritePiece characters: one write per line made a save
+// cost several times the writing of its bytes, and building each line in a
+// string of its own about as much again.
+constexpr size_t WritePiece = 1 << 15;
+
+class PieceWriter {
+public:
+    explicit PieceWriter(OutputFile& out) : out_(out), buffer_(2 * WritePiece) {}
+
+    // Where the next `n` characters go; done() takes the end of what was put there.
+    char* room(size_t n) {
+        if (used_ + n > buffer_.size()) {
+            flush();
+            if (n > buffer_.size()) buffer_.resize(n);
+        }
+        return buffer_.data() + used_;
+    }
+    void done(const char* end) {
+        used_ = static_cast<size_t>(end - buffer_.data());
+        if (used_ >= WritePiece) flush();
+    }
+    void flush() {
+        if (used_ > 0) out_.write(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+    }
+
+private:
+    OutputFile& out_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+};
+
+char* putText(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// One element line: the columns are the pictures ####, ######, ######, ##,
+// ##, #, #, then the kind's name.
+void putElementLine(PieceWriter& out, const Element& e, int number, int blockNumber) {
+    const std::string_view name = kindName(e.itemt);
+    constexpr size_t FieldRoom = IntegerFormRoom + 2;  // overflow form and its blanks
+    char* const start = out.room(2 + 7 * FieldRoom + name.size() + 16);
+    char* at = start;
     *at++ = 'E';
     *at++ = 'l';
     at = putPictureInteger(at, 4, number);
@@ -73,40 +115,44 @@ void appendElementLine(std::string& out, const Element& e, int number, int block
     at = putPictureInteger(at, 1, e.itemt);
     *at++ = ' ';
     *at++ = ' ';
-    out.append(line, at);
-    out += kindName(e.itemt);
+    at = putText(at, name);
     if (e.itemt == KindBlock) {
         // The block's running number as the last three characters of its
         // string form.
         char form[IntegerFormRoom];
         const char* end = putStringInteger(form, blockNumber);
-        const char* start = end - form > 3 ? end - 3 : form;
-        out += " - ZEB ";
-        out.append(start, end);
+        const char* digits = end - form > 3 ? end - 3 : form;
+        at = putText(at, " - ZEB ");
+        at = putText(at, std::string_view(digits, static_cast<size_t>(end - digits)));
     }
-    out += "\r\n";
+    *at++ = '\r';
+    *at++ = '\n';
+    out.done(at);
 }
 
 // A text may not hold a line break, or it would end its attribute line early
 // and shift everything after it; such characters become blanks.
-void appendAttribute(std::string& out, std::string_view prefix, const std::string& text) {
+void putAttribute(PieceWriter& out, std::string_view prefix, const std::string& text) {
     if (text.empty()) return;
-    out += prefix;
-    const size_t start = out.size();
-    out += text;
-    for (size_t i = start; i < out.size(); ++i)
-        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
-    out += "\r\n";
+    char* at = putText(out.room(prefix.size() + text.size() + 2), prefix);
+    for (const char c : text) *at++ = (c == '\r' || c == '\n') ? ' ' : c;
+    *at++ = '\r';
+    *at++ = '\n';
+    out.done(at);
 }
 
-// The lines of a model go out in pieces of about this size: one write per
-// line made a save cost several times the writing of its bytes.
-constexpr size_t WritePiece = 1 << 15;
-
-void writePiece(OutputFile& out, std::string& piece, bool last = false) {
-    if (piece.size() < WritePiece && !last) return;
-    out.write(piece);
-    piece.clear();
+void putWireLine(PieceWriter& out, const Link& l) {
+    char* at = out.room(4 * (IntegerFormRoom + 1) + 2);
+    at = putCompactInteger(at, l.linkfrom);
+    *at++ = ',';
+    at = putCompactInteger(at, l.linkfrompin);
+    *at++ = ',';
+    at = putCompactInteger(at, l.linkto);
+    *at++ = ',';
+    at = putCompactInteger(at, l.linktopin);
+    *at++ = '\r';
+    *at++ = '\n';
+    out.done(at);
 }
 
 bool isConsoleSaveName(const std::string& name, const OutputFile& out) {
@@ -133,6 +179,83 @@ bool plainInteger(std::string_view text, double& value) {
     return true;
 }
 
+// The element line's next field from `pos` on (blanks before it skipped),
+// floored; `pos` moves past it. A field of plain digits, as the editor
+// writes them, is read on the spot.
+double elementField(std::string_view line, size_t& pos) {
+    const size_t size = line.size();
+    while (pos < size && line[pos] == ' ') ++pos;
+    size_t at = pos;
+    const bool negative = at < size && line[at] == '-';
+    if (negative) ++at;
+    long n = 0;
+    const size_t digitsFrom = at;
+    while (at < size && at - digitsFrom < 9 && static_cast<unsigned char>(line[at] - '0') <= 9)
+        n = n * 10 + (line[at++] - '0');
+    if (at > digitsFrom && (at == size || line[at] == ' ')) {
+        pos = at;
+        return static_cast<double>(negative ? -n : n);
+    }
+    size_t end = pos;
+    while (end < size && line[end] != ' ') ++end;
+    std::string_view text = line.substr(pos, end - pos);
+    pos = end;
+    // A value too wide for its column was written in overflow form, "%" and
+    // the full number: read the number, so that element numbers from 10000
+    // on and half-sizes from 100 on survive.
+    if (!text.empty() && text[0] == '%') text.remove_prefix(1);
+    double value = 0;
+    if (!plainInteger(text, value)) value = std::floor(numericValue(text));
+    return value;
+}
+
+// A right-aligned field of the element line as the editor lays it out: blanks,
+// an optional "-", digits, filling exactly `Width` columns from `at`. Read
+// without a branch that depends on the digits (the lengths of a model's
+// numbers vary from line to line and foil a branch predictor); false when
+// the columns hold anything else.
+template <int Width>
+bool columnField(const char* at, double& value) {
+    bool ok = true, seen = false, negative = false;
+    long n = 0;
+    for (int k = 0; k < Width; ++k) {
+        const char c = at[k];
+        const bool blank = c == ' ';
+        const bool minus = c == '-';
+        const unsigned digit = static_cast<unsigned char>(c - '0');
+        const bool isDigit = digit <= 9;
+        // Blanks and the sign only before the digits.
+        ok &= (blank | minus) ? !seen : isDigit;
+        negative |= minus;
+        seen |= !blank;
+        n = isDigit ? n * 10 + static_cast<long>(digit) : n;
+    }
+    ok &= static_cast<unsigned char>(at[Width - 1] - '0') <= 9;
+    value = static_cast<double>(negative ? -n : n);
+    return ok;
+}
+
+// Fields two to seven of an element line in the editor's own columns: after
+// the element number (and the blank that ends its overflow form "%12345 "),
+// ######, ######, ##, ##, #, # with a blank between and a blank or the end
+// after. `from` is where the number's text ended. The same values the
+// general field reader finds there; false for any other layout.
+bool columnFields(std::string_view line, size_t from, bool overflowNumber, double (&field)[7]) {
+    const size_t base = from + (overflowNumber ? 2 : 1);  // the first of X's columns
+    constexpr size_t Length = 23;                           // up to and with the kind's column
+    if (line.size() < base + Length || (line.size() > base + Length && line[base + Length] != ' ')) return false;
+    const char* l = line.data() + base;
+    const bool blanks = line[base - 1] == ' ' && (!overflowNumber || line[from] == ' ') && l[6] == ' ' &&
+                        l[13] == ' ' && l[16] == ' ' && l[19] == ' ' && l[21] == ' ';
+    bool ok = columnField<6>(l, field[1]);
+    ok &= columnField<6>(l + 7, field[2]);
+    ok &= columnField<2>(l + 14, field[3]);
+    ok &= columnField<2>(l + 17, field[4]);
+    ok &= columnField<1>(l + 20, field[5]);
+    ok &= columnField<1>(l + 22, field[6]);
+    return blanks && ok;
+}
+
 // One model file being read: the line source, its line number and the console.
 class Reader {
 public:
@@ -142,8 +265,8 @@ public:
 
 private:
     LoadResult load(LoadMode mode);
-    bool next(std::string& line) {
-        if (!file_.readLine(line)) return false;
+    bool next(std::string_view& line) {
+        if (!file_.nextLine(line)) return false;
         ++lineNo_;
         return true;
     }
@@ -153,8 +276,8 @@ private:
     [[noreturn]] void overflow(int location, const char* what);
     void freeRowsOfThisLoad();
     void freeLinksOfThisLoad();
-    bool readElements(std::string& line, bool& haveLine);
-    bool readWires(std::string& line, bool pending);
+    bool readElements(std::string_view& line, bool& haveLine);
+    bool readWires(std::string_view& line, bool pending);
     bool linkRoomExceeded_ = false;
     void shiftJoinedElements();
 
@@ -189,24 +312,16 @@ void Reader::freeLinksOfThisLoad() {
 // Element records. `line` holds the current line on entry (when haveLine);
 // on return it holds the line that ended the records. False when the load
 // stopped (message shown, rows of this load freed).
-bool Reader::readElements(std::string& line, bool& haveLine) {
+bool Reader::readElements(std::string_view& line, bool& haveLine) {
     while (haveLine && line.size() >= 2 && line[0] == 'E' && line[1] == 'l') {
         const int elementLineNo = lineNo_;
         // Seven blank-separated fields from the third character on.
         double field[7] = {};
         size_t pos = 2;
-        for (double& f : field) {
-            while (pos < line.size() && line[pos] == ' ') ++pos;
-            size_t end = pos;
-            while (end < line.size() && line[end] != ' ') ++end;
-            std::string_view text = std::string_view(line).substr(pos, end - pos);
-            // A value too wide for its column was written in overflow form,
-            // "%" and the full number: read the number, so that element
-            // numbers from 10000 on and half-sizes from 100 on survive.
-            if (!text.empty() && text[0] == '%') text.remove_prefix(1);
-            if (!plainInteger(text, f)) f = std::floor(numericValue(text));
-            pos = end;
-        }
+        field[0] = elementField(line, pos);
+        const bool overflowNumber = line.find('%', 2) < pos;
+        if (!columnFields(line, pos, overflowNumber, field))
+            for (int k = 1; k < 7; ++k) field[k] = elementField(line, pos);
         for (double f : field)
             if (!fitsInt16(f)) overflow(LocElementValue, "an element line");
         const int number = static_cast<int>(field[0]);
@@ -246,18 +361,18 @@ bool Reader::readElements(std::string& line, bool& haveLine) {
 
         // Attribute lines, each optional, in the order s (or l), t, n, d.
         haveLine = next(line);
-        auto take = [&](std::string_view prefix, std::string_view alt, std::string& text) {
-            if (!haveLine) return;
-            const std::string_view start = std::string_view(line).substr(0, 3);
-            if (start == prefix || (!alt.empty() && start == alt)) {
-                text.assign(line, 3, std::string::npos);
+        // An attribute line starts " x ", x its letter.
+        auto take = [&](char letter, char alt, std::string& text) {
+            if (haveLine && line.size() >= 3 && line[0] == ' ' && line[2] == ' ' &&
+                (line[1] == letter || line[1] == alt)) {
+                text.assign(line.data() + 3, line.size() - 3);
                 haveLine = next(line);
             }
         };
-        take(" s ", " l ", parsed.itemset);
-        take(" t ", {}, parsed.itemtxt);
-        take(" n ", {}, parsed.itemnum);
-        take(" d ", {}, parsed.itemden);
+        take('s', 'l', parsed.itemset);
+        take('t', 't', parsed.itemtxt);
+        take('n', 'n', parsed.itemnum);
+        take('d', 'd', parsed.itemden);
 
         if (knownKind) m_.item(target) = std::move(parsed);
     }
@@ -286,7 +401,28 @@ bool isNumberText(std::string_view token) {
 // Splits a wire line into its fields (separated by commas or blanks) and
 // takes each one's value rounded to the nearest integer. False when the line
 // is not four numbers.
+// A wire line in the editor's compact form, four integers joined by commas
+// ("12,1,13,2"): read in one pass; false for any other form.
+bool compactWire(std::string_view line, double (&value)[4], bool& tooLarge) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    tooLarge = false;
+    for (int k = 0; k < 4; ++k) {
+        const bool negative = at < end && *at == '-';
+        if (negative) ++at;
+        const char* const digits = at;
+        long n = 0;
+        while (at < end && at - digits < 9 && static_cast<unsigned char>(*at - '0') <= 9) n = n * 10 + (*at++ - '0');
+        if (at == digits) return false;
+        if (k < 3 ? (at == end || *at++ != ',') : at != end) return false;
+        value[k] = static_cast<double>(negative ? -n : n);
+        if (!fitsInt16(value[k])) tooLarge = true;
+    }
+    return true;
+}
+
 bool parseWire(std::string_view line, double (&value)[4], bool& tooLarge) {
+    if (compactWire(line, value, tooLarge)) return true;
     int count = 0;
     size_t i = 0;
     tooLarge = false;
@@ -320,7 +456,7 @@ bool parseWire(std::string_view line, double (&value)[4], bool& tooLarge) {
 }
 
 // Wire lines to the end of the file; when `pending`, `line` is the first one.
-bool Reader::readWires(std::string& line, bool pending) {
+bool Reader::readWires(std::string_view& line, bool pending) {
     int unreadable = 0, badPins = 0, firstBadLine = 0;
     bool roomLeft = true;
     for (;;) {
@@ -329,7 +465,7 @@ bool Reader::readWires(std::string& line, bool pending) {
         bool haveLine = pending;
         pending = false;
         if (!haveLine) haveLine = next(line);
-        while (haveLine && (line.find_first_not_of(" \t") == std::string::npos || line.rfind("WIRES", 0) == 0))
+        while (haveLine && (line.find_first_not_of(" \t") == std::string_view::npos || line.starts_with("WIRES")))
             haveLine = next(line);
         if (!haveLine) break;
         if (nextLink_ >= m_.modsize()) {
@@ -438,7 +574,7 @@ LoadResult Reader::load(LoadMode mode) {
     nextLink_ = firstLink_;
     result.offset = offset_;
 
-    std::string line;
+    std::string_view line;
     if (!next(line) || line != HeaderLine) {
         console_.printLine("ERROR in file. Top line should be");
         console_.printLine(HeaderLine);
@@ -477,9 +613,9 @@ LoadResult Reader::load(LoadMode mode) {
     // header after it. When that line is not the header, it is taken as the
     // first wire line: a file without its header loses no wire.
     bool pending = false;
-    if (haveLine && line.rfind("WIRES", 0) != 0) {
+    if (haveLine && !line.starts_with("WIRES")) {
         haveLine = next(line);
-        pending = haveLine && line.rfind("WIRES", 0) != 0;
+        pending = haveLine && !line.starts_with("WIRES");
     }
     if (!haveLine) {
         console_.printLine("File ends before the WIRES line (" + lineRef() + "): no wires loaded");
@@ -500,51 +636,42 @@ LoadResult Reader::load(LoadMode mode) {
 // ---------------------------------------------------------------- writer
 
 void writeModel(const Model& model, OutputFile& out) {
-    out.writeLine(HeaderLine);
-    out.writeLine(model.sketch ? "-1.0" : "1.0");
-    for (std::string_view c : CommentLines) out.writeLine(c);
+    PieceWriter piece(out);
+    auto putLine = [&](std::string_view text) {
+        char* at = putText(piece.room(text.size() + 2), text);
+        *at++ = '\r';
+        *at++ = '\n';
+        piece.done(at);
+    };
+    putLine(HeaderLine);
+    putLine(model.sketch ? "-1.0" : "1.0");
+    for (std::string_view c : CommentLines) putLine(c);
 
-    std::string piece;
-    piece.reserve(WritePiece + 1024);
     const int elements = model.highestElement();
     int blockNumber = 0;
     for (int i = 1; i <= elements; ++i) {
         const Element& e = model.item(i);
         if (e.itemt == KindFree) continue;
         if (e.itemt == KindBlock) ++blockNumber;
-        appendElementLine(piece, e, i, blockNumber);
+        putElementLine(piece, e, i, blockNumber);
         if (e.itemt == KindBlock || e.itemt == KindLabel) {
-            appendAttribute(piece, " s ", e.itemset);
-            appendAttribute(piece, " t ", e.itemtxt);
+            putAttribute(piece, " s ", e.itemset);
+            putAttribute(piece, " t ", e.itemtxt);
         }
         if (e.itemt == KindBlock) {
-            appendAttribute(piece, " n ", e.itemnum);
-            appendAttribute(piece, " d ", e.itemden);
+            putAttribute(piece, " n ", e.itemnum);
+            putAttribute(piece, " d ", e.itemden);
         }
-        writePiece(out, piece);
     }
 
-    piece += "\r\n";
-    piece += WireHeaderLine;
-    piece += "\r\n";
+    putLine("");
+    putLine(WireHeaderLine);
     const int links = model.highestLink();
     for (int k = 1; k <= links; ++k) {
         const Link& l = model.link(k);
-        if (l.linkfrom == 0) continue;
-        char line[4 * IntegerFormRoom + 8];
-        char* at = putCompactInteger(line, l.linkfrom);
-        *at++ = ',';
-        at = putCompactInteger(at, l.linkfrompin);
-        *at++ = ',';
-        at = putCompactInteger(at, l.linkto);
-        *at++ = ',';
-        at = putCompactInteger(at, l.linktopin);
-        *at++ = '\r';
-        *at++ = '\n';
-        piece.append(line, at);
-        writePiece(out, piece);
+        if (l.linkfrom != 0) putWireLine(piece, l);
     }
-    writePiece(out, piece, true);
+    piece.flush();
 }
 
 void saveModel(Model& model, const std::string& name, Console& console) {

@@ -285,55 +285,16 @@ void appendPictureForm(std::string& out, std::string_view picture, double v) {
     }
 }
 
-namespace {
-
-// The decimal digits of n, written from the last; table values fit 32 bits,
-// whose division by ten is cheaper.
-template <typename Unsigned>
-char* putDigitsOf(char* at, Unsigned n) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (count > 0) *at++ = digits[--count];
-    return at;
-}
-
-char* putIntegerDigits(char* at, unsigned long long n) {
-    if (n <= 0xFFFFFFFFULL) return putDigitsOf(at, static_cast<uint32_t>(n));
-    return putDigitsOf(at, n);
-}
-
-}  // namespace
-
-char* putCompactInteger(char* at, long long v) {
-    if (v < 0) *at++ = '-';
-    return putIntegerDigits(at, v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v));
-}
-
-char* putStringInteger(char* at, long long v) {
-    if (v >= 0) *at++ = ' ';
-    return putCompactInteger(at, v);
-}
-
-char* putPictureInteger(char* at, int places, long long v) {
-    char buf[IntegerFormRoom];
-    const char* end = putCompactInteger(buf, v);
-    const int width = static_cast<int>(end - buf);
+char* putPictureIntegerWide(char* at, int places, long long v) {
+    const int width = integer_forms::digitCount(integer_forms::magnitudeOf(v)) + (v < 0 ? 1 : 0);
     if (width > places) {
-        // Overflow form: "%" and the free format without its leading blank.
         *at++ = '%';
-        std::memcpy(at, buf, static_cast<size_t>(width));
-        at += width;
+        at = putCompactInteger(at, v);
         *at++ = ' ';
         return at;
     }
     std::memset(at, ' ', static_cast<size_t>(places - width));
-    at += places - width;
-    std::memcpy(at, buf, static_cast<size_t>(width));
-    return at + width;
+    return putCompactInteger(at + (places - width), v);
 }
 
 int nextPrintZone(int col, int width) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/integer_forms.h"
+
 namespace zeb {
 
 std::string freeFormat(double v);
@@ -39,15 +41,6 @@ inline std::string pictureForm(std::string_view picture, float v) {
 void appendStringForm(std::string& out, double v);
 void appendCompactForm(std::string& out, double v);
 void appendPictureForm(std::string& out, std::string_view picture, double v);
-
-// Integer forms laid out at `at` (room for IntegerFormRoom characters);
-// they return the end of what they wrote. The same texts as pictureForm with
-// `places` '#' and no point, and as compactForm and stringForm, for writers
-// whose every number is a table's integer.
-inline constexpr int IntegerFormRoom = 24;
-char* putPictureInteger(char* at, int places, long long v);
-char* putCompactInteger(char* at, long long v);
-char* putStringInteger(char* at, long long v);
 
 // Print zones: 14 columns wide, starting at columns 1, 15, 29, ...
 inline constexpr int PrintZoneWidth = 14;

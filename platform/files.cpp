@@ -113,8 +113,18 @@ public:
     ~FileInput() override { close(); }
 
     bool readLine(std::string& line) override {
+        std::string_view view;
+        const bool any = nextLine(view);
+        line.assign(view);
+        return any;
+    }
+
+    bool nextLine(std::string_view& line) override {
         if (!file_) throwClosed(loc::ReadInput);
-        line.clear();
+        // A line wholly in the block is handed out where it lies; one that
+        // runs across the end of the block is gathered in carry_.
+        carry_.clear();
+        line = {};
         bool any = false;
         bool ended = false;  // a line end was found
         while (next_ < end_ || fill()) {
@@ -126,24 +136,30 @@ public:
                 newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : left;
             // As many characters as a line may hold (and the one at which a
             // longer line is noticed).
-            if (line.size() + length > MaxLineLength + 1) throw LineTooLong();
+            if (carry_.size() + length > MaxLineLength + 1) throw LineTooLong();
             if (newline) {
-                line.append(start, length);
                 next_ += length + 1;
                 ended = true;
+                if (carry_.empty()) {
+                    line = std::string_view(start, length);
+                } else {
+                    carry_.append(start, length);
+                    line = carry_;
+                }
                 break;
             }
-            line.append(start, left);
+            carry_.append(start, left);
             next_ = end_;
         }
+        if (!ended) line = carry_;
         if (!ended && readError_ != 0) {
             const int e = readError_;
             throw ZebError(errorNumberFor(e), loc::ReadInput, name_ + ": " + std::strerror(e));
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // A DOS end-of-file mark ends the text.
         if (!line.empty() && line[0] == '\x1a') {
-            line.clear();
+            line = {};
             skipToEnd();
             return false;
         }
@@ -199,6 +215,7 @@ private:
     std::FILE* file_;
     std::string name_;
     std::vector<char> block_;
+    std::string carry_;          // a line that ran across the end of a block
     size_t next_ = 0, end_ = 0;  // the unread part of block_
     bool atEof_ = false;
     int readError_ = 0;
@@ -218,6 +235,13 @@ public:
 
     void write(std::string_view text) override {
         if (fd_ < 0) throwClosed(loc::WriteOutput);
+        // A writer that gathers its own pieces hands them over whole: they go
+        // out as they are, without a second copy through the buffer.
+        if (text.size() >= kWriteChunk / 4) {
+            flush(loc::WriteOutput);
+            writeAll(text, loc::WriteOutput);
+            return;
+        }
         buffer_.append(text);
         if (buffer_.size() >= kWriteChunk) flush(loc::WriteOutput);
     }
@@ -248,15 +272,19 @@ public:
 
 private:
     void flush(int location) {
-        if (injectedWriteFault != 0 && !buffer_.empty()) fail(injectedWriteFault, location);
+        writeAll(buffer_, location);
+        buffer_.clear();
+    }
+
+    void writeAll(std::string_view text, int location) {
+        if (injectedWriteFault != 0 && !text.empty()) fail(injectedWriteFault, location);
         size_t done = 0;
-        while (done < buffer_.size()) {
-            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        while (done < text.size()) {
+            ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) fail(errno, location);
             done += static_cast<size_t>(n);
         }
-        buffer_.clear();
     }
 
     [[noreturn]] void fail(int e, int location) {

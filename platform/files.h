@@ -31,8 +31,18 @@ public:
     virtual ~InputFile() = default;
     // False at end of file.
     virtual bool readLine(std::string& line) = 0;
+    // The same line as a view, valid until the next read: a file read in
+    // blocks hands out its lines where they lie, without copying them.
+    virtual bool nextLine(std::string_view& line) {
+        const bool any = readLine(held_);
+        line = held_;
+        return any;
+    }
     virtual bool atEnd() = 0;
     virtual void close() = 0;
+
+private:
+    std::string held_;
 };
 
 // Sequential writing. For an ordinary file the text goes to a temporary file

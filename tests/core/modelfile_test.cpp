@@ -287,6 +287,77 @@ TEST(ModelReader, AcceptsTheLooserFormsOfTheFormat) {
     EXPECT_EQ(m.link(2).linktopin, 2);
 }
 
+// Element lines in the editor's own columns are read on a fast path; any
+// other layout, and every near miss of the columns, must give the values the
+// blank-separated fields give.
+TEST(ModelReader, ElementLinesReadAlikeInAnyLayout) {
+    const struct {
+        const char* line;
+        int number, x, y, w, h, d, t;
+    } cases[] = {
+        {"El   1 -14400  14000  2  2 1 1  In ", 1, -14400, 14000, 2, 2, 1, 1},
+        {"El   1      5     -3  0 10 0 8", 1, 5, -3, 0, 10, 0, 8},  // the line ends after the kind
+        {"El   1 -32768  32767 -9 -1 1 1  In", 1, -32768, 32767, -9, -1, 1, 1},
+        {"El1469  11680  13600 16  8 1 4  G(s)   - ZEB  1", 1469, 11680, 13600, 16, 8, 1, 4},
+        {"El%10000  -1540  13810  6  1 0 6  Lab ", 10000, -1540, 13810, 6, 1, 0, 6},
+        {"El%11999      5      5  0 %250  0 8  Cir", 11999, 5, 5, 0, 250, 0, 8},
+        {"El   1     12.7      7  2  2 1 1  In", 1, 12, 7, 2, 2, 1, 1},  // a point: floored
+        {"El   1      5      7  2  2 1  3  Cor", 1, 5, 7, 2, 2, 1, 3},   // the kind a column late
+        {"El   1     5      7   2  2 1 1  In", 1, 5, 7, 2, 2, 1, 1},     // a blank ends a column
+        {"El   1    - 5      7  2  2 1 1  Out", 1, 0, 5, 7, 2, 2, 1},    // a sign alone reads as 0
+        {"El 1 5 7 2 2 1 2 Out", 1, 5, 7, 2, 2, 1, 2},
+        {"El   1      5      7  2  2 1 2", 1, 5, 7, 2, 2, 1, 2},
+    };
+    for (const auto& c : cases) {
+        Model m(12000);
+        RecordingConsole con;
+        load(m, modelFile({c.line}, {}), con);
+        const Element& e = m.item(c.number);
+        EXPECT_EQ(m.highestElement(), c.number) << c.line << "\n" << con.text;
+        EXPECT_EQ((std::vector<int>{e.itemx, e.itemy, e.itemw, e.itemh, e.itemd, e.itemt}),
+                  (std::vector<int>{c.x, c.y, c.w, c.h, c.d, c.t}))
+            << c.line;
+    }
+}
+
+// Wires in the editor's compact form ("12,1,13,2") are read on a fast path;
+// the forms around it keep their meaning.
+TEST(ModelReader, WireLinesCompactAndNot) {
+    const struct {
+        const char* line;
+        bool loaded;
+        int from, fromPin, to, toPin;
+    } cases[] = {
+        {"1,1,2,3", true, 1, 1, 2, 3},
+        {"-1,1,2,4", true, -1, 1, 2, 4},
+        {"1, 1 ,2,3", true, 1, 1, 2, 3},
+        {"1 1 2 3", true, 1, 1, 2, 3},
+        {"1.4,1,2,2.6", true, 1, 1, 2, 3},
+        {"1,1,2,3,", false, 0, 0, 0, 0},
+        {"1,1,2", false, 0, 0, 0, 0},
+        {"1,1,2,3,4", false, 0, 0, 0, 0},
+        {"1,,2,3", false, 0, 0, 0, 0},  // an empty field reads as pin 0
+        {"1,1,2,3x", false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Model m(50);
+        RecordingConsole con;
+        const LoadResult r = load(
+            m, modelFile({"El   1      0      0  2  2 1 1  In ", "El   2     20      0  4  4 1 5  Sum"}, {c.line}), con);
+        EXPECT_EQ(r.complete, c.loaded) << c.line << "\n" << con.text;
+        EXPECT_EQ(m.highestLink(), c.loaded ? 1 : 0) << c.line;
+        const Link& l = m.link(1);
+        if (c.loaded) {
+            EXPECT_EQ((std::vector<int>{l.linkfrom, l.linkfrompin, l.linkto, l.linktopin}),
+                      (std::vector<int>{c.from, c.fromPin, c.to, c.toPin}))
+                << c.line;
+        }
+    }
+    Model m(50);
+    RecordingConsole con;
+    EXPECT_THROW(load(m, modelFile({"El   1      0      0  2  2 1 1  In "}, {"1,1,40000,1"}), con), ZebError);
+}
+
 TEST(ModelReader, AttributeLinesOutOfOrderEndTheElementRecords) {
     const std::string file = modelFile({"El   1      0      0  8  5 1 4  G(s)   - ZEB  1", " t G", " s late",
                                         "El   2     20      0  2  2 1 2  Out"},

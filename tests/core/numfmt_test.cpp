@@ -165,7 +165,8 @@ TEST(PictureForm, WorksOnTheFreeFormatDigitsOfASingle) {
 // The integer forms the model writer lays out in place must be the very
 // texts of the general forms, overflow form included.
 TEST(IntegerForms, AgreeWithTheGeneralForms) {
-    const long long values[] = {0, 1, -1, 9, -9, 10, 99, -99, 100, 999, 1000, 9999, 10000, -10000,
+    const long long values[] = {0, 1, -1, 9, -9, 10, 99, -99, 100, -100, 999, -999, 1000, 9999, 10000, -10000,
+                                99999, -99999, 9999999, -9999999, 99999999, -99999999, 100000000,
                                 32767, -32768, 123456, -999999, 1000000, 4294967295LL, 4294967296LL,
                                 -4294967296LL, 999999999999999LL};
     for (long long v : values) {
@@ -173,7 +174,7 @@ TEST(IntegerForms, AgreeWithTheGeneralForms) {
         const double d = static_cast<double>(v);
         EXPECT_EQ(std::string(buf, putCompactInteger(buf, v)), compactForm(d)) << v;
         EXPECT_EQ(std::string(buf, putStringInteger(buf, v)), stringForm(d)) << v;
-        for (int places = 1; places <= 6; ++places)
+        for (int places = 1; places <= 10; ++places)
             EXPECT_EQ(std::string(buf, putPictureInteger(buf, places, v)),
                       pictureForm(std::string(static_cast<size_t>(places), '#'), d))
                 << v << " in " << places << " places";
