@@ -56,8 +56,10 @@ constexpr int LocJoinShift = 1203;
 // The text of a save, laid out in place in a buffer and handed to the output
 // in pieces of about WritePiece characters: one write per line made a save
 // cost several times the writing of its bytes, and building each line in a
-// string of its own about as much again.
-constexpr size_t WritePiece = 1 << 15;
+// string of its own about as much again. Large pieces also make the system's
+// share cheaper: a new file's pages cost less taken in few large writes
+// (a 32 KB piece made the save of a 1.8 MB model some 2 ms slower).
+constexpr size_t WritePiece = 1 << 18;
 
 class PieceWriter {
 public:
