@@ -292,6 +292,8 @@ private:
     int nextLink_ = 1;
     int lastElement_ = 0;
     bool skippedElement_ = false;
+    Element unloaded_;          // where an element of an unknown kind is read
+    std::vector<int8_t> kinds_;  // each row's kind, as the model's rows hold it
 };
 
 void Reader::overflow(int location, const char* what) {
@@ -349,13 +351,17 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
                                compactForm(field[6]) + " and is not loaded");
         }
 
-        Element parsed;
-        parsed.itemx = static_cast<int16_t>(field[1]);
-        parsed.itemy = static_cast<int16_t>(field[2]);
-        parsed.itemw = static_cast<int16_t>(field[3]);
-        parsed.itemh = static_cast<int16_t>(field[4]);
-        parsed.itemd = static_cast<int16_t>(field[5]);
-        parsed.itemt = static_cast<int16_t>(kind);
+        // The row is written in place (a load that stops later frees it
+        // again); an element of an unknown kind only has its lines read.
+        Element& row = knownKind ? m_.item(target) : unloaded_;
+        if (knownKind) kinds_[static_cast<size_t>(target)] = static_cast<int8_t>(kind);
+        row.itemx = static_cast<int16_t>(field[1]);
+        row.itemy = static_cast<int16_t>(field[2]);
+        row.itemw = static_cast<int16_t>(field[3]);
+        row.itemh = static_cast<int16_t>(field[4]);
+        row.itemd = static_cast<int16_t>(field[5]);
+        row.itemt = static_cast<int16_t>(kind);
+        row.itemcon = 0;
         // The editor writes elements in increasing order, so this is the last
         // one read; a file edited by hand may list them in any order, and the
         // Join shift and the converters' block numbering must still reach all.
@@ -369,14 +375,14 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
                 (line[1] == letter || line[1] == alt)) {
                 text.assign(line.data() + 3, line.size() - 3);
                 haveLine = next(line);
+            } else {
+                text.clear();
             }
         };
-        take('s', 'l', parsed.itemset);
-        take('t', 't', parsed.itemtxt);
-        take('n', 'n', parsed.itemnum);
-        take('d', 'd', parsed.itemden);
-
-        if (knownKind) m_.item(target) = std::move(parsed);
+        take('s', 'l', row.itemset);
+        take('t', 't', row.itemtxt);
+        take('n', 'n', row.itemnum);
+        take('d', 'd', row.itemden);
     }
     return true;
 }
@@ -490,10 +496,10 @@ bool Reader::readWires(std::string_view& line, bool pending) {
         if (from == 0 || to <= 0) continue;
         int fromElement = std::abs(from) + offset_;
         int toElement = to + offset_;
-        auto inUse = [&](int e) { return e >= 1 && e <= m_.modsize() && m_.item(e).itemt != KindFree; };
+        auto inUse = [&](int e) { return e >= 1 && e <= m_.modsize() && kinds_[static_cast<size_t>(e)] != KindFree; };
         if (!inUse(fromElement) || !inUse(toElement)) continue;
-        if (fromPin < 1 || fromPin > pinCount(m_.item(fromElement).itemt) || toPin < 1 ||
-            toPin > pinCount(m_.item(toElement).itemt)) {
+        if (fromPin < 1 || fromPin > pinCount(kinds_[static_cast<size_t>(fromElement)]) || toPin < 1 ||
+            toPin > pinCount(kinds_[static_cast<size_t>(toElement)])) {
             if (badPins++ == 0 && firstBadLine == 0) firstBadLine = lineNo_;
             continue;
         }
@@ -567,6 +573,10 @@ LoadResult Reader::run(LoadMode mode) {
 LoadResult Reader::load(LoadMode mode) {
     LoadResult result;
     offset_ = m_.highestElement();
+    // The kinds of the rows in use, for the wires' checks: rows above the
+    // highest one in use are free until this load fills them.
+    kinds_.assign(static_cast<size_t>(m_.modsize()) + 1, KindFree);
+    for (int i = 1; i <= offset_; ++i) kinds_[static_cast<size_t>(i)] = static_cast<int8_t>(m_.item(i).itemt);
     if (offset_ == 0) mode = LoadMode::Load;
     if (mode == LoadMode::Load) {
         offset_ = 0;
