@@ -51,10 +51,16 @@ void plotElementText(const Element& e, HpglPlotter& plotter, Console& console) {
 
 bool validRow(const Model& model, int c) { return c >= 1 && c <= model.contactRows(); }
 
+// A model loaded with too few contacts has one of these for most wires:
+// laid out in one text.
 void reportUnplottedWire(int k, int element, int pin, Console& console) {
-    console.printLine("Wire" + stringForm(double(k)) + " not plotted: element" +
-                      stringForm(double(element)) + " has no contact for pin" +
-                      stringForm(double(pin)));
+    std::string text = "Wire";
+    appendStringForm(text, double(k));
+    text += " not plotted: element";
+    appendStringForm(text, double(element));
+    text += " has no contact for pin";
+    appendStringForm(text, double(pin));
+    console.printLine(text);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "hpgl/plotter.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "core/numfmt.h"
 #include "platform/console.h"
@@ -37,29 +39,41 @@ void HpglPlotter::writeEpilogue() {
     out_.writeLine("PU; PA " + stringForm(0.0) + "," + stringForm(0.0) + ";");
 }
 
-// One line per pen move, laid out in a buffer kept from move to move: the
-// moves are most of a plot.
+// One line per pen move: the moves are most of a plot.
 namespace {
 
 // Plotter numbers are floored, so almost all are whole and take the integer
 // layout of the string form (the same text, without the general digit search).
-void appendPlotterNumber(std::string& out, double v) {
-    if (v == std::floor(v) && std::fabs(v) < 1e15) {
-        char digits[IntegerFormRoom];
-        out.append(digits, putStringInteger(digits, static_cast<long long>(v)));
-        return;
-    }
-    appendStringForm(out, v);
+bool wholePlotterNumber(double v) { return v == std::floor(v) && std::fabs(v) < 1e15; }
+
+char* putText(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
 }  // namespace
 
 void HpglPlotter::penTo(const char* pen, float x, float y) {
+    const double px = plotterX(x), py = plotterY(y);
+    if (wholePlotterNumber(px) && wholePlotterNumber(py)) {
+        // Laid out in place: pen, "; PA ", the two numbers, ";" and CR LF.
+        char text[16 + 2 * IntegerFormRoom];
+        char* at = putText(text, pen);
+        at = putText(at, "; PA ");
+        at = putStringInteger(at, static_cast<long long>(px));
+        *at++ = ',';
+        at = putStringInteger(at, static_cast<long long>(py));
+        at = putText(at, ";\r\n");
+        out_.write(std::string_view(text, static_cast<size_t>(at - text)));
+        return;
+    }
+    // Beyond the integer layout (a point far off the paper, a value that is
+    // not a number): the general string form, which also reports the latter.
     line_.assign(pen);
     line_ += "; PA ";
-    appendPlotterNumber(line_, plotterX(x));
+    appendStringForm(line_, px);
     line_ += ',';
-    appendPlotterNumber(line_, plotterY(y));
+    appendStringForm(line_, py);
     line_ += ";\r\n";
     out_.write(line_);
 }

@@ -19,6 +19,7 @@
 #include "core/model.h"
 #include "picture/drawpass.h"
 #include "picture/elementparts.h"
+#include "picture/lineoutput.h"
 #include "picture/numforms.h"
 #include "picture/wires.h"
 #include "platform/console.h"
@@ -38,16 +39,17 @@ struct SlopeTable {
     }
 };
 
-std::string S(double v) { return formS(v); }
+NumberText S(double v) { return numS(v); }
 
 int sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // The dot count of a slanted wire: six characters like the other numbers of
 // the line, but a count of 100000 or more (a wire over 50000 units long) is
 // written whole, since cutting it would draw a tenth of the wire.
-std::string countText(float count) {
-    const std::string whole = formS(count);
-    return whole.size() > 6 ? whole : formF6(count);
+NumberText countText(float count) {
+    // The whole string form of a count (at least 2) is longer than six
+    // characters exactly when the count is 100000 or more.
+    return count >= 100000.0f ? numS(count) : numF6(count);
 }
 
 // A text split by its codes, with the size as a LaTeX command ("\tiny ").
@@ -82,30 +84,31 @@ public:
     }
 
 private:
-    void line(const std::string& text) { out_.writeLine(text); }
+    void line(std::string_view text) { out_.line({text}); }
+    void line(std::initializer_list<LinePiece> pieces) { out_.line(pieces); }
 
     void preamble() {
         if (document_) {
             line("%");
-            line("\\documentstyle[" + settings_.ptoption + "zeblat,zeblocal]{report}");
+            line({"\\documentstyle[", settings_.ptoption, "zeblat,zeblocal]{report}"});
             line("\\typeout{.................... Version 2.0  Zeblat output}");
             line("\\begin{document}");
         }
-        if (!settings_.sizeopt.empty()) line(settings_.sizeopt);
+        if (!settings_.sizeopt.empty()) line({settings_.sizeopt});
         if (settings_.override) {
-            line("\\setlength{\\unitlength}{" + layout_.unittext + "mm}");
-            if (layout_.topfree != 0) line("\\rule{0mm}{" + formF5(layout_.topfree) + "mm} \\\\");
+            line({"\\setlength{\\unitlength}{", layout_.unittext, "mm}"});
+            if (layout_.topfree != 0) line({"\\rule{0mm}{", numF5(layout_.topfree), "mm} \\\\"});
             if (layout_.leftfree != 0) {
-                line("\\rule{" + formF5(layout_.leftfree) + "mm}{0mm}");
+                line({"\\rule{", numF5(layout_.leftfree), "mm}{0mm}"});
             } else {
                 line("\\hspace*{\\fill}");
             }
             line("\\beforepicture % For user to customize in ZEBLOCAL.STY");
-            line("\\begin{picture}(" + layout_.wtext + "," + layout_.htext + ")(" + layout_.x0text +
-                 "," + layout_.y0text + ")");
+            line({"\\begin{picture}(", layout_.wtext, ",", layout_.htext, ")(", layout_.x0text, ",",
+                  layout_.y0text, ")"});
             if (layout_.frameflag == "y") {
-                line("\\put(" + layout_.x0text + "," + layout_.y0text + "){\\framebox(" +
-                     layout_.wtext + "," + layout_.htext + "){}}");
+                line({"\\put(", layout_.x0text, ",", layout_.y0text, "){\\framebox(", layout_.wtext, ",",
+                      layout_.htext, "){}}"});
             }
         } else {
             line("\\defaultsize   % \\defaultsize defined in ZEBLAT.STY");
@@ -119,26 +122,26 @@ private:
 
     void element(int i) {
         const Element& item = model_.item(i);
-        const std::string x = S(item.itemx);
-        const std::string y = S(item.itemy);
+        const NumberText x = S(item.itemx);
+        const NumberText y = S(item.itemy);
         switch (item.itemt) {
-        case KindInput: line("\\put(" + x + "," + y + "){\\diaginput}"); break;
-        case KindOutput: line("\\put(" + x + "," + y + "){\\diagoutput}"); break;
+        case KindInput: line({"\\put(", x, ",", y, "){\\diaginput}"}); break;
+        case KindOutput: line({"\\put(", x, ",", y, "){\\diagoutput}"}); break;
         case KindBlock:
             block(i);
             if (settings_.supflag) superscript(i);
             break;
         case KindSummer: circle(x, y, 8); break;
         case KindLabel: label(i); break;
-        case KindJunction: line("\\put(" + x + "," + y + "){\\circle*{2}}"); break;
+        case KindJunction: line({"\\put(", x, ",", y, "){\\circle*{2}}"}); break;
         case KindCircle: circle(x, y, 2 * int(item.itemh)); break;
         default: break;  // corners and unknown kinds draw nothing
         }
     }
 
-    void circle(const std::string& x, const std::string& y, int diameter) {
-        line("\\putcirc{" + x + "}{" + y + "}{" + S(diameter) + "}");
-        line("\\putlab{" + x + "}{" + y + "}{\\tiny $\\Sigma$}{c}");
+    void circle(NumberText x, NumberText y, int diameter) {
+        line({"\\putcirc{", x, "}{", y, "}{", S(diameter), "}"});
+        line({"\\putlab{", x, "}{", y, "}{\\tiny $\\Sigma$}{c}"});
     }
 
     void block(int i) {
@@ -148,45 +151,44 @@ private:
         if (settings_.blockmode == BlockMode::Titles) {
             const std::string& t = item.itemset;
             if (!t.empty() && t[0] == '!') {
-                line("\\put(" + S(c.x1) + "," + S(c.y1) + "){\\framebox(" + S(w) + "," + S(h) +
-                     "){" + t.substr(1) + "}}");
+                line({"\\put(", S(c.x1), ",", S(c.y1), "){\\framebox(", S(w), ",", S(h), "){",
+                      std::string_view(t).substr(1), "}}"});
                 return;
             }
             const Split s = splitForLatex(t);
-            if (!s.size.empty()) line("{" + s.size);
-            line("\\putbox{" + S(c.x1) + "}{" + S(c.y1) + "}{" + S(w) + "}{" + S(h) + "}{" + s.text +
-                 "}{" + s.justification + "}" + (s.size.empty() ? "" : "}"));
+            if (!s.size.empty()) line({"{", s.size});
+            line({"\\putbox{", S(c.x1), "}{", S(c.y1), "}{", S(w), "}{", S(h), "}{", s.text, "}{",
+                  s.justification, "}", s.size.empty() ? "" : "}"});
             return;
         }
-        std::string text = "\\putbox{" + S(c.x1) + "}{" + S(c.y1) + "}{" + S(w) + "}{" + S(h) + "}{";
+        out_.append({"\\putbox{", S(c.x1), "}{", S(c.y1), "}{", S(w), "}{", S(h), "}{"});
         if (item.itemden == "1") {
-            text += "\\tiny " + item.itemnum + "}{c}";
+            out_.append({"\\tiny ", item.itemnum, "}{c}"});
         } else {
-            text += "\\tiny $\\frac{\\mbox{" + item.itemnum + "}}{\\mbox{" + item.itemden + "}}$}{c}";
+            out_.append({"\\tiny $\\frac{\\mbox{", item.itemnum, "}}{\\mbox{", item.itemden, "}}$}{c}"});
         }
-        line(text);
+        out_.end();
     }
 
     void superscript(int i) {
         const Point p = superscriptPoint(blockCorners(model_.item(i)));
-        line("\\putlab{" + S(p.x) + "}{" + S(p.y) + "}{\\tiny" + S(settings_.zebnoOf(i)) + "}{c}");
+        line({"\\putlab{", S(p.x), "}{", S(p.y), "}{\\tiny", S(settings_.zebnoOf(i)), "}{c}"});
     }
 
     void label(int i) {
         const Element& item = model_.item(i);
-        const std::string x = S(item.itemx), y = S(item.itemy);
+        const NumberText x = S(item.itemx), y = S(item.itemy);
         const std::string& t = item.itemset;
         if (!t.empty() && t[0] == '!') {
             // Only "!" and the character after it; a brace, "%" or "\\" there
             // must not unbalance the picture.
             const std::string name = t.size() > 1 ? "!" + latexChar(t[1]) : "!";
-            line("\\put(" + x + "," + y + "){\\makebox(0,0){" + name + "}}");
+            line({"\\put(", x, ",", y, "){\\makebox(0,0){", name, "}}"});
             return;
         }
         const Split s = splitForLatex(t);
-        if (!s.size.empty()) line("{" + s.size);
-        line("\\putlab{" + x + "}{" + y + "}{" + s.text + "}{" + s.justification + "}" +
-             (s.size.empty() ? "" : "}"));
+        if (!s.size.empty()) line({"{", s.size});
+        line({"\\putlab{", x, "}{", y, "}{", s.text, "}{", s.justification, "}", s.size.empty() ? "" : "}"});
     }
 
     void wire(int k) {
@@ -196,7 +198,7 @@ private:
         if (ends.negative && ends.arrowhead) {
             float px, py;
             minusPoint(ends, px, py);
-            line("\\putlab{" + formF6(px) + "}{" + formF6(py) + "}{\\tiny $-$}{c}");
+            line({"\\putlab{", numF6(px), "}{", numF6(py), "}{\\tiny $-$}{c}"});
         }
     }
 
@@ -225,31 +227,31 @@ private:
             // at its end point.
             const float n = std::max(1.0f, std::nearbyint(l / 0.5f));
             const float stepx = dx / n, stepy = dy / n;
-            line("\\slantline{" + formF6(x1) + "}{" + formF6(y1) + "}{" + formF6(stepx) + "}{" +
-                 formF6(stepy) + "}{" + countText(n + 1) + "}{" + formF6(x2) + "}{" + formF6(y2) + "}");
+            line({"\\slantline{", numF6(x1), "}{", numF6(y1), "}{", numF6(stepx), "}{", numF6(stepy), "}{",
+                  countText(n + 1), "}{", numF6(x2), "}{", numF6(y2), "}"});
             x1 = x2;
             y1 = y2;
             length = 0;
         }
-        line(std::string(arrowhead ? "\\putvec{" : "\\putline{") + S(x1) + "}{" + S(y1) + "}{" +
-             S(bi) + "}{" + S(bj) + "}{" + S(length) + "}");
+        line({arrowhead ? "\\putvec{" : "\\putline{", S(x1), "}{", S(y1), "}{", S(bi), "}{", S(bj), "}{",
+              S(length), "}"});
     }
 
     void connectorNumbers() {
         for (int i = 1; i <= model_.modsize(); ++i) {
             const Element& item = model_.item(i);
             if (item.itemh <= 0) continue;
-            const std::string args =
-                "{" + S(item.itemx) + "}{" + S(item.itemy) + "}{" + S(item.itemh) + "}";
-            if (item.itemt == KindInput) line("\\putinno" + args);
-            if (item.itemt == KindOutput) line("\\putoutno" + args);
+            const char* command = item.itemt == KindInput    ? "\\putinno"
+                                  : item.itemt == KindOutput ? "\\putoutno"
+                                                             : nullptr;
+            if (command) line({command, "{", S(item.itemx), "}{", S(item.itemy), "}{", S(item.itemh), "}"});
         }
     }
 
     Model& model_;
     const ConverterSettings& settings_;
     const PictureLayout& layout_;
-    OutputFile& out_;
+    LineOutput out_;
     Console* progress_;
     ContactIndex contacts_;
     bool document_;  // false: the picture alone, to \input into a document

@@ -32,4 +32,38 @@ std::string fixedStringForm(double v) {
 std::string formF5(double v) { return fixedStringForm(v).substr(0, 5); }
 std::string formF6(double v) { return fixedStringForm(v).substr(0, 6); }
 
+namespace {
+
+// The first `width` characters of the fixed string form. Exponent forms are
+// rare (values below 0.1): they take the string-making path.
+void appendCut(std::string& out, double v, size_t width) {
+    const size_t start = out.size();
+    appendStringForm(out, v);
+    if (out.find('E', start) != std::string::npos) {
+        out.resize(start);
+        out += fixedStringForm(v);
+    }
+    if (out.size() > start + width) out.resize(start + width);
+}
+
+}  // namespace
+
+void appendNumber(std::string& out, NumberText n) {
+    switch (n.cut) {
+    case NumberCut::S: appendStringForm(out, n.value); break;
+    case NumberCut::F5: appendCut(out, n.value, 5); break;
+    case NumberCut::F6: appendCut(out, n.value, 6); break;
+    case NumberCut::N:
+        appendStringForm(out, n.value);
+        out += ' ';
+        break;
+    case NumberCut::T: {
+        const size_t start = out.size();
+        appendStringForm(out, n.value);
+        out.erase(start, 1);
+        break;
+    }
+    }
+}
+
 }  // namespace zeb

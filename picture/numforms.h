@@ -13,6 +13,10 @@
 // the string form as it stands.
 //
 // Pass single-precision values as float (converted exactly to double).
+//
+// A writer that lays out whole lines appends the forms to its line instead:
+// numS(v) ... numT(v) name a form of a number, appendNumber() writes it at
+// the end of a text, the same characters as the form* functions give.
 #pragma once
 
 #include <string>
@@ -28,5 +32,20 @@ std::string formT(double v);
 // The string form in fixed notation: exponent-form texts of values below 0.1
 // are written out with their digits after the point; other texts unchanged.
 std::string fixedStringForm(double v);
+
+// A number and the form it is to be written in.
+enum class NumberCut { S, F5, F6, N, T };
+struct NumberText {
+    double value;
+    NumberCut cut;
+};
+inline NumberText numS(double v) { return {v, NumberCut::S}; }
+inline NumberText numF5(double v) { return {v, NumberCut::F5}; }
+inline NumberText numF6(double v) { return {v, NumberCut::F6}; }
+inline NumberText numN(double v) { return {v, NumberCut::N}; }
+inline NumberText numT(double v) { return {v, NumberCut::T}; }
+
+// Appends the number in its form to `out`.
+void appendNumber(std::string& out, NumberText n);
 
 }  // namespace zeb

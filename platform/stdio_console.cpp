@@ -16,6 +16,13 @@ StdioConsole::StdioConsole(std::FILE* in, std::FILE* out)
     : in_(in), out_(out), inTty_(::isatty(::fileno(in)) == 1), outTty_(::isatty(::fileno(out)) == 1) {}
 
 void StdioConsole::print(std::string_view text) {
+    if (text.size() == 1) {
+        // The converters' progress dots, one per element or stroke: a
+        // character is put without fwrite's work for a block.
+        std::putc(text[0], out_);
+        col_ = (text[0] == '\n' || text[0] == '\r') ? 1 : col_ + 1;
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), out_);
     for (char c : text) {
         if (c == '\n' || c == '\r') col_ = 1;

@@ -21,6 +21,7 @@
 #include "core/textcode.h"
 #include "picture/drawpass.h"
 #include "picture/elementparts.h"
+#include "picture/lineoutput.h"
 #include "picture/numforms.h"
 #include "picture/wires.h"
 #include "platform/console.h"
@@ -29,7 +30,7 @@
 namespace zeb {
 namespace {
 
-std::string S(double v) { return formS(v); }
+NumberText S(double v) { return numS(v); }
 
 // A printable character that PostScript reads as part of a name: not one of
 // the delimiters ( ) < > [ ] { } / %.
@@ -72,50 +73,55 @@ public:
     }
 
 private:
-    void line(const std::string& text) { out_.writeLine(text); }
-    // Operands, fill, then the procedure name as given (with its leading blank).
-    void call(const std::string& operands, const std::string& name) {
-        line(fillTo14(operands) + name);
+    void line(std::string_view text) { out_.line({text}); }
+    void line(std::initializer_list<LinePiece> pieces) { out_.line(pieces); }
+    // Operands, fill (as fillTo14), then the procedure name as given (with its
+    // leading blank).
+    void call(std::initializer_list<LinePiece> operands, std::string_view name) {
+        out_.append(operands);
+        out_.appendBlanks(14 - out_.size() % 14);
+        out_.append({name});
+        out_.end();
     }
 
     void prolog() {
         line("(Zebpage output Ver 1.0         =>  ) print");
-        call(fillTo14("(zebdefns.ps)") + "run", "% Execute macro definitions");
-        call(formN(settings_.pointsize), " defpointsize");
+        call({fillTo14("(zebdefns.ps)"), "run"}, "% Execute macro definitions");
+        call({numN(settings_.pointsize)}, " defpointsize");
         if (settings_.override) {
-            call(layout_.unittext, " defunitlength");
-            if (!settings_.sizeopt.empty()) line("/todefsize{ " + settings_.sizeopt + " } def");
-            if (layout_.topfree != 0) call(formF5(layout_.topfree), " topmm");
-            if (layout_.leftfree != 0) call(formF5(layout_.leftfree), " leftmm");
-            call("beforescaling", "% For user to customize in zebdefns.ps");
-            call(layout_.wtext + " " + layout_.htext + " " + layout_.x0text + " " + layout_.y0text + " ",
+            call({layout_.unittext}, " defunitlength");
+            if (!settings_.sizeopt.empty()) line({"/todefsize{ ", settings_.sizeopt, " } def"});
+            if (layout_.topfree != 0) call({numF5(layout_.topfree)}, " topmm");
+            if (layout_.leftfree != 0) call({numF5(layout_.leftfree)}, " leftmm");
+            call({"beforescaling"}, "% For user to customize in zebdefns.ps");
+            call({layout_.wtext, " ", layout_.htext, " ", layout_.x0text, " ", layout_.y0text, " "},
                  " beginpicture");
             if (layout_.frameflag == "y") line("frame");
-            call("afterscaling", " % For user to customize in zebdefns.ps");
+            call({"afterscaling"}, " % For user to customize in zebdefns.ps");
         } else {
-            call("defaultoptions", "% Use defaults in zebdefns.ps");
+            call({"defaultoptions"}, "% Use defaults in zebdefns.ps");
         }
         if (layout_.clipflag) {
-            call(formF5(layout_.clipleft) + " " + formF5(layout_.clipright) + " " +
-                     formF5(layout_.clipbot) + " " + formF5(layout_.cliptop) + " ",
+            call({numF5(layout_.clipleft), " ", numF5(layout_.clipright), " ", numF5(layout_.clipbot), " ",
+                  numF5(layout_.cliptop), " "},
                  " clipsize");
         }
     }
 
     void element(int i) {
         const Element& item = model_.item(i);
-        const std::string xy = S(item.itemx) + " " + S(item.itemy);
+        const NumberText x = S(item.itemx), y = S(item.itemy);
         switch (item.itemt) {
-        case KindInput: call(xy, " putinput"); break;
-        case KindOutput: call(xy, " putoutput"); break;
+        case KindInput: call({x, " ", y}, " putinput"); break;
+        case KindOutput: call({x, " ", y}, " putoutput"); break;
         case KindBlock:
             block(i);
             if (settings_.supflag) superscript(i);
             break;
-        case KindSummer: call(xy + " " + S(4), " putsum"); break;
+        case KindSummer: call({x, " ", y, " ", S(4)}, " putsum"); break;
         case KindLabel: label(i); break;
-        case KindJunction: call(xy, " putdot"); break;
-        case KindCircle: call(xy + " " + S(item.itemh), " putsum"); break;
+        case KindJunction: call({x, " ", y}, " putdot"); break;
+        case KindCircle: call({x, " ", y, " ", S(item.itemh)}, " putsum"); break;
         default: break;
         }
     }
@@ -123,32 +129,31 @@ private:
     void block(int i) {
         const Element& item = model_.item(i);
         const BlockCorners c = blockCorners(item);
-        const std::string box =
-            S(c.x1) + " " + S(c.y1) + " " + S(c.width()) + " " + S(c.height());
+        const NumberText x1 = S(c.x1), y1 = S(c.y1), w = S(c.width()), h = S(c.height());
         if (settings_.blockmode == BlockMode::Titles) {
             const std::string& t = item.itemset;
             if (!t.empty() && t[0] == '!') {
-                line(box + " " + t.substr(1));
+                line({x1, " ", y1, " ", w, " ", h, " ", std::string_view(t).substr(1)});
                 return;
             }
             const Split s = splitForPostScript(t);
             if (!s.size.empty()) line(s.size);
-            call(box + " (" + s.text + ")  (" + s.justification + ")", " putbox");
+            call({x1, " ", y1, " ", w, " ", h, " (", s.text, ")  (", s.justification, ")"}, " putbox");
             if (!s.size.empty()) line("todefsize");
             return;
         }
-        call(box + "  ( ) (c)", " putbox");
-        const std::string centre = S((c.x1 + c.x2) / 2.0) + " " + S((c.y1 + c.y2) / 2.0) + " ";
+        call({x1, " ", y1, " ", w, " ", h, "  ( ) (c)"}, " putbox");
+        const NumberText cx = S((c.x1 + c.x2) / 2.0), cy = S((c.y1 + c.y2) / 2.0);
         if (settings_.blockmode == BlockMode::ZebNumbers) {
             line("normalsize ");
-            call(centre + "(" + formT(settings_.zebnoOf(i)) + ")  (c) ", " putlab");
+            call({cx, " ", cy, " (", numT(settings_.zebnoOf(i)), ")  (c) "}, " putlab");
             line("todefsize");
         } else if (item.itemden == "1") {
             line("tiny");
-            call(centre + "(" + psEscape(item.itemnum) + ")  (c) ", " putlab");
+            call({cx, " ", cy, " (", psEscape(item.itemnum), ")  (c) "}, " putlab");
             line("todefsize");
         } else {
-            call(centre + "(" + psEscape(item.itemnum) + ") (" + psEscape(item.itemden) + ") ",
+            call({cx, " ", cy, " (", psEscape(item.itemnum), ") (", psEscape(item.itemden), ") "},
                  " putnumden");
         }
     }
@@ -156,21 +161,21 @@ private:
     void superscript(int i) {
         const Point p = superscriptPoint(blockCorners(model_.item(i)));
         line("tiny");
-        call(S(p.x) + " " + S(p.y) + "  (" + S(settings_.zebnoOf(i)) + ")  (c)", " putlab");
+        call({S(p.x), " ", S(p.y), "  (", S(settings_.zebnoOf(i)), ")  (c)"}, " putlab");
         line("todefsize");
     }
 
     void label(int i) {
         const Element& item = model_.item(i);
-        const std::string xy = S(item.itemx) + " " + S(item.itemy);
+        const NumberText x = S(item.itemx), y = S(item.itemy);
         const std::string& t = item.itemset;
         if (!t.empty() && t[0] == '!') {
-            call(xy, psBangCall(t));
+            call({x, " ", y}, psBangCall(t));
             return;
         }
         const Split s = splitForPostScript(t);
         if (!s.size.empty()) line(s.size);
-        call(xy + " (" + s.text + ") (" + s.justification + ")", " putlab");
+        call({x, " ", y, " (", s.text, ") (", s.justification, ")"}, " putlab");
         if (!s.size.empty()) line(" todefsize");
     }
 
@@ -186,12 +191,12 @@ private:
         if (dx < 0) angle = 180 - angle;
         if (dy < 0) angle = 360 - angle;
         const float length = std::sqrt(dx * dx + dy * dy);
-        call(S(ends.x1) + " " + S(ends.y1) + " " + formF6(angle) + formF6(length),
+        call({S(ends.x1), " ", S(ends.y1), " ", numF6(angle), numF6(length)},
              ends.arrowhead ? " putvec" : " putline");
         if (ends.negative && ends.arrowhead) {
             float px, py;
             minusPoint(ends, px, py);
-            call(formF6(px) + " " + formF6(py), " putminus");
+            call({numF6(px), " ", numF6(py)}, " putminus");
         }
     }
 
@@ -200,17 +205,17 @@ private:
         for (int i = 1; i <= model_.modsize(); ++i) {
             const Element& item = model_.item(i);
             if (item.itemh <= 0) continue;
-            const std::string operands =
-                S(item.itemx) + " " + S(item.itemy) + " (" + formT(item.itemh) + ")";
-            if (item.itemt == KindInput) call(operands, " putinno");
-            if (item.itemt == KindOutput) call(operands, " putoutno");
+            const char* name = item.itemt == KindInput    ? " putinno"
+                               : item.itemt == KindOutput ? " putoutno"
+                                                          : nullptr;
+            if (name) call({S(item.itemx), " ", S(item.itemy), " (", numT(item.itemh), ")"}, name);
         }
     }
 
     Model& model_;
     const ConverterSettings& settings_;
     const PictureLayout& layout_;
-    OutputFile& out_;
+    LineOutput out_;
     Console* progress_;
     ContactIndex contacts_;
 };

@@ -87,6 +87,12 @@ const PenCase penCases[] = {
     {"CircleRadiusIsFloored",
      {circ(0.5, -0.5, 2.55)},
      {"PU; PA  1600, 990;", "PU; CI  25"}},
+    // Plotter numbers from 10^15 on are past the integer layout and take
+    // the general string form, either coordinate alone or both.
+    {"FarOffThePaper",
+     {vec(2e14f, 1, -2e20f, 3), vec(5, -1e15f, 6, 7)},
+     {"PU; PA  1999999973982208, 1005;", "PD; PA -2.000000040081755E+021, 1025;",
+      "PU; PA  1645,-1.000000027256422E+016;", "PD; PA  1655, 1065;"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Plotter, PenState, ::testing::ValuesIn(penCases),

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "base/error.h"
+
 namespace zeb {
 namespace {
 
@@ -49,6 +55,43 @@ TEST(NumberForms, FixedNotationLeavesOtherFormsAlone) {
     EXPECT_EQ(fixedStringForm(1e16), " 1E+016");
     EXPECT_EQ(fixedStringForm(0.5), " .5");
     EXPECT_EQ(fixedStringForm(0.05), " .05");
+}
+
+// Writers append the forms to the line they build; the text must be the one
+// the form functions give, over every path of the formatter (integers,
+// fixed form, exponent forms either way, rounding at 16 digits, cuts that end
+// at the point or inside the exponent).
+TEST(NumberForms, AppendedFormsAreTheFormTexts) {
+    const double values[] = {0, -0.0, 1, -1, 4, 40, -8, 99999, 100000, -123456, 12345.5,
+                             1e15 - 1, 1e15, -1e15, 9999999999999998.0, 1e16, -1e16, 1e20, 1e300,
+                             0.5, -0.5, 0.1, -0.1, 0.09999999999999999, 0.075f, -0.075f, 0.001,
+                             -0.00012345, 1e-5, 1e-300, 5e-324, double(1.0714285f), double(0.3478261f),
+                             double(-359.99f), 2.0 / 3.0, -1234.5678, 0.25, 1.5e-7};
+    const std::string prefix = "\\put(";
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        const struct {
+            NumberText n;
+            std::string form;
+        } forms[] = {{numS(v), formS(v)}, {numF5(v), formF5(v)}, {numF6(v), formF6(v)},
+                     {numN(v), formN(v)}, {numT(v), formT(v)}};
+        for (const auto& f : forms) {
+            std::string line = prefix;
+            appendNumber(line, f.n);
+            EXPECT_EQ(line, prefix + f.form) << "cut " << static_cast<int>(f.n.cut);
+        }
+    }
+}
+
+TEST(NumberForms, AppendingANumberThatIsNotFiniteFailsAsTheFormsDo) {
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        for (NumberCut cut : {NumberCut::S, NumberCut::F5, NumberCut::F6, NumberCut::N, NumberCut::T}) {
+            std::string line;
+            EXPECT_THROW(appendNumber(line, {v, cut}), ZebError);
+        }
+        EXPECT_THROW(formS(v), ZebError);
+    }
 }
 
 }  // namespace
