@@ -90,6 +90,35 @@ TEST_F(FilesTest, ReadsLinesWithEitherLineEnd) {
     in->close();   // twice is harmless
 }
 
+// Lines are handed out where they lie in the read block; those that run
+// across the end of a block (a CR LF split between two blocks among them)
+// must come out whole all the same, read as views or as copies.
+TEST_F(FilesTest, LinesAcrossBlockEndsComeOutWhole) {
+    std::vector<std::string> expected;
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i) {
+        std::string line(static_cast<size_t>(i * 7 % 97), static_cast<char>('a' + i % 26));
+        line += std::to_string(i);
+        expected.push_back(line);
+        text += line + (i % 3 ? "\r\n" : "\n");
+    }
+    expected.push_back("last, without a line end");
+    text += expected.back();
+    spit(path("blocks.txt"), text);
+
+    auto in = openInput(path("blocks.txt"));
+    std::vector<std::string> views;
+    std::string_view view;
+    std::string copy;
+    for (int i = 0; in->nextLine(view); ++i) {
+        views.emplace_back(view);
+        if (i % 2 && in->readLine(copy)) views.push_back(copy);
+    }
+    EXPECT_EQ(views, expected);
+    EXPECT_FALSE(in->nextLine(view));
+    EXPECT_TRUE(view.empty());
+}
+
 TEST_F(FilesTest, DosEndOfFileMarkEndsTheText) {
     spit(path("old.zem"), "a\r\nb\r\n\x1a");
     auto in = openInput(path("old.zem"));
