@@ -91,6 +91,7 @@ private:
     void indexLinks() {
         const int n = model_.modsize();
         linksInto_.assign(static_cast<size_t>(n) + 1, {});
+        pathFrom_.assign(static_cast<size_t>(n) + 1, Path{});
         for (int l = 1; l <= n; ++l) {
             const Link& k = model_.link(l);
             if (k.linkfrom != 0 && k.linkto >= 1 && k.linkto <= n) {
@@ -116,23 +117,42 @@ private:
     // Returns 0 when the path ends in a void, with `stuck` naming the element
     // where it ended: a corner or junction no wire enters (or a ring of
     // corners), or a deleted element.
+    //
+    // Every corner and junction on a finished path remembers where it leads,
+    // so that the many paths through one chain of junctions (a signal handed
+    // along to many summers) walk it once, not once each. A ring is walked
+    // afresh each time: where it is noticed depends on where the walk began.
     int followBack(int w, int& stuck) const {
         int a = std::abs(model_.link(w).linkfrom);
-        for (int steps = 0; kindOf(model_, a) == KindCorner || kindOf(model_, a) == KindJunction;
-             ++steps) {
+        walked_.clear();
+        int source = -1;
+        for (int steps = 0; kindOf(model_, a) == KindCorner || kindOf(model_, a) == KindJunction; ++steps) {
+            const Path& known = pathFrom_[static_cast<size_t>(a)];
+            if (known.source >= 0) {
+                source = known.source;
+                stuck = known.stuck;
+                break;
+            }
             const int in = lastLinkInto(a);
             // A path longer than the link table goes round in a ring.
-            if (in == 0 || steps > model_.modsize()) {
+            if (steps > model_.modsize()) {
                 stuck = a;
                 return 0;
             }
+            walked_.push_back(a);
+            if (in == 0) {
+                stuck = a;
+                source = 0;
+                break;
+            }
             a = std::abs(model_.link(in).linkfrom);
         }
-        if (kindOf(model_, a) == KindFree) {
-            stuck = a;
-            return 0;
+        if (source < 0) {
+            source = kindOf(model_, a) == KindFree ? 0 : a;
+            if (source == 0) stuck = a;
         }
-        return a;
+        for (int p : walked_) pathFrom_[static_cast<size_t>(p)] = Path{source, source == 0 ? stuck : 0};
+        return source;
     }
 
     // followBack() that reports a void (and returns 0 then).
@@ -274,6 +294,14 @@ private:
     DiagramAnalysis& a_;
     int used_ = 0;  // last feed row in use
     std::vector<std::vector<int>> linksInto_;
+    // Where the path from a corner or junction leads: its source, or 0 and
+    // the element where it ends in a void; -1 while not yet walked.
+    struct Path {
+        int source = -1;
+        int stuck = 0;
+    };
+    mutable std::vector<Path> pathFrom_;
+    mutable std::vector<int> walked_;
     std::vector<bool> inSummerLoop_;
 };
 

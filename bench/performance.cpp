@@ -12,8 +12,9 @@
 //   model I/O      load + derive contacts + save of 32k elements against the
 //                  floor of reading the file's bytes and writing them durably
 //                  (read + write + fsync). Goal: within 2 times.
-//   scaling        B (a chain of summers), E (gaps to close) and orphan
-//                  removal at 1k, 2k, 4k and 8k: the time ratio per doubling.
+//   scaling        B (a chain of summers; summers fed along a chain of
+//                  junctions), E (gaps to close) and orphan removal at 1k,
+//                  2k, 4k and 8k: the time ratio per doubling.
 //                  Goal: at most 2.5 (linear).
 //
 // The converter models are rows of groups (input, summer, block, junction,
@@ -412,6 +413,31 @@ Model summerChain(int n) {
     return m;
 }
 
+// The chain of summers, each one's second input taken from a chain of n
+// junctions that hands one input's signal along: the path back from the
+// i-th summer runs through i junctions.
+Model junctionChain(int n) {
+    Model m = summerChain(n);
+    Model wide(std::min(Model::MaxModsize, 3 * n + 10));
+    for (int i = 1; i <= m.highestElement(); ++i) wide.item(i) = m.item(i);
+    int k = m.highestLink();
+    for (int i = 1; i <= k; ++i) wide.link(i) = m.link(i);
+    // Each summer's own input (rows 3, 5, 7, ...) becomes a junction fed by
+    // the one before it; the first is fed by the chain's input (row 1).
+    int previous = 1;
+    for (int i = 0; i < n; ++i) {
+        const int j = 3 + 2 * i;
+        wide.item(j).itemt = KindJunction;
+        Link& l = wide.link(++k);
+        l.linkfrom = static_cast<int16_t>(previous);
+        l.linkfrompin = 1;
+        l.linkto = static_cast<int16_t>(j);
+        l.linktopin = 1;
+        previous = j;
+    }
+    return wide;
+}
+
 // n elements (input, block, output chains) in the upper half of the tables,
 // the lower half free: E moves every one of them into a gap.
 Model gappy(int n) {
@@ -497,6 +523,17 @@ void scalingRows() {
 
     row("B, chain of summers", [](int n) {
         const Model m = summerChain(n);
+        return timeOnCopy(m, 11, [](Model& c) {
+            const DiagramAnalysis a = analyseDiagram(c);
+            if (!a.refusal.empty()) {
+                std::printf("B refused: %s\n", a.refusal.c_str());
+                ++failures;
+            }
+        });
+    });
+
+    row("B, chain of junctions", [](int n) {
+        const Model m = junctionChain(n);
         return timeOnCopy(m, 11, [](Model& c) {
             const DiagramAnalysis a = analyseDiagram(c);
             if (!a.refusal.empty()) {

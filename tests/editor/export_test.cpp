@@ -407,6 +407,52 @@ TEST(ExportRefusal, AWireEndingInAVoidStopsTheExportBeforeAnythingIsNumbered) {
     EXPECT_EQ(m.item(y).itemh, 2);
 }
 
+// Many paths through one chain of junctions: each corner and junction
+// remembers where its path leads, which must be what walking it again finds.
+TEST(ExportTrace, PathsSharingAChainOfJunctions) {
+    {
+        SCOPED_TRACE("every path reaches the chain's source");
+        Model m;
+        Diagram d{m};
+        const int u = d.input(-80, 0);                          // 1
+        const int j1 = d.junction(-60, 0), j2 = d.junction(-40, 0), j3 = d.junction(-20, 0);  // 2..4
+        const int s = d.summer(0, 20);                          // 5
+        const int g1 = d.block(40, 20, "G1", "1", "[1 1]");     // 6
+        const int g2 = d.block(40, 0, "G2", "1", "[1 2]");      // 7
+        const int g3 = d.block(40, -20, "G3", "1", "[1 3]");    // 8
+        d.wire(u, j1);
+        d.wire(j1, j2, 1, true);  // the signs on the way do not count
+        d.wire(j2, j3);
+        d.wire(j3, s, 2);
+        d.wire(j1, s, 4, true);
+        d.wire(s, g1, 2);
+        d.wire(j3, g2, 2);
+        d.wire(j2, g3, 2, true);
+        d.wire(g1, d.output(80, 20));
+        const DiagramAnalysis a = analyseDiagram(m);
+        ASSERT_EQ(a.refusal, "");
+        EXPECT_EQ(feedOf(a, g1), (std::vector<int>{u, -u}));
+        EXPECT_EQ(feedOf(a, g2), (std::vector<int>{u}));
+        EXPECT_EQ(feedOf(a, g3), (std::vector<int>{-u}));
+    }
+    {
+        SCOPED_TRACE("a chain that starts in a void is named by every path through it");
+        Model m;
+        Diagram d{m};
+        const int j1 = d.junction(-60, 0), j2 = d.junction(-40, 0), j3 = d.junction(-20, 0);  // 1..3
+        const int s = d.summer(0, 0);                          // 4
+        const int g = d.block(40, 0, "G", "1", "[1 1]");       // 5
+        d.input(-80, 0);
+        d.wire(j1, j2);
+        d.wire(j2, j3);
+        d.wire(j3, s, 2);  // walked first, for the summers' loops
+        d.wire(j2, s, 3);
+        d.wire(s, g, 2);
+        d.wire(g, d.output(80, 0));
+        EXPECT_EQ(analyseDiagram(m).refusal, "Fatal error. Wire from element  1  ends in a void. Delete it");
+    }
+}
+
 TEST(ExportRefusal, LoopsWithoutABlockAreRefused) {
     {
         SCOPED_TRACE("a summer fed back by its own output");
