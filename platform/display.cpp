@@ -276,8 +276,14 @@ void Display::paint(double x, double y, int colour, int border) {
 
     // Scan-line fill: every pixel that is not the border colour and can be
     // reached from the start is painted; `seen` stops it revisiting pixels
-    // that already had the fill colour.
-    std::vector<uint8_t> seen(pix_.size(), 0);
+    // that already had the fill colour. The runs filled are kept to clear
+    // their marks again at the end.
+    if (paintSeen_.size() != pix_.size()) paintSeen_.assign(pix_.size(), 0);
+    std::vector<uint8_t>& seen = paintSeen_;
+    struct Run {
+        size_t from, to;
+    };
+    std::vector<Run> filled;
     auto open = [&](int px, int py) {
         size_t i = static_cast<size_t>(py) * width_ + px;
         return !seen[i] && pix_[i] != edge;
@@ -290,11 +296,12 @@ void Display::paint(double x, double y, int colour, int border) {
         int left = px, right = px;
         while (left > 0 && open(left - 1, py)) --left;
         while (right < width_ - 1 && open(right + 1, py)) ++right;
+        const size_t row = static_cast<size_t>(py) * width_;
         for (int i = left; i <= right; ++i) {
-            size_t k = static_cast<size_t>(py) * width_ + i;
-            seen[k] = 1;
-            pix_[k] = fill;
+            seen[row + i] = 1;
+            pix_[row + i] = fill;
         }
+        filled.push_back({row + left, row + right + 1});
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= height_) continue;
             bool inRun = false;
@@ -305,6 +312,8 @@ void Display::paint(double x, double y, int colour, int border) {
             }
         }
     }
+    for (const Run& r : filled) std::fill(seen.begin() + static_cast<std::ptrdiff_t>(r.from),
+                                          seen.begin() + static_cast<std::ptrdiff_t>(r.to), 0);
     touch();
 }
 

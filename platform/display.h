@@ -132,6 +132,9 @@ private:
     double wx1_ = 0, wy1_ = 0, wx2_ = 1, wy2_ = 1;  // logical window
     int row_ = 1, col_ = 1;
     std::vector<uint8_t> pix_;
+    // paint()'s marks of the pixels it has filled, all clear between fills:
+    // kept, so that a junction's dot does not allocate a whole screen's worth.
+    std::vector<uint8_t> paintSeen_;
     std::vector<std::string> text_;
     uint64_t generation_ = 0;
 };

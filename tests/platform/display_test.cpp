@@ -280,6 +280,9 @@ TEST(DisplayPaint, FillsTheEnclosedAreaUpToTheBorderOnly) {
     EXPECT_EQ(d.pixel(0, 0), 5);
     EXPECT_EQ(d.pixel(639, 349), 5);
     EXPECT_EQ(d.pixel(20, 20), 2) << "the closed box stays as it was";
+
+    d.paint(20, 20, 6, 15);        // the same area again: nothing of the last fills is left in the way
+    EXPECT_EQ(countColour(d, 6), 39 * 29);
 }
 
 TEST(DisplayPaint, FillWithTheBorderColourItselfTerminates) {
