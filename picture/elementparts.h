@@ -16,11 +16,12 @@ struct BlockCorners {
 };
 BlockCorners blockCorners(const Element& item);
 
+// A point in model units; the origin unless given.
+struct Point {
+    double x = 0, y = 0;
+};
 // Where a block's ZEB number stands: above its top right corner by 30 % of
 // its height, rounded to whole units.
-struct Point {
-    double x, y;
-};
 Point superscriptPoint(const BlockCorners& c);
 
 // A title or label text split by its codes: the justification letter ("l",
