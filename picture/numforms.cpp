@@ -1,5 +1,6 @@
 #include "picture/numforms.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/numfmt.h"
@@ -34,11 +35,22 @@ std::string formF6(double v) { return fixedStringForm(v).substr(0, 6); }
 
 namespace {
 
+// The string form. Whole numbers, most of a writer's numbers, take the
+// formatter's integer layout (the same text, without its general search).
+void appendStringText(std::string& out, double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char digits[IntegerFormRoom];
+        out.append(digits, putStringInteger(digits, static_cast<long long>(v)));
+        return;
+    }
+    appendStringForm(out, v);
+}
+
 // The first `width` characters of the fixed string form. Exponent forms are
 // rare (values below 0.1): they take the string-making path.
 void appendCut(std::string& out, double v, size_t width) {
     const size_t start = out.size();
-    appendStringForm(out, v);
+    appendStringText(out, v);
     if (out.find('E', start) != std::string::npos) {
         out.resize(start);
         out += fixedStringForm(v);
@@ -50,16 +62,16 @@ void appendCut(std::string& out, double v, size_t width) {
 
 void appendNumber(std::string& out, NumberText n) {
     switch (n.cut) {
-    case NumberCut::S: appendStringForm(out, n.value); break;
+    case NumberCut::S: appendStringText(out, n.value); break;
     case NumberCut::F5: appendCut(out, n.value, 5); break;
     case NumberCut::F6: appendCut(out, n.value, 6); break;
     case NumberCut::N:
-        appendStringForm(out, n.value);
+        appendStringText(out, n.value);
         out += ' ';
         break;
     case NumberCut::T: {
         const size_t start = out.size();
-        appendStringForm(out, n.value);
+        appendStringText(out, n.value);
         out.erase(start, 1);
         break;
     }

@@ -13,7 +13,8 @@ constexpr float kLargest = 40000.0f;
 constexpr float kTolerance = 0.01f;
 }  // namespace
 
-ContactIndex::ContactIndex(const Model& model) {
+ContactIndex::ContactIndex(const Model& model)
+    : owners_(int64_t{model.modsize()} + 1), direct_(static_cast<size_t>(owners_ * DirectPins), 0) {
     for (int c = 1; c < static_cast<int>(model.contacts.size()); ++c) {
         const Contact& row = model.contact(c);
         if (!(std::fabs(row.owner) < kLargest && std::fabs(row.pin) < kLargest)) continue;
@@ -21,13 +22,20 @@ ContactIndex::ContactIndex(const Model& model) {
         // of its owner and pin and both distances together stay within 0.01.
         const float owner = std::nearbyint(row.owner), pin = std::nearbyint(row.pin);
         if (std::fabs(row.pin - pin) + std::fabs(row.owner - owner) > kTolerance) continue;
-        first_.try_emplace(key(static_cast<int64_t>(owner), static_cast<int64_t>(pin)), c);
+        const auto e = static_cast<int64_t>(owner), p = static_cast<int64_t>(pin);
+        if (direct(e, p)) {
+            int& first = direct_[static_cast<size_t>(e * DirectPins + p)];
+            if (first == 0) first = c;
+        } else {
+            others_.try_emplace(key(e, p), c);
+        }
     }
 }
 
 int ContactIndex::find(int element, int pin) const {
-    const auto it = first_.find(key(element, pin));
-    return it == first_.end() ? 0 : it->second;
+    if (direct(element, pin)) return direct_[static_cast<size_t>(element * DirectPins + pin)];
+    const auto it = others_.find(key(element, pin));
+    return it == others_.end() ? 0 : it->second;
 }
 
 bool wireEnds(const Model& model, const ContactIndex& contacts, int k, WireEnds& ends) {

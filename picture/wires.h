@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace zeb {
 
@@ -19,7 +20,9 @@ struct WireEnds {
 // over the whole table) whose owner and pin lie within 0.01 of the element
 // and pin numbers; searching the table for every wire end made writing a
 // large model quadratic, so the first row of every (owner, pin) is found in
-// one pass over the table instead.
+// one pass over the table instead. The owners and pins that derived contacts
+// have (the model's elements, pins 0 to 4) are looked up in one array; any
+// other pair, which only a damaged table holds, in a map.
 class ContactIndex {
 public:
     explicit ContactIndex(const Model& model);
@@ -27,8 +30,15 @@ public:
     int find(int element, int pin) const;
 
 private:
+    static constexpr int64_t DirectPins = 5;
+    bool direct(int64_t element, int64_t pin) const {
+        return element >= 0 && element < owners_ && pin >= 0 && pin < DirectPins;
+    }
     static int64_t key(int64_t element, int64_t pin) { return (element + 65536) * 131072 + pin + 65536; }
-    std::unordered_map<int64_t, int> first_;
+
+    int64_t owners_;            // owners 0 .. owners_ - 1 are in the array
+    std::vector<int> direct_;   // element * DirectPins + pin -> first row, 0 for none
+    std::unordered_map<int64_t, int> others_;
 };
 
 // The ends of wire k; false when a pin has no contact row (the wire is not

@@ -41,16 +41,25 @@ TEST(ContactIndex, FindsTheSameRowAsASearchFromTheTop) {
     setRow(model, 12, -3, -1);          // negative numbers
     setRow(model, 13, 1e9f, 1);         // beyond 16 bits
     setRow(model, 14, 12, 40000);
+    // The edges of the array of the model's own owners and pins, and past them.
+    setRow(model, 15, 50, 4);
+    setRow(model, 16, 50, 5);
+    setRow(model, 17, 51, 1);
+    setRow(model, 18, 50, 4);           // a later duplicate at the edge
+    setRow(model, 19, 0, 4);
     ContactIndex index(model);
 
-    for (int element = -4; element <= 14; ++element) {
-        for (int pin = -2; pin <= 4; ++pin) {
+    for (int element : {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 49, 50, 51, 52}) {
+        for (int pin = -2; pin <= 6; ++pin) {
             EXPECT_EQ(index.find(element, pin), firstMatchingRow(model, element, pin))
                 << "element " << element << " pin " << pin;
         }
     }
     EXPECT_EQ(index.find(7, 2), 3);
     EXPECT_EQ(index.find(9, 1), 9);
+    EXPECT_EQ(index.find(50, 4), 15);
+    EXPECT_EQ(index.find(50, 5), 16);
+    EXPECT_EQ(index.find(51, 1), 17);
     EXPECT_EQ(index.find(0, 0), 1);  // a free row owns nothing, as a search from the top finds
 }
 
