@@ -563,7 +563,7 @@ void scalingRows() {
 
     row("orphan removal", [](int n) {
         const Model m = orphans(n);
-        return timeOnCopy(m, 11, [](Model& c) { removeOrphans(c); }, 64000 / n);
+        return timeOnCopy(m, 21, [](Model& c) { removeOrphans(c); }, 64000 / n);
     });
 }
 
