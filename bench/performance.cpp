@@ -521,27 +521,21 @@ void scalingRows() {
                     t.front() * 1e3, t.back() * 1e3, steps.c_str(), verdict(worst <= 2.5));
     };
 
-    row("B, chain of summers", [](int n) {
-        const Model m = summerChain(n);
-        return timeOnCopy(m, 11, [](Model& c) {
-            const DiagramAnalysis a = analyseDiagram(c);
-            if (!a.refusal.empty()) {
-                std::printf("B refused: %s\n", a.refusal.c_str());
-                ++failures;
-            }
-        });
-    });
-
-    row("B, chain of junctions", [](int n) {
-        const Model m = junctionChain(n);
-        return timeOnCopy(m, 11, [](Model& c) {
-            const DiagramAnalysis a = analyseDiagram(c);
-            if (!a.refusal.empty()) {
-                std::printf("B refused: %s\n", a.refusal.c_str());
-                ++failures;
-            }
-        });
-    });
+    // B's analysis of the diagram `build` makes of n groups.
+    auto analysisAt = [](Model (*build)(int)) {
+        return [build](int n) {
+            const Model m = build(n);
+            return timeOnCopy(m, 11, [](Model& c) {
+                const DiagramAnalysis a = analyseDiagram(c);
+                if (!a.refusal.empty()) {
+                    std::printf("B refused: %s\n", a.refusal.c_str());
+                    ++failures;
+                }
+            });
+        };
+    };
+    row("B, chain of summers", analysisAt(summerChain));
+    row("B, chain of junctions", analysisAt(junctionChain));
 
     row("E, gaps to close", [](int n) {
         const Model m = gappy(n);
