@@ -12,14 +12,27 @@ namespace zeb {
 
 HpglPlotter::HpglPlotter(OutputFile& out, Console* progress) : out_(out), progress_(progress) {}
 
+namespace {
+
+// std::floor, without its library call for the values a plot has: singles
+// below 2^23 in magnitude (larger ones, and those that are not numbers, are
+// whole already or left to the library). Zero keeps its sign.
+float floorOf(float v) {
+    if (!(std::fabs(v) < 8388608.0f) || v == 0.0f) return std::floor(v);
+    const float t = static_cast<float>(static_cast<int32_t>(v));
+    return t > v ? t - 1.0f : t;
+}
+
+}  // namespace
+
 // Each step rounds to single precision, as the system's arithmetic does.
 float HpglPlotter::plotterX(float x) {
     const float scaled = float(Scale) * x;
-    return std::floor(scaled + float(OffsetX));
+    return floorOf(scaled + float(OffsetX));
 }
 float HpglPlotter::plotterY(float y) {
     const float scaled = float(Scale) * y;
-    return std::floor(scaled + float(OffsetY));
+    return floorOf(scaled + float(OffsetY));
 }
 
 std::string plotterPoint(float x, float y) {
@@ -44,7 +57,9 @@ namespace {
 
 // Plotter numbers are floored, so almost all are whole and take the integer
 // layout of the string form (the same text, without the general digit search).
-bool wholePlotterNumber(double v) { return v == std::floor(v) && std::fabs(v) < 1e15; }
+bool wholePlotterNumber(double v) {
+    return std::fabs(v) < 1e15 && static_cast<double>(static_cast<long long>(v)) == v;
+}
 
 char* putText(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());

@@ -1,7 +1,9 @@
 #include "picture/numforms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/numfmt.h"
 
@@ -40,20 +42,32 @@ namespace {
 void appendStringText(std::string& out, double v) {
     if (v == std::trunc(v) && std::fabs(v) < 1e15) {
         char digits[IntegerFormRoom];
-        out.append(digits, putStringInteger(digits, static_cast<long long>(v)));
+        const char* end = putStringInteger(digits, static_cast<long long>(v));
+        out.append(digits, static_cast<size_t>(end - digits));
         return;
     }
     appendStringForm(out, v);
 }
 
-// The first `width` characters of the fixed string form. Exponent forms are
-// rare (values below 0.1): they take the string-making path.
+// The first `width` characters of the fixed string form (fixedStringForm),
+// rewritten in place from the string form.
 void appendCut(std::string& out, double v, size_t width) {
     const size_t start = out.size();
     appendStringText(out, v);
-    if (out.find('E', start) != std::string::npos) {
-        out.resize(start);
-        out += fixedStringForm(v);
+    const size_t e = out.find('E', start);
+    if (e != std::string::npos && e + 1 < out.size() && out[e + 1] == '-') {
+        // sign, d1 [ "." d2...dn ], "E-", three digits k: the sign, ".",
+        // k - 1 zeros and the digits, of which only `width` characters stay.
+        const int k = std::atoi(out.c_str() + e + 2);
+        char digits[32];
+        size_t n = 0;
+        for (size_t i = start + 1; i < e && n < sizeof digits; ++i) {
+            if (out[i] != '.') digits[n++] = out[i];
+        }
+        out.resize(start + 1);
+        out += '.';
+        out.append(std::min(static_cast<size_t>(k > 0 ? k - 1 : 0), width), '0');
+        out.append(digits, std::min(n, width));
     }
     if (out.size() > start + width) out.resize(start + width);
 }
@@ -76,6 +90,30 @@ void appendNumber(std::string& out, NumberText n) {
         break;
     }
     }
+}
+
+char* putNumber(char* at, NumberText n) {
+    const double v = n.value;
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        // Whole numbers: the integer layout of the string form, which has
+        // no exponent, so that every cut is its first characters.
+        char* end = putStringInteger(at, static_cast<long long>(v));
+        switch (n.cut) {
+        case NumberCut::S: return end;
+        case NumberCut::F5: return std::min(end, at + 5);
+        case NumberCut::F6: return std::min(end, at + 6);
+        case NumberCut::N:
+            *end = ' ';
+            return end + 1;
+        case NumberCut::T:
+            std::memmove(at, at + 1, static_cast<size_t>(end - at - 1));
+            return end - 1;
+        }
+    }
+    std::string text;
+    appendNumber(text, n);
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
 }  // namespace zeb

@@ -16,9 +16,11 @@
 //
 // A writer that lays out whole lines appends the forms to its line instead:
 // numS(v) ... numT(v) name a form of a number, appendNumber() writes it at
-// the end of a text, the same characters as the form* functions give.
+// the end of a text and putNumber() into a character buffer, the same
+// characters as the form* functions give.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zeb {
@@ -47,5 +49,10 @@ inline NumberText numT(double v) { return {v, NumberCut::T}; }
 
 // Appends the number in its form to `out`.
 void appendNumber(std::string& out, NumberText n);
+
+// The same text laid out at `at`, which has room for NumberRoom characters;
+// returns its end.
+inline constexpr size_t NumberRoom = 32;
+char* putNumber(char* at, NumberText n);
 
 }  // namespace zeb

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "base/error.h"
@@ -24,10 +25,13 @@ void StdioConsole::print(std::string_view text) {
         return;
     }
     std::fwrite(text.data(), 1, text.size(), out_);
-    for (char c : text) {
-        if (c == '\n' || c == '\r') col_ = 1;
-        else ++col_;
-    }
+    // The column starts again after the last line end or carriage return.
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* lastLf = static_cast<const char*>(::memrchr(begin, '\n', text.size()));
+    const char* lastCr = static_cast<const char*>(::memrchr(begin, '\r', text.size()));
+    const char* last = lastLf == nullptr ? lastCr : (lastCr == nullptr || lastCr < lastLf ? lastLf : lastCr);
+    col_ = last == nullptr ? col_ + static_cast<int>(text.size()) : 1 + static_cast<int>(end - last - 1);
 }
 
 void StdioConsole::newline() {

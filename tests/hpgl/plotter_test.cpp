@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -113,6 +115,24 @@ TEST(Plotter, WindowCornersMapInsideTheScaledRange) {
     EXPECT_EQ(HpglPlotter::plotterX(PlotWindow::right), 3195);
     EXPECT_EQ(HpglPlotter::plotterY(PlotWindow::bottom), 5);
     EXPECT_EQ(HpglPlotter::plotterY(PlotWindow::top), 1995);
+}
+
+// The mapping is floor(10 * v + offset) in single precision, whichever
+// side of zero, of a whole number or of the paper the value lies.
+TEST(Plotter, MappingIsTheFloorOfTheScaledValue) {
+    const float values[] = {0.0f,   -0.0f,   0.05f,     -0.05f,    -159.5f,   -159.55f,  -159.45f, 1.0f,
+                            -1.0f,  23.99999f, -23.99999f, 160.0f,  3e5f,      -3e5f,     838860.7f, -838860.7f,
+                            1e6f,   -1e6f,   1e20f,     -1e20f,    0.1f,      -99.5f,    1e-30f,   -1e-30f};
+    for (float v : values) {
+        SCOPED_TRACE(v);
+        const float x = std::floor(float(HpglPlotter::Scale) * v + float(HpglPlotter::OffsetX));
+        const float y = std::floor(float(HpglPlotter::Scale) * v + float(HpglPlotter::OffsetY));
+        EXPECT_EQ(HpglPlotter::plotterX(v), x);
+        EXPECT_EQ(HpglPlotter::plotterY(v), y);
+        EXPECT_EQ(std::signbit(HpglPlotter::plotterX(v)), std::signbit(x));
+    }
+    EXPECT_TRUE(std::isnan(HpglPlotter::plotterX(std::nanf(""))));
+    EXPECT_EQ(HpglPlotter::plotterY(-std::numeric_limits<float>::infinity()), -std::numeric_limits<float>::infinity());
 }
 
 TEST(Plotter, CountsVectorsAndPrintsOneDotEach) {

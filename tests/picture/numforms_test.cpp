@@ -57,10 +57,10 @@ TEST(NumberForms, FixedNotationLeavesOtherFormsAlone) {
     EXPECT_EQ(fixedStringForm(0.05), " .05");
 }
 
-// Writers append the forms to the line they build; the text must be the one
-// the form functions give, over every path of the formatter (integers,
-// fixed form, exponent forms either way, rounding at 16 digits, cuts that end
-// at the point or inside the exponent).
+// Writers append the forms to the line they build or lay them out in a
+// buffer; the text must be the one the form functions give, over every path
+// of the formatter (integers, fixed form, exponent forms either way, rounding
+// at 16 digits, cuts that end at the point or inside the exponent).
 TEST(NumberForms, AppendedFormsAreTheFormTexts) {
     const double values[] = {0, -0.0, 1, -1, 4, 40, -8, 99999, 100000, -123456, 12345.5,
                              1e15 - 1, 1e15, -1e15, 9999999999999998.0, 1e16, -1e16, 1e20, 1e300,
@@ -79,6 +79,9 @@ TEST(NumberForms, AppendedFormsAreTheFormTexts) {
             std::string line = prefix;
             appendNumber(line, f.n);
             EXPECT_EQ(line, prefix + f.form) << "cut " << static_cast<int>(f.n.cut);
+            char room[NumberRoom];
+            const char* end = putNumber(room, f.n);
+            EXPECT_EQ(std::string(room, static_cast<size_t>(end - room)), f.form) << "cut " << static_cast<int>(f.n.cut);
         }
     }
 }
@@ -89,6 +92,8 @@ TEST(NumberForms, AppendingANumberThatIsNotFiniteFailsAsTheFormsDo) {
         for (NumberCut cut : {NumberCut::S, NumberCut::F5, NumberCut::F6, NumberCut::N, NumberCut::T}) {
             std::string line;
             EXPECT_THROW(appendNumber(line, {v, cut}), ZebError);
+            char room[NumberRoom];
+            EXPECT_THROW(putNumber(room, {v, cut}), ZebError);
         }
         EXPECT_THROW(formS(v), ZebError);
     }

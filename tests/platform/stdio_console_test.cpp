@@ -94,6 +94,28 @@ TEST(StdioConsole, ZonesAndColumnsAsOnTheScreen) {
     EXPECT_EQ(p.output(), expected);
 }
 
+// The column a print leaves: counted on from where it was, or from the last
+// line end or carriage return inside the text; one character as any text.
+TEST(StdioConsole, ColumnAfterTextsWithLineEnds) {
+    struct Case {
+        const char* first;
+        const char* text;
+        int column;
+    } cases[] = {
+        {"", "abc", 4},          {"ab", "cd", 5},        {"ab", "c\nde", 3},     {"ab", "c\rde", 3},
+        {"ab", "x\ny\rz", 2},    {"ab", "x\ry\nzz", 3},  {"ab", "\n", 1},        {"ab", "\r", 1},
+        {"ab", ".", 4},          {"", "", 1},            {"abc", "", 4},         {"a", "line\r\n", 1},
+    };
+    for (const Case& k : cases) {
+        Piped p("");
+        StdioConsole& c = *p.console;
+        c.print(k.first);
+        c.print(k.text);
+        EXPECT_EQ(c.column(), k.column) << "after \"" << k.first << "\" and \"" << k.text << "\"";
+        EXPECT_EQ(p.output(), std::string(k.first) + k.text);
+    }
+}
+
 TEST(StdioConsole, TerminalEffectsStayOutOfPipes) {
     Piped p("");
     StdioConsole& c = *p.console;
