@@ -16,6 +16,17 @@ namespace zeb {
 StdioConsole::StdioConsole(std::FILE* in, std::FILE* out)
     : in_(in), out_(out), inTty_(::isatty(::fileno(in)) == 1), outTty_(::isatty(::fileno(out)) == 1) {}
 
+void StdioConsole::bufferLinesWhenPiped() {
+    flushEachLine_ = outTty_;
+    // stdio keeps the buffer it is given until exit, after the console is
+    // gone; it takes no size without one. The first console asking has it.
+    static char block[std::size_t{1} << 16];
+    static bool given = false;
+    if (!outTty_ && !given) {
+        given = std::setvbuf(out_, block, _IOFBF, sizeof block) == 0;
+    }
+}
+
 void StdioConsole::print(std::string_view text) {
     if (text.size() == 1) {
         // The converters' progress dots, one per element or stroke: a

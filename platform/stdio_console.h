@@ -43,9 +43,12 @@ public:
     // Output that is not a terminal need not reach its file line by line: the
     // converters let stdio keep it (it is flushed before every question,
     // wait and clear, and at exit), which spares a system call per line of a
-    // long list of messages. Only for programs that write nothing to standard
-    // error after their dialog has started, so that a joined log keeps its order.
-    void bufferLinesWhenPiped() { flushEachLine_ = outTty_; }
+    // long list of messages, and in blocks of 64 KB rather than stdio's 4 KB
+    // (a plot's progress dots and reports run to tens of kilobytes). Only for
+    // programs that write nothing to standard error after their dialog has
+    // started, so that a joined log keeps its order; called before anything
+    // is printed.
+    void bufferLinesWhenPiped();
 
 private:
     std::string readKeyAtTerminal();
