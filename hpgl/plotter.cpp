@@ -68,7 +68,7 @@ char* putText(char* at, std::string_view text) {
 
 }  // namespace
 
-void HpglPlotter::penTo(const char* pen, float x, float y) {
+void HpglPlotter::penTo(std::string_view pen, float x, float y) {
     const double px = plotterX(x), py = plotterY(y);
     if (wholePlotterNumber(px) && wholePlotterNumber(py)) {
         // Laid out in place: pen, "; PA ", the two numbers, ";" and CR LF.

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "picture/converter_start.h"
 
@@ -59,7 +60,7 @@ public:
 
 private:
     // "PU" moves, "PD" draws, to the mapped model point.
-    void penTo(const char* pen, float x, float y);
+    void penTo(std::string_view pen, float x, float y);
     void penUp(float x, float y);
     void penDown(float x, float y);
 
