@@ -188,10 +188,15 @@ double median(std::vector<double> v) {
 }
 
 // Runs the tasks by turns, `rounds` times; the median time of each.
-std::vector<double> alternately(int rounds, const std::vector<std::function<void()>>& tasks) {
+// `settle`, when given, runs untimed before each task.
+std::vector<double> alternately(int rounds, const std::vector<std::function<void()>>& tasks,
+                                const std::function<void()>& settle = {}) {
     std::vector<std::vector<double>> times(tasks.size());
     for (int r = 0; r < rounds; ++r) {
-        for (size_t t = 0; t < tasks.size(); ++t) times[t].push_back(secondsOf(tasks[t]));
+        for (size_t t = 0; t < tasks.size(); ++t) {
+            if (settle) settle();
+            times[t].push_back(secondsOf(tasks[t]));
+        }
     }
     std::vector<double> medians;
     for (auto& t : times) medians.push_back(median(t));
@@ -237,7 +242,10 @@ void convertersTable(const fs::path& dir) {
         };
         std::vector<std::function<void()>> tasks;
         for (const std::string& c : commands) tasks.push_back([c] { run(c); });
-        const std::vector<double> t = alternately(size >= 32000 ? 5 : 7, tasks);
+        // Each program pays for its own writes only: what the one before it
+        // left unwritten (neato does not sync its output) goes to the disk
+        // first, or the next sync, the journal's, would wait for it too.
+        const std::vector<double> t = alternately(size >= 32000 ? 5 : 7, tasks, [] { ::sync(); });
         for (int i = 0; i < 3; ++i) {
             const std::string what = std::string(names[i]) + ", " + std::to_string(d.nodes.size()) + " el.";
             std::printf("%-26s %10.3f %10.3f %12.1f  %s\n", what.c_str(), t[i], t[3], t[3] / t[i],

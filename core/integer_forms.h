@@ -6,6 +6,7 @@
 // of times, where a call costs as much as the digits.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -25,8 +26,9 @@ inline constexpr char DigitPairs[] =
 template <typename Unsigned>
 inline char* putDigitsBefore(char* end, Unsigned n) {
     while (n >= 100) {
-        const unsigned pair = static_cast<unsigned>(n % 100) * 2;
-        n /= 100;
+        const Unsigned q = n / 100;
+        const unsigned pair = static_cast<unsigned>(n - q * 100) * 2;
+        n = q;
         *--end = DigitPairs[pair + 1];
         *--end = DigitPairs[pair];
     }
@@ -41,6 +43,15 @@ inline char* putDigitsBefore(char* end, Unsigned n) {
 }
 
 inline int digitCount(unsigned long long n) {
+    if (n <= 0xFFFFFFFFULL) {
+        // The bit length times log10(2) (1233 / 4096) is the count or one
+        // more; one comparison tells which.
+        static constexpr uint32_t Powers[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+        const uint32_t m = static_cast<uint32_t>(n) | 1;
+        const int t = (std::bit_width(m) * 1233) >> 12;
+        return t + 1 - (m < Powers[t] ? 1 : 0);
+    }
     int count = 1;
     for (; n >= 10000; n /= 10000) count += 4;
     return count + (n >= 10) + (n >= 100) + (n >= 1000);
