@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "core/digit_columns.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/numvalue.h"
@@ -188,6 +189,7 @@ double elementField(std::string_view line, size_t& pos) {
     const size_t size = line.size();
     while (pos < size && line[pos] == ' ') ++pos;
     size_t at = pos;
+    if (at < size && line[at] == '%') ++at;  // the overflow form
     const bool negative = at < size && line[at] == '-';
     if (negative) ++at;
     long n = 0;
@@ -211,51 +213,59 @@ double elementField(std::string_view line, size_t& pos) {
     return value;
 }
 
-// A right-aligned field of the element line as the editor lays it out: blanks,
-// an optional "-", digits, filling exactly `Width` columns from `at`. Read
-// without a branch that depends on the digits (the lengths of a model's
-// numbers vary from line to line and foil a branch predictor); false when
-// the columns hold anything else.
-template <int Width>
-bool columnField(const char* at, double& value) {
-    bool ok = true, seen = false, negative = false;
-    long n = 0;
-    for (int k = 0; k < Width; ++k) {
-        const char c = at[k];
-        const bool blank = c == ' ';
-        const bool minus = c == '-';
-        const unsigned digit = static_cast<unsigned char>(c - '0');
-        const bool isDigit = digit <= 9;
-        // Blanks and the sign only before the digits.
-        ok &= (blank | minus) ? !seen : isDigit;
-        negative |= minus;
-        seen |= !blank;
-        n = isDigit ? n * 10 + static_cast<long>(digit) : n;
-    }
-    ok &= static_cast<unsigned char>(at[Width - 1] - '0') <= 9;
-    value = static_cast<double>(negative ? -n : n);
-    return ok;
-}
-
 // Fields two to seven of an element line in the editor's own columns: after
 // the element number (and the blank that ends its overflow form "%12345 "),
 // ######, ######, ##, ##, #, # with a blank between and a blank or the end
 // after. `from` is where the number's text ended. The same values the
 // general field reader finds there; false for any other layout.
-bool columnFields(std::string_view line, size_t from, bool overflowNumber, double (&field)[7]) {
+bool columnFields(std::string_view line, size_t from, bool overflowNumber, long (&field)[7]) {
     const size_t base = from + (overflowNumber ? 2 : 1);  // the first of X's columns
     constexpr size_t Length = 23;                           // up to and with the kind's column
     if (line.size() < base + Length || (line.size() > base + Length && line[base + Length] != ' ')) return false;
-    const char* l = line.data() + base;
-    const bool blanks = line[base - 1] == ' ' && (!overflowNumber || line[from] == ' ') && l[6] == ' ' &&
-                        l[13] == ' ' && l[16] == ' ' && l[19] == ' ' && l[21] == ' ';
-    bool ok = columnField<6>(l, field[1]);
-    ok &= columnField<6>(l + 7, field[2]);
-    ok &= columnField<2>(l + 14, field[3]);
-    ok &= columnField<2>(l + 17, field[4]);
-    ok &= columnField<1>(l + 20, field[5]);
-    ok &= columnField<1>(l + 22, field[6]);
-    return blanks && ok;
+    constexpr ColumnLayout Position = columnLayout("###### .");  // X or Y, a blank
+    constexpr ColumnLayout Rest = columnLayout("## ## # ");      // W, H, D, blanks between and after
+    const char* const l = line.data() + base;
+    const ColumnWord x(l), y(l + 7), rest(l + 14);
+    const bool ok = line[base - 1] == ' ' && (!overflowNumber || line[from] == ' ') && x.holds(Position) &&
+                    y.holds(Position) && rest.holds(Rest) && static_cast<unsigned char>(l[22] - '0') <= 9;
+    field[1] = x.value<0, 6>();
+    field[2] = y.value<0, 6>();
+    field[3] = rest.value<0, 2>();
+    field[4] = rest.value<3, 2>();
+    field[5] = rest.value<6, 1>();
+    field[6] = l[22] - '0';
+    return ok;
+}
+
+// An element line as the editor writes it: "El", the element number in four
+// columns or in its overflow form ("%12345" and a blank), then the columns
+// above. False for any other layout, which the general reader takes.
+bool editorElementLine(std::string_view line, long (&field)[7]) {
+    if (line.size() < 30) return false;  // "El", the number's four columns and the rest
+    if (line[2] != '%') {
+        constexpr ColumnLayout Number = columnLayout("..#### .");  // after "El", then a blank
+        const ColumnWord number(line.data());
+        field[0] = number.value<2, 4>();
+        return number.holds(Number) && columnFields(line, 6, false, field);
+    }
+    size_t at = 3;
+    long n = 0;
+    while (at < line.size() && at < 12 && static_cast<unsigned char>(line[at] - '0') <= 9) n = n * 10 + (line[at++] - '0');
+    field[0] = n;
+    return at > 3 && columnFields(line, at, true, field);
+}
+
+// An element line in any other layout: seven blank-separated fields from the
+// third character on, each floored. False when one does not fit 16 bits.
+bool anyElementLine(std::string_view line, long (&field)[7]) {
+    size_t pos = 2;
+    bool fits = true;
+    for (long& f : field) {
+        const double value = elementField(line, pos);
+        fits = fits && fitsInt16(value);
+        f = fits ? static_cast<long>(value) : 0;
+    }
+    return fits;
 }
 
 // One model file being read: the line source, its line number and the console.
@@ -319,20 +329,20 @@ void Reader::freeLinksOfThisLoad() {
 bool Reader::readElements(std::string_view& line, bool& haveLine) {
     while (haveLine && line.size() >= 2 && line[0] == 'E' && line[1] == 'l') {
         const int elementLineNo = lineNo_;
-        // Seven blank-separated fields from the third character on.
-        double field[7] = {};
-        size_t pos = 2;
-        field[0] = elementField(line, pos);
-        const bool overflowNumber = line.find('%', 2) < pos;
-        if (!columnFields(line, pos, overflowNumber, field))
-            for (int k = 1; k < 7; ++k) field[k] = elementField(line, pos);
-        for (double f : field)
-            if (!fitsInt16(f)) overflow(LocElementValue, "an element line");
+        long field[7];
+        bool fits = true;
+        if (editorElementLine(line, field)) {
+            // Only the number and the position have room for more than two digits.
+            for (int k = 0; k < 3; ++k) fits &= field[k] >= -32768 && field[k] <= 32767;
+        } else {
+            fits = anyElementLine(line, field);
+        }
+        if (!fits) overflow(LocElementValue, "an element line");
         const int number = static_cast<int>(field[0]);
         const int kind = static_cast<int>(field[6]);
 
         if (number < 1) {
-            console_.printLine("Terminating LOAD. Element number " + compactForm(field[0]) + " on " +
+            console_.printLine("Terminating LOAD. Element number " + compactForm(static_cast<double>(field[0])) + " on " +
                                lineName(elementLineNo) + " is below 1");
             freeRowsOfThisLoad();
             return false;
@@ -347,8 +357,8 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
         const bool knownKind = kind >= KindFree && kind <= KindCircle;
         if (!knownKind) {
             skippedElement_ = true;
-            console_.printLine("El " + compactForm(field[0]) + " on " + lineName(elementLineNo) + " has unknown type " +
-                               compactForm(field[6]) + " and is not loaded");
+            console_.printLine("El " + compactForm(static_cast<double>(field[0])) + " on " + lineName(elementLineNo) + " has unknown type " +
+                               compactForm(static_cast<double>(field[6])) + " and is not loaded");
         }
 
         // The row is written in place (a load that stops later frees it
@@ -406,9 +416,6 @@ bool isNumberText(std::string_view token) {
     return digits;
 }
 
-// Splits a wire line into its fields (separated by commas or blanks) and
-// takes each one's value rounded to the nearest integer. False when the line
-// is not four numbers.
 // A wire line in the editor's compact form, four integers joined by commas
 // ("12,1,13,2"): read in one pass; false for any other form.
 bool compactWire(std::string_view line, double (&value)[4], bool& tooLarge) {
@@ -419,16 +426,20 @@ bool compactWire(std::string_view line, double (&value)[4], bool& tooLarge) {
         const bool negative = at < end && *at == '-';
         if (negative) ++at;
         const char* const digits = at;
-        long n = 0;
-        while (at < end && at - digits < 9 && static_cast<unsigned char>(*at - '0') <= 9) n = n * 10 + (*at++ - '0');
-        if (at == digits) return false;
+        uint64_t n = 0;  // wraps harmlessly on a run too long to be taken here
+        while (at < end && static_cast<unsigned char>(*at - '0') <= 9) n = n * 10 + static_cast<unsigned char>(*at++ - '0');
+        if (at == digits || at - digits > 9) return false;
         if (k < 3 ? (at == end || *at++ != ',') : at != end) return false;
-        value[k] = static_cast<double>(negative ? -n : n);
+        const long v = static_cast<long>(n);
+        value[k] = static_cast<double>(negative ? -v : v);
         if (!fitsInt16(value[k])) tooLarge = true;
     }
     return true;
 }
 
+// Splits a wire line into its fields (separated by commas or blanks) and
+// takes each one's value rounded to the nearest integer. False when the line
+// is not four numbers.
 bool parseWire(std::string_view line, double (&value)[4], bool& tooLarge) {
     if (compactWire(line, value, tooLarge)) return true;
     int count = 0;
@@ -473,8 +484,12 @@ bool Reader::readWires(std::string_view& line, bool pending) {
         bool haveLine = pending;
         pending = false;
         if (!haveLine) haveLine = next(line);
-        while (haveLine && (line.find_first_not_of(" \t") == std::string_view::npos || line.starts_with("WIRES")))
-            haveLine = next(line);
+        auto holdsNoWire = [](std::string_view l) {
+            // A wire line as the editor writes it starts with a digit or a sign.
+            if (!l.empty() && (static_cast<unsigned char>(l[0] - '0') <= 9 || l[0] == '-')) return false;
+            return l.find_first_not_of(" \t") == std::string_view::npos || l.starts_with("WIRES");
+        };
+        while (haveLine && holdsNoWire(line)) haveLine = next(line);
         if (!haveLine) break;
         if (nextLink_ >= m_.modsize()) {
             console_.printLine("LINK memory exceeded. See help file for COMMAND LINE OPTIONS");
