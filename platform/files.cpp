@@ -120,6 +120,24 @@ public:
     }
 
     bool nextLine(std::string_view& line) override {
+        // Most lines lie wholly in the block: handed out at once.
+        if (file_ && next_ < end_) {
+            const char* start = block_.data() + next_;
+            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - next_));
+            size_t length = newline ? static_cast<size_t>(newline - start) : 0;
+            if (newline && length <= MaxLineLength + 1 && *start != '\x1a') {
+                next_ += length + 1;
+                if (length > 0 && start[length - 1] == '\r') --length;
+                line = std::string_view(start, length);
+                return true;
+            }
+        }
+        return gatherLine(line);
+    }
+
+    // A line across the end of the block, the last line of the file, a line
+    // too long or the end-of-file mark.
+    bool gatherLine(std::string_view& line) {
         if (!file_) throwClosed(loc::ReadInput);
         // A line wholly in the block is handed out where it lies; one that
         // runs across the end of the block is gathered in carry_.
