@@ -315,6 +315,10 @@ void redrawRow() {
 
 // ------------------------------------------------------------ model I/O
 
+// Rounds of the model I/O row: its figures are a few milliseconds each, where
+// a shared machine's noise is large; more rounds steady the medians.
+constexpr int IoRounds = 21;
+
 void modelIoRow(const fs::path& dir) {
     QuietConsole console;
     const Diagram d = feedbackRows((Model::MaxModsize - 10) / 10, true);
@@ -330,7 +334,7 @@ void modelIoRow(const fs::path& dir) {
     Model loaded(Model::MaxModsize);
     bool ok = true;
     const std::vector<double> t = alternately(
-        9, {[&] {
+        IoRounds, {[&] {
                 std::FILE* f = std::fopen(name.c_str(), "rb");
                 buffer.resize(bytes);
                 buffer.resize(std::fread(buffer.data(), 1, bytes, f));
@@ -354,7 +358,7 @@ void modelIoRow(const fs::path& dir) {
     // The same work in its three steps, and the floor's two, to show where
     // the time goes.
     const std::vector<double> part = alternately(
-        9, {[&] {
+        IoRounds, {[&] {
                 loaded.clear();
                 auto in = openInput(name);
                 ok = readModel(loaded, *in, LoadMode::Load, console).complete && ok;

@@ -277,6 +277,7 @@ public:
 
 private:
     LoadResult load(LoadMode mode);
+    static int8_t pinsOfKind(int kind) { return kind == KindFree ? FreeRow : static_cast<int8_t>(pinCount(kind)); }
     bool next(std::string_view& line) {
         if (!file_.nextLine(line)) return false;
         ++lineNo_;
@@ -303,7 +304,9 @@ private:
     int lastElement_ = 0;
     bool skippedElement_ = false;
     Element unloaded_;          // where an element of an unknown kind is read
-    std::vector<int8_t> kinds_;  // each row's kind, as the model's rows hold it
+    // Each row's pin count, FreeRow for a row not in use, as the model's rows hold them.
+    static constexpr int8_t FreeRow = -1;
+    std::vector<int8_t> pins_;
 };
 
 void Reader::overflow(int location, const char* what) {
@@ -364,7 +367,7 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
         // The row is written in place (a load that stops later frees it
         // again); an element of an unknown kind only has its lines read.
         Element& row = knownKind ? m_.item(target) : unloaded_;
-        if (knownKind) kinds_[static_cast<size_t>(target)] = static_cast<int8_t>(kind);
+        if (knownKind) pins_[static_cast<size_t>(target)] = pinsOfKind(kind);
         row.itemx = static_cast<int16_t>(field[1]);
         row.itemy = static_cast<int16_t>(field[2]);
         row.itemw = static_cast<int16_t>(field[3]);
@@ -418,7 +421,7 @@ bool isNumberText(std::string_view token) {
 
 // A wire line in the editor's compact form, four integers joined by commas
 // ("12,1,13,2"): read in one pass; false for any other form.
-bool compactWire(std::string_view line, double (&value)[4], bool& tooLarge) {
+bool compactWire(std::string_view line, long (&value)[4], bool& tooLarge) {
     const char* at = line.data();
     const char* const end = at + line.size();
     tooLarge = false;
@@ -431,8 +434,8 @@ bool compactWire(std::string_view line, double (&value)[4], bool& tooLarge) {
         if (at == digits || at - digits > 9) return false;
         if (k < 3 ? (at == end || *at++ != ',') : at != end) return false;
         const long v = static_cast<long>(n);
-        value[k] = static_cast<double>(negative ? -v : v);
-        if (!fitsInt16(value[k])) tooLarge = true;
+        value[k] = negative ? -v : v;
+        tooLarge |= value[k] < -32768 || value[k] > 32767;
     }
     return true;
 }
@@ -440,7 +443,7 @@ bool compactWire(std::string_view line, double (&value)[4], bool& tooLarge) {
 // Splits a wire line into its fields (separated by commas or blanks) and
 // takes each one's value rounded to the nearest integer. False when the line
 // is not four numbers.
-bool parseWire(std::string_view line, double (&value)[4], bool& tooLarge) {
+bool parseWire(std::string_view line, long (&value)[4], bool& tooLarge) {
     if (compactWire(line, value, tooLarge)) return true;
     int count = 0;
     size_t i = 0;
@@ -461,8 +464,9 @@ bool parseWire(std::string_view line, double (&value)[4], bool& tooLarge) {
         }
         if (count == 4) return false;
         v = std::nearbyint(v);
-        if (!fitsInt16(v)) tooLarge = true;
-        value[count++] = v;
+        const bool fits = fitsInt16(v);
+        if (!fits) tooLarge = true;
+        value[count++] = fits ? static_cast<long>(v) : 0;
         i = end;
         skipBlanks();
         if (i < line.size() && line[i] == ',') {
@@ -497,24 +501,24 @@ bool Reader::readWires(std::string_view& line, bool pending) {
             linkRoomExceeded_ = true;
             break;
         }
-        double v[4] = {};
+        long v[4] = {};
         bool tooLarge = false;
         if (!parseWire(line, v, tooLarge)) {
             if (unreadable++ == 0 && firstBadLine == 0) firstBadLine = lineNo_;
             continue;
         }
         if (tooLarge) overflow(LocWireValue, "a wire line");
-        int from = static_cast<int>(v[0]), fromPin = static_cast<int>(v[1]);
-        int to = static_cast<int>(v[2]), toPin = static_cast<int>(v[3]);
+        const int from = static_cast<int>(v[0]), fromPin = static_cast<int>(v[1]);
+        const int to = static_cast<int>(v[2]), toPin = static_cast<int>(v[3]);
         // Element 0 names no element; without this test it would become the
         // old element `offset` after the shift below.
         if (from == 0 || to <= 0) continue;
-        int fromElement = std::abs(from) + offset_;
-        int toElement = to + offset_;
-        auto inUse = [&](int e) { return e >= 1 && e <= m_.modsize() && kinds_[static_cast<size_t>(e)] != KindFree; };
-        if (!inUse(fromElement) || !inUse(toElement)) continue;
-        if (fromPin < 1 || fromPin > pinCount(kinds_[static_cast<size_t>(fromElement)]) || toPin < 1 ||
-            toPin > pinCount(kinds_[static_cast<size_t>(toElement)])) {
+        const int fromElement = std::abs(from) + offset_;
+        const int toElement = to + offset_;
+        auto pinsOf = [&](int e) { return e >= 1 && e <= m_.modsize() ? pins_[static_cast<size_t>(e)] : FreeRow; };
+        const int fromPins = pinsOf(fromElement), toPins = pinsOf(toElement);
+        if (fromPins == FreeRow || toPins == FreeRow) continue;
+        if (fromPin < 1 || fromPin > fromPins || toPin < 1 || toPin > toPins) {
             if (badPins++ == 0 && firstBadLine == 0) firstBadLine = lineNo_;
             continue;
         }
@@ -588,10 +592,10 @@ LoadResult Reader::run(LoadMode mode) {
 LoadResult Reader::load(LoadMode mode) {
     LoadResult result;
     offset_ = m_.highestElement();
-    // The kinds of the rows in use, for the wires' checks: rows above the
+    // The pin counts of the rows in use, for the wires' checks: rows above the
     // highest one in use are free until this load fills them.
-    kinds_.assign(static_cast<size_t>(m_.modsize()) + 1, KindFree);
-    for (int i = 1; i <= offset_; ++i) kinds_[static_cast<size_t>(i)] = static_cast<int8_t>(m_.item(i).itemt);
+    pins_.assign(static_cast<size_t>(m_.modsize()) + 1, FreeRow);
+    for (int i = 1; i <= offset_; ++i) pins_[static_cast<size_t>(i)] = pinsOfKind(m_.item(i).itemt);
     if (offset_ == 0) mode = LoadMode::Load;
     if (mode == LoadMode::Load) {
         offset_ = 0;
