@@ -101,10 +101,15 @@ public:
         using namespace digit_columns;
         constexpr uint64_t Field = (Width == 8 ? ~0ULL : ((uint64_t{1} << (8 * Width)) - 1)) << (8 * First);
         const uint64_t digitMask = ((digits_ & Field) >> 7) * 0xFF;
-        // The field's digits, less '0', moved up so that its last column is
-        // the word's last byte.
-        const uint64_t digits = ((x_ & digitMask) - (Ones * '0' & digitMask)) << (8 * (8 - First - Width));
-        const long n = eightDigitsValue(digits);
+        const uint64_t digits = (x_ & digitMask) - (Ones * '0' & digitMask);  // values; 0 in other columns
+        long n;
+        if constexpr (Width <= 2) {
+            n = static_cast<long>((digits >> (8 * (First + Width - 1))) & 0xFF);
+            if constexpr (Width == 2) n += 10 * static_cast<long>((digits >> (8 * First)) & 0xFF);
+        } else {
+            // Moved up so that the field's last column is the word's last byte.
+            n = eightDigitsValue(digits << (8 * (8 - First - Width)));
+        }
         return (minus_ & Field) != 0 ? -n : n;
     }
 

@@ -78,6 +78,15 @@ inline char* putCompactInteger(char* at, long long v) {
     using namespace integer_forms;
     const unsigned long long n = magnitudeOf(v);
     if (v < 0) *at++ = '-';
+    // Pin numbers and the like: one or two digits, without counting them.
+    if (n < 10) {
+        *at = static_cast<char>('0' + n);
+        return at + 1;
+    }
+    if (n < 100) {
+        std::memcpy(at, DigitPairs + 2 * n, 2);
+        return at + 2;
+    }
     return putDigits(at, n, digitCount(n));
 }
 
@@ -97,8 +106,14 @@ inline char* putPictureInteger(char* at, int places, long long v) {
     constexpr int Narrow = 8;
     static_assert(Narrow <= IntegerFormRoom);
     constexpr long long Fits[Narrow + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-    if (places < 1 || places > Narrow || v >= Fits[places] || v <= -Fits[places - 1])
-        return putPictureIntegerWide(at, places, v);
+    if (places < 1 || places > Narrow) return putPictureIntegerWide(at, places, v);
+    if (v >= Fits[places] || v <= -Fits[places - 1]) {
+        // Too wide for its places: the overflow form.
+        *at++ = '%';
+        at = putCompactInteger(at, v);
+        *at++ = ' ';
+        return at;
+    }
     std::memset(at, ' ', Narrow);
     char* start = integer_forms::putDigitsBefore(at + places, static_cast<uint32_t>(integer_forms::magnitudeOf(v)));
     if (v < 0) start[-1] = '-';
