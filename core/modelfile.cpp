@@ -213,46 +213,40 @@ double elementField(std::string_view line, size_t& pos) {
     return value;
 }
 
-// Fields two to seven of an element line in the editor's own columns: after
-// the element number (and the blank that ends its overflow form "%12345 "),
-// ######, ######, ##, ##, #, # with a blank between and a blank or the end
-// after. `from` is where the number's text ended. The same values the
-// general field reader finds there; false for any other layout.
-bool columnFields(std::string_view line, size_t from, bool overflowNumber, long (&field)[7]) {
-    const size_t base = from + (overflowNumber ? 2 : 1);  // the first of X's columns
-    constexpr size_t Length = 23;                           // up to and with the kind's column
-    if (line.size() < base + Length || (line.size() > base + Length && line[base + Length] != ' ')) return false;
-    constexpr ColumnLayout Position = columnLayout("###### .");  // X or Y, a blank
-    constexpr ColumnLayout Rest = columnLayout("## ## # ");      // W, H, D, blanks between and after
-    const char* const l = line.data() + base;
-    const ColumnWord x(l), y(l + 7), rest(l + 14);
-    const bool ok = line[base - 1] == ' ' && (!overflowNumber || line[from] == ' ') && x.holds(Position) &&
-                    y.holds(Position) && rest.holds(Rest) && static_cast<unsigned char>(l[22] - '0') <= 9;
-    field[1] = x.value<0, 6>();
-    field[2] = y.value<0, 6>();
-    field[3] = rest.value<0, 2>();
-    field[4] = rest.value<3, 2>();
-    field[5] = rest.value<6, 1>();
-    field[6] = l[22] - '0';
-    return ok;
-}
-
-// An element line as the editor writes it: "El", the element number in four
-// columns or in its overflow form ("%12345" and a blank), then the columns
-// above. False for any other layout, which the general reader takes.
+// An element line as the editor writes it, "El", the element number, X, Y,
+// W, H, D and the kind right-aligned in columns of 4, 6, 6, 2, 2, 1 and 1
+// with a blank between and after them; a number too wide for its column
+// takes the overflow form, "%12345" and a blank. False for any other layout,
+// which the general reader takes (and reads to the same values).
 bool editorElementLine(std::string_view line, long (&field)[7]) {
-    if (line.size() < 30) return false;  // "El", the number's four columns and the rest
+    // The first 32 columns, or from the overflow form's end on, the same
+    // columns after it: the blanks before X, then X to the kind.
+    constexpr ColumnLayout Columns = columnLayout("..#### ###### ###### ## ## # # .");
+    constexpr ColumnLayout AfterOverflow = columnLayout(".....  ###### ###### ## ## # # .");
+    if (line.size() < 32) return false;
+    ColumnClasses c;
     if (line[2] != '%') {
-        constexpr ColumnLayout Number = columnLayout("..#### .");  // after "El", then a blank
-        const ColumnWord number(line.data());
-        field[0] = number.value<2, 4>();
-        return number.holds(Number) && columnFields(line, 6, false, field);
+        classifyColumns(line.data(), c);
+        field[0] = fieldValue<2, 4>(c);
+        if (!holdsLayout(c, Columns)) return false;
+    } else {
+        size_t at = 3;
+        long n = 0;
+        while (at < line.size() && at < 12 && static_cast<unsigned char>(line[at] - '0') <= 9)
+            n = n * 10 + (line[at++] - '0');
+        // The columns after it are read from seven before X's first (at + 2).
+        if (at < 5 || line.size() < at - 5 + 32) return false;
+        classifyColumns(line.data() + (at - 5), c);
+        field[0] = n;
+        if (!holdsLayout(c, AfterOverflow)) return false;
     }
-    size_t at = 3;
-    long n = 0;
-    while (at < line.size() && at < 12 && static_cast<unsigned char>(line[at] - '0') <= 9) n = n * 10 + (line[at++] - '0');
-    field[0] = n;
-    return at > 3 && columnFields(line, at, true, field);
+    field[1] = fieldValue<7, 6>(c);
+    field[2] = fieldValue<14, 6>(c);
+    field[3] = fieldValue<21, 2>(c);
+    field[4] = fieldValue<24, 2>(c);
+    field[5] = fieldValue<27, 1>(c);
+    field[6] = fieldValue<29, 1>(c);
+    return true;
 }
 
 // An element line in any other layout: seven blank-separated fields from the

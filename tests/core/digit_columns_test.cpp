@@ -1,15 +1,38 @@
-// Whole numbers in fixed columns: every word over a small alphabet, read
-// eight columns at once, must give what a column-by-column reading gives.
+// Whole numbers in fixed columns: the classes of 32 columns taken at once
+// must be those taken one by one, and every field over a small alphabet must
+// read as a column-by-column reading reads it.
 #include "core/digit_columns.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace zeb {
 namespace {
+
+// Blanks, signs, digits at both ends of their range, the characters on
+// either side of the digits in ASCII, and bytes above 127 whose low seven
+// bits are a digit or a blank.
+const std::string Alphabet = std::string(" -0189/:+") + '\xb5' + '\xa0' + '\xb0';
+
+TEST(DigitColumns, ClassesTakenAtOnceAreThoseTakenOneByOne) {
+    std::mt19937 random(7);
+    std::string text(32, ' ');
+    for (int round = 0; round < 20000; ++round) {
+        for (char& ch : text)
+            ch = round % 2 ? Alphabet[random() % Alphabet.size()] : static_cast<char>(random() % 256);
+        ColumnClasses fast, plain;
+        classifyColumns(text.data(), fast);
+        classifyColumnsOneByOne(text.data(), plain);
+        ASSERT_EQ(fast.digits, plain.digits) << text;
+        ASSERT_EQ(fast.blanks, plain.blanks) << text;
+        ASSERT_EQ(fast.minus, plain.minus) << text;
+        ASSERT_EQ(std::memcmp(fast.values, plain.values, 32), 0) << text;
+    }
+}
 
 // The plain reading of one field: blanks, an optional "-", digits to the end.
 bool referenceRead(const std::string& field, long& value) {
@@ -27,75 +50,76 @@ bool referenceRead(const std::string& field, long& value) {
     return true;
 }
 
-// Calls visit(word) for every eight-character word whose columns marked '*'
-// in `vary` run over `alphabet`; the others are taken from `fixed`.
+// Calls visit(text) for every text whose columns First to First + Width - 1
+// run over `alphabet`; the other columns are taken from `around`.
 template <typename Visit>
-void everyWord(const std::string& alphabet, const char* vary, const char* fixed, Visit visit) {
-    std::string word(fixed, 8);
-    std::vector<int> varying;
-    for (int i = 0; i < 8; ++i)
-        if (vary[i] == '*') varying.push_back(i);
-    std::vector<size_t> digit(varying.size(), 0);
+void everyField(const std::string& alphabet, int first, int width, const std::string& around, Visit visit) {
+    std::string text = around;
+    std::vector<size_t> digit(static_cast<size_t>(width), 0);
     for (;;) {
-        for (size_t k = 0; k < varying.size(); ++k) word[static_cast<size_t>(varying[k])] = alphabet[digit[k]];
-        visit(word);
+        for (int k = 0; k < width; ++k) text[static_cast<size_t>(first + k)] = alphabet[digit[static_cast<size_t>(k)]];
+        visit(text);
         size_t k = 0;
         while (k < digit.size() && ++digit[k] == alphabet.size()) digit[k++] = 0;
         if (k == digit.size()) break;
     }
 }
 
-// One field of Width columns from column First, the columns around it
-// ignored by the layout and filled with characters that would spoil it.
+// One field in a layout that looks at nothing else, the columns around it
+// filled with characters that would spoil it.
 template <int First, int Width>
-void checkOneField(const std::string& alphabet, const char* pattern, const char* vary, const char* fixed) {
-    char layoutPattern[9];
-    std::memcpy(layoutPattern, pattern, 9);
-    const ColumnLayout layout = columnLayout(layoutPattern);
-    everyWord(alphabet, vary, fixed, [&](const std::string& word) {
+void checkOneField(const std::string& alphabet) {
+    char pattern[33];
+    std::memset(pattern, '.', 32);
+    std::memset(pattern + First, '#', Width);
+    pattern[32] = '\0';
+    const ColumnLayout layout = columnLayout(pattern);
+    const std::string around = "-9-9-9-9-9-9-9-9-9-9-9-9-9-9-9-9";
+    everyField(alphabet, First, Width, around, [&](const std::string& text) {
         long expected = 0;
-        const bool ok = referenceRead(word.substr(First, Width), expected);
-        const ColumnWord columns(word.data());
-        ASSERT_EQ(columns.holds(layout), ok) << '"' << word << '"';
+        const bool ok = referenceRead(text.substr(First, Width), expected);
+        ColumnClasses c;
+        classifyColumns(text.data(), c);
+        ASSERT_EQ(holdsLayout(c, layout), ok) << '"' << text << '"';
         if (ok) {
-            ASSERT_EQ((columns.value<First, Width>()), expected) << '"' << word << '"';
+            ASSERT_EQ((fieldValue<First, Width>(c)), expected) << '"' << text << '"';
         }
     });
 }
 
-// Blanks, signs, digits at both ends of their range, the characters on
-// either side of the digits in ASCII, and bytes above 127 whose low seven
-// bits are a digit or a blank.
-const std::string Alphabet = std::string(" -0189/:+") + '\xb5' + '\xa0';
-
 TEST(DigitColumns, EveryNarrowFieldReadsAsColumnByColumn) {
-    checkOneField<7, 1>(Alphabet, ".......#", ".......*", "1-34567x");
-    checkOneField<0, 2>(Alphabet, "##......", "**......", "xxxxxxxx");
-    checkOneField<3, 2>(Alphabet, "...##...", "...**...", "-9 xx9 -");
-    checkOneField<2, 4>(Alphabet, "..####..", "..****..", "El    -1");
+    checkOneField<0, 1>(Alphabet);
+    checkOneField<31, 1>(Alphabet);
+    checkOneField<21, 2>(Alphabet);
+    checkOneField<2, 4>(Alphabet);
+    checkOneField<5, 3>(Alphabet);
 }
 
 TEST(DigitColumns, EveryWideFieldOverFewerCharacters) {
-    checkOneField<0, 6>(" -0459/:", "######..", "******..", "xxxxxx12");
-    checkOneField<2, 6>(" -7", "..######", "..******", "--xxxxxx");
-    checkOneField<0, 8>(" -09x", "########", "********", "xxxxxxxx");
+    checkOneField<7, 6>(" -0459/:");
+    checkOneField<26, 6>(" -7x");
+    checkOneField<0, 8>(" -09x");
+    checkOneField<24, 8>(" -09x");
 }
 
-// A word of three fields with blanks between and after (the size columns of
-// an element line): well-formed exactly when each field reads and each blank
-// column holds a blank.
+// The size columns of an element line, three fields with blanks between and
+// after: well-formed exactly when each field reads and each blank column
+// holds a blank.
 TEST(DigitColumns, SeveralFieldsAndTheirSeparators) {
-    const ColumnLayout layout = columnLayout("## ## # ");
-    everyWord(" -07x", "********", "        ", [&](const std::string& word) {
+    constexpr ColumnLayout layout = columnLayout(".....................## ## # ...");
+    const std::string around(32, 'x');
+    everyField(" -07x", 21, 8, around, [&](const std::string& text) {
         long w = 0, h = 0, d = 0;
-        const bool ok = referenceRead(word.substr(0, 2), w) && referenceRead(word.substr(3, 2), h) &&
-                        referenceRead(word.substr(6, 1), d) && word[2] == ' ' && word[5] == ' ' && word[7] == ' ';
-        const ColumnWord columns(word.data());
-        ASSERT_EQ(columns.holds(layout), ok) << '"' << word << '"';
+        const bool ok = referenceRead(text.substr(21, 2), w) && referenceRead(text.substr(24, 2), h) &&
+                        referenceRead(text.substr(27, 1), d) && text[23] == ' ' && text[26] == ' ' &&
+                        text[28] == ' ';
+        ColumnClasses c;
+        classifyColumns(text.data(), c);
+        ASSERT_EQ(holdsLayout(c, layout), ok) << '"' << text << '"';
         if (ok) {
-            ASSERT_EQ((columns.value<0, 2>()), w) << '"' << word << '"';
-            ASSERT_EQ((columns.value<3, 2>()), h) << '"' << word << '"';
-            ASSERT_EQ((columns.value<6, 1>()), d) << '"' << word << '"';
+            ASSERT_EQ((fieldValue<21, 2>(c)), w) << '"' << text << '"';
+            ASSERT_EQ((fieldValue<24, 2>(c)), h) << '"' << text << '"';
+            ASSERT_EQ((fieldValue<27, 1>(c)), d) << '"' << text << '"';
         }
     });
 }
