@@ -119,25 +119,9 @@ public:
         return any;
     }
 
-    bool nextLine(std::string_view& line) override {
-        // Most lines lie wholly in the block: handed out at once.
-        if (file_ && next_ < end_) {
-            const char* start = block_.data() + next_;
-            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - next_));
-            size_t length = newline ? static_cast<size_t>(newline - start) : 0;
-            if (newline && length <= MaxLineLength + 1 && *start != '\x1a') {
-                next_ += length + 1;
-                if (length > 0 && start[length - 1] == '\r') --length;
-                line = std::string_view(start, length);
-                return true;
-            }
-        }
-        return gatherLine(line);
-    }
-
     // A line across the end of the block, the last line of the file, a line
     // too long or the end-of-file mark.
-    bool gatherLine(std::string_view& line) {
+    bool gatherLine(std::string_view& line) override {
         if (!file_) throwClosed(loc::ReadInput);
         // A line wholly in the block is handed out where it lies; one that
         // runs across the end of the block is gathered in carry_.
@@ -145,10 +129,10 @@ public:
         line = {};
         bool any = false;
         bool ended = false;  // a line end was found
-        while (next_ < end_ || fill()) {
+        while (ahead_ < aheadEnd_ || fill()) {
             any = true;
-            const char* start = block_.data() + next_;
-            const size_t left = end_ - next_;
+            const char* start = ahead_;
+            const size_t left = static_cast<size_t>(aheadEnd_ - ahead_);
             const void* newline = std::memchr(start, '\n', left);
             const size_t length =
                 newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : left;
@@ -156,7 +140,7 @@ public:
             // longer line is noticed).
             if (carry_.size() + length > MaxLineLength + 1) throw LineTooLong();
             if (newline) {
-                next_ += length + 1;
+                ahead_ += length + 1;
                 ended = true;
                 if (carry_.empty()) {
                     line = std::string_view(start, length);
@@ -167,7 +151,7 @@ public:
                 break;
             }
             carry_.append(start, left);
-            next_ = end_;
+            ahead_ = aheadEnd_;
         }
         if (!ended) line = carry_;
         if (!ended && readError_ != 0) {
@@ -186,8 +170,8 @@ public:
 
     bool atEnd() override {
         if (!file_) return true;
-        if (next_ == end_ && !fill()) return true;
-        if (block_[next_] == '\x1a') {
+        if (ahead_ == aheadEnd_ && !fill()) return true;
+        if (*ahead_ == '\x1a') {
             skipToEnd();
             return true;
         }
@@ -198,6 +182,7 @@ public:
         if (!file_) return;
         std::fclose(file_);
         file_ = nullptr;
+        ahead_ = aheadEnd_ = nullptr;  // a read after close() goes to gatherLine(), which refuses it
         untrack(this);
     }
 
@@ -211,7 +196,7 @@ private:
     // read error (readError_ tells which, as errno did).
     bool fill() {
         if (atEof_) return false;
-        next_ = end_ = 0;
+        ahead_ = aheadEnd_ = block_.data();
         ssize_t n;
         do {
             n = ::read(::fileno(file_), block_.data(), block_.size());
@@ -221,20 +206,20 @@ private:
             atEof_ = true;
             return false;
         }
-        end_ = static_cast<size_t>(n);
+        aheadEnd_ = block_.data() + n;
         return true;
     }
 
     void skipToEnd() {
-        next_ = end_ = 0;
+        ahead_ = aheadEnd_ = block_.data();
         atEof_ = true;
     }
 
     std::FILE* file_;
     std::string name_;
     std::vector<char> block_;
-    std::string carry_;          // a line that ran across the end of a block
-    size_t next_ = 0, end_ = 0;  // the unread part of block_
+    // ahead_ to aheadEnd_ is the unread part of block_.
+    std::string carry_;  // a line that ran across the end of a block
     bool atEof_ = false;
     int readError_ = 0;
 };
