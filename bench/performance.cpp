@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -498,28 +499,41 @@ Model orphans(int n) {
     return m;
 }
 
-// The median time of `work` on a fresh copy of `model`, the copying not
-// timed; a sample adds up `batch` such runs, so that short work is timed over
-// a stretch the clock resolves well.
-double timeOnCopy(const Model& model, int reps, const std::function<void(Model&)>& work, int batch = 1) {
-    std::vector<double> t;
-    Model copy = model;
-    for (int r = 0; r < reps; ++r) {
+// Timed runs at each size by turns, `rounds` times; the median per size. By
+// turns, so that the machine's changes of speed fall on every size alike
+// (measured one size after the other, a slower minute during the last size
+// alone showed as a step of 2.7 where the others were 2.0).
+std::vector<double> sizesByTurns(int rounds, const std::vector<std::function<double()>>& runAtSize) {
+    std::vector<std::vector<double>> times(runAtSize.size());
+    for (int r = 0; r < rounds; ++r)
+        for (size_t k = 0; k < runAtSize.size(); ++k) times[k].push_back(runAtSize[k]());
+    std::vector<double> medians;
+    for (auto& t : times) medians.push_back(median(t));
+    return medians;
+}
+
+// One timed run of `work` on a fresh copy of `model` (the copying not
+// timed), averaged over `batch` runs where one is too short to time alone.
+std::function<double()> onFreshCopies(Model model, std::function<void(Model&)> work, int batch = 1) {
+    return [model = std::move(model), work = std::move(work), batch] {
+        Model copy = model;
         double sum = 0;
         for (int b = 0; b < batch; ++b) {
             copy = model;
             sum += secondsOf([&] { work(copy); });
         }
-        t.push_back(sum / batch);
-    }
-    return median(t);
+        return sum / batch;
+    };
 }
 
 void scalingRows() {
+    constexpr int Rounds = 15;
     const int sizes[] = {1000, 2000, 4000, 8000};
-    auto row = [&](const char* what, const std::function<double(int)>& timeAt) {
-        std::vector<double> t;
-        for (int n : sizes) t.push_back(timeAt(n));
+    // `runAt(n)` makes what one timed run at size n does.
+    auto row = [&](const char* what, const std::function<std::function<double()>(int)>& runAt) {
+        std::vector<std::function<double()>> runs;
+        for (int n : sizes) runs.push_back(runAt(n));
+        const std::vector<double> t = sizesByTurns(Rounds, runs);
         double worst = 0;
         std::string steps;
         for (size_t i = 1; i < t.size(); ++i) {
@@ -536,8 +550,7 @@ void scalingRows() {
     // B's analysis of the diagram `build` makes of n groups.
     auto analysisAt = [](Model (*build)(int)) {
         return [build](int n) {
-            const Model m = build(n);
-            return timeOnCopy(m, 11, [](Model& c) {
+            return onFreshCopies(build(n), [](Model& c) {
                 const DiagramAnalysis a = analyseDiagram(c);
                 if (!a.refusal.empty()) {
                     std::printf("B refused: %s\n", a.refusal.c_str());
@@ -549,28 +562,36 @@ void scalingRows() {
     row("B, chain of summers", analysisAt(summerChain));
     row("B, chain of junctions", analysisAt(junctionChain));
 
-    row("E, gaps to close", [](int n) {
-        const Model m = gappy(n);
-        Options options = parseOptions("-ec -#" + std::to_string(m.modsize()));
-        Model edited(m.modsize());
-        Platform platform(makeHeadlessBackend());
-        Editor ed(edited, platform, options);
-        std::vector<double> t;
-        for (int r = 0; r < 11; ++r) {
-            ed.model = m;
-            t.push_back(secondsOf([&] { dispatch(ed, "E"); }));
-            if (ed.model.item(n).itemt == KindFree) {
+    // An editor for each size, kept for the whole row.
+    struct EditorAt {
+        Model model, edited;
+        Options options;
+        Platform platform;
+        Editor editor;
+        explicit EditorAt(Model m)
+            : model(std::move(m)),
+              edited(model.modsize()),
+              options(parseOptions("-ec -#" + std::to_string(model.modsize()))),
+              platform(makeHeadlessBackend()),
+              editor(edited, platform, options) {}
+    };
+    std::vector<std::unique_ptr<EditorAt>> editors;
+    row("E, gaps to close", [&](int n) {
+        editors.push_back(std::make_unique<EditorAt>(gappy(n)));
+        EditorAt* at = editors.back().get();
+        return std::function<double()>([at, n] {
+            at->editor.model = at->model;
+            const double t = secondsOf([&] { dispatch(at->editor, "E"); });
+            if (at->editor.model.item(n).itemt == KindFree) {
                 std::printf("E left a gap\n");
                 ++failures;
             }
-        }
-        return median(t);
+            return t;
+        });
     });
 
-    row("orphan removal", [](int n) {
-        const Model m = orphans(n);
-        return timeOnCopy(m, 21, [](Model& c) { removeOrphans(c); }, 64000 / n);
-    });
+    row("orphan removal",
+        [](int n) { return onFreshCopies(orphans(n), [](Model& c) { removeOrphans(c); }, 64000 / n); });
 }
 
 }  // namespace
