@@ -339,8 +339,8 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
         const int kind = static_cast<int>(field[6]);
 
         if (number < 1) {
-            console_.printLine("Terminating LOAD. Element number " + compactForm(static_cast<double>(field[0])) + " on " +
-                               lineName(elementLineNo) + " is below 1");
+            console_.printLine("Terminating LOAD. Element number " + compactForm(static_cast<double>(field[0])) +
+                               " on " + lineName(elementLineNo) + " is below 1");
             freeRowsOfThisLoad();
             return false;
         }
@@ -354,8 +354,8 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
         const bool knownKind = kind >= KindFree && kind <= KindCircle;
         if (!knownKind) {
             skippedElement_ = true;
-            console_.printLine("El " + compactForm(static_cast<double>(field[0])) + " on " + lineName(elementLineNo) + " has unknown type " +
-                               compactForm(static_cast<double>(field[6])) + " and is not loaded");
+            console_.printLine("El " + compactForm(static_cast<double>(field[0])) + " on " + lineName(elementLineNo) +
+                               " has unknown type " + compactForm(static_cast<double>(field[6])) + " and is not loaded");
         }
 
         // The row is written in place (a load that stops later frees it
