@@ -354,8 +354,9 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
         const bool knownKind = kind >= KindFree && kind <= KindCircle;
         if (!knownKind) {
             skippedElement_ = true;
-            console_.printLine("El " + compactForm(static_cast<double>(field[0])) + " on " + lineName(elementLineNo) +
-                               " has unknown type " + compactForm(static_cast<double>(field[6])) + " and is not loaded");
+            console_.printLine("El " + compactForm(static_cast<double>(field[0])) + " on " +
+                               lineName(elementLineNo) + " has unknown type " +
+                               compactForm(static_cast<double>(field[6])) + " and is not loaded");
         }
 
         // The row is written in place (a load that stops later frees it
@@ -424,7 +425,8 @@ bool compactWire(std::string_view line, long (&value)[4], bool& tooLarge) {
         if (negative) ++at;
         const char* const digits = at;
         uint64_t n = 0;  // wraps harmlessly on a run too long to be taken here
-        while (at < end && static_cast<unsigned char>(*at - '0') <= 9) n = n * 10 + static_cast<unsigned char>(*at++ - '0');
+        while (at < end && static_cast<unsigned char>(*at - '0') <= 9)
+            n = n * 10 + static_cast<unsigned char>(*at++ - '0');
         if (at == digits || at - digits > 9) return false;
         if (k < 3 ? (at == end || *at++ != ',') : at != end) return false;
         const long v = static_cast<long>(n);
