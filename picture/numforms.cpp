@@ -49,27 +49,10 @@ void appendStringText(std::string& out, double v) {
     appendStringForm(out, v);
 }
 
-// The first `width` characters of the fixed string form (fixedStringForm),
-// rewritten in place from the string form.
+// The first `width` characters of the fixed string form.
 void appendCut(std::string& out, double v, size_t width) {
-    const size_t start = out.size();
-    appendStringText(out, v);
-    const size_t e = out.find('E', start);
-    if (e != std::string::npos && e + 1 < out.size() && out[e + 1] == '-') {
-        // sign, d1 [ "." d2...dn ], "E-", three digits k: the sign, ".",
-        // k - 1 zeros and the digits, of which only `width` characters stay.
-        const int k = std::atoi(out.c_str() + e + 2);
-        char digits[32];
-        size_t n = 0;
-        for (size_t i = start + 1; i < e && n < sizeof digits; ++i) {
-            if (out[i] != '.') digits[n++] = out[i];
-        }
-        out.resize(start + 1);
-        out += '.';
-        out.append(std::min(static_cast<size_t>(k > 0 ? k - 1 : 0), width), '0');
-        out.append(digits, std::min(n, width));
-    }
-    if (out.size() > start + width) out.resize(start + width);
+    const std::string fixed = fixedStringForm(v);
+    out.append(fixed, 0, std::min(width, fixed.size()));
 }
 
 }  // namespace
