@@ -188,20 +188,28 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Each run, which times itself, by turns, `rounds` times; the median of each.
+// By turns, so that the machine's changes of speed fall on every run alike.
+std::vector<double> mediansByTurns(int rounds, const std::vector<std::function<double()>>& runs) {
+    std::vector<std::vector<double>> times(runs.size());
+    for (int r = 0; r < rounds; ++r)
+        for (size_t k = 0; k < runs.size(); ++k) times[k].push_back(runs[k]());
+    std::vector<double> medians;
+    for (auto& t : times) medians.push_back(median(t));
+    return medians;
+}
+
 // Runs the tasks by turns, `rounds` times; the median time of each.
 // `settle`, when given, runs untimed before each task.
 std::vector<double> alternately(int rounds, const std::vector<std::function<void()>>& tasks,
                                 const std::function<void()>& settle = {}) {
-    std::vector<std::vector<double>> times(tasks.size());
-    for (int r = 0; r < rounds; ++r) {
-        for (size_t t = 0; t < tasks.size(); ++t) {
+    std::vector<std::function<double()>> runs;
+    for (const auto& task : tasks)
+        runs.push_back([&task, &settle] {
             if (settle) settle();
-            times[t].push_back(secondsOf(tasks[t]));
-        }
-    }
-    std::vector<double> medians;
-    for (auto& t : times) medians.push_back(median(t));
-    return medians;
+            return secondsOf(task);
+        });
+    return mediansByTurns(rounds, runs);
 }
 
 int failures = 0;
@@ -499,19 +507,6 @@ Model orphans(int n) {
     return m;
 }
 
-// Timed runs at each size by turns, `rounds` times; the median per size. By
-// turns, so that the machine's changes of speed fall on every size alike
-// (measured one size after the other, a slower minute during the last size
-// alone showed as a step of 2.7 where the others were 2.0).
-std::vector<double> sizesByTurns(int rounds, const std::vector<std::function<double()>>& runAtSize) {
-    std::vector<std::vector<double>> times(runAtSize.size());
-    for (int r = 0; r < rounds; ++r)
-        for (size_t k = 0; k < runAtSize.size(); ++k) times[k].push_back(runAtSize[k]());
-    std::vector<double> medians;
-    for (auto& t : times) medians.push_back(median(t));
-    return medians;
-}
-
 // One timed run of `work` on a fresh copy of `model` (the copying not
 // timed), averaged over `batch` runs where one is too short to time alone.
 std::function<double()> onFreshCopies(Model model, std::function<void(Model&)> work, int batch = 1) {
@@ -533,7 +528,10 @@ void scalingRows() {
     auto row = [&](const char* what, const std::function<std::function<double()>(int)>& runAt) {
         std::vector<std::function<double()>> runs;
         for (int n : sizes) runs.push_back(runAt(n));
-        const std::vector<double> t = sizesByTurns(Rounds, runs);
+        // The sizes by turns: measured one after the other, a slower minute
+        // during the last size alone showed as a step of 2.7 where the others
+        // were 2.0.
+        const std::vector<double> t = mediansByTurns(Rounds, runs);
         double worst = 0;
         std::string steps;
         for (size_t i = 1; i < t.size(); ++i) {
