@@ -148,6 +148,9 @@ const char* undoStepName(const std::string& key);
 // After every command: what it changed becomes the step `stepName`, or with
 // nullptr joins the history without a step; then the window title.
 void afterCommand(Editor& ed, const char* stepName);
+// After a cursor move while a wire is routed with autocorner on: the corner
+// it placed at a turn is a step of its own.
+void afterAutocorner(Editor& ed);
 // "ZEBEDIT - loop.zem", with " *" while changes are not saved.
 void updateWindowTitle(Editor& ed);
 std::string modelDisplayName(const Editor& ed);

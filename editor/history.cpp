@@ -3,7 +3,8 @@
 //
 // The dispatch calls afterCommand once per command, whatever the command did:
 // a key that changes the tables makes a step of what changed, any other key
-// lets its side effects join the history's baseline. The command families
+// leaves its side effects pending in the history. The loop also calls it after
+// a cursor move that may have placed an autocorner corner. The command families
 // themselves know nothing of undo; only save, load and clear tell the history
 // when the model is what its file holds (markSaved).
 #include <string>
@@ -95,6 +96,8 @@ void afterCommand(Editor& ed, const char* stepName) {
         ed.history.absorb(ed.model);
     updateWindowTitle(ed);
 }
+
+void afterAutocorner(Editor& ed) { afterCommand(ed, stepNameOfCharacter('c')); }
 
 void cmdUndo(Editor& ed) {
     cancelWireInProgress(ed);

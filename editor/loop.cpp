@@ -97,7 +97,9 @@ void reanchorWire(Editor& ed) {
 void loopPass(Editor& ed) {
     EditorState& st = ed.st;
     std::string key = ed.platform.inkey();
+    const bool routing = st.autocorner && st.wireInProgress;
     ed.feedbackAndMovement(key);
+    if (routing && st.moved) afterAutocorner(ed);
     key = ed.mouseButtonKey(key);
 
     if ((!key.empty() || st.moved) && st.attributesPending) {

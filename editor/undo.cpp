@@ -19,6 +19,15 @@ void collect(const std::vector<Row>& before, const std::vector<Row>& after, std:
         if (!(before[i] == after[i])) out.push_back({static_cast<int>(i), before[i], after[i]});
 }
 
+// The same rows changed to the same values.
+template <class Change>
+bool sameAfter(const std::vector<Change>& a, const std::vector<Change>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].index != b[i].index || !(a[i].after == b[i].after)) return false;
+    return true;
+}
+
 // What a model file holds of an element row: nothing of a free row, and no
 // first contact row (contacts are derived on loading).
 bool sameInFile(const Element& a, const Element& b) {
@@ -50,6 +59,7 @@ void UndoHistory::reset(const Model& model) {
     redo_.clear();
     used_ = 0;
     baseline_ = copyOf(model);
+    pending_ = Step{};
     saved_ = fileContentOf(model);
     savedBeforeCommand_.reset();
 }
@@ -64,6 +74,11 @@ UndoHistory::Step UndoHistory::difference(const Model& model) const {
     step.loadnameBefore = baseline_.loadname;
     step.loadnameAfter = model.loadname;
     return step;
+}
+
+bool UndoHistory::sameRows(const Step& a, const Step& b) {
+    return sameAfter(a.items, b.items) && sameAfter(a.links, b.links) && sameAfter(a.contacts, b.contacts) &&
+           a.sketchAfter == b.sketchAfter && a.loadnameAfter == b.loadnameAfter;
 }
 
 bool UndoHistory::empty(const Step& step) {
@@ -91,7 +106,7 @@ bool UndoHistory::record(const Model& model, const std::string& name) {
     Step step = difference(model);
     std::shared_ptr<const Tables> savedBefore = std::move(savedBeforeCommand_);
     savedBeforeCommand_.reset();
-    if (empty(step)) return false;
+    if (empty(step) || sameRows(step, pending_)) return false;
     step.name = name;
     if (savedBefore) {
         step.savedChanged = true;
@@ -105,6 +120,7 @@ bool UndoHistory::record(const Model& model, const std::string& name) {
     for (const Step& r : redo_) used_ -= r.bytes;
     redo_.clear();
     apply(baseline_, step);
+    pending_ = Step{};
     used_ += step.bytes;
     undo_.push_back(std::move(step));
     // The newest step always stays, however large it is.
@@ -124,8 +140,9 @@ void UndoHistory::absorb(const Model& model) {
         reset(model);
         return;
     }
-    const Step step = difference(model);
-    if (!empty(step)) apply(baseline_, step);
+    // The name a save gave stays, whatever is undone or redone later.
+    baseline_.loadname = model.loadname;
+    pending_ = difference(model);
 }
 
 void UndoHistory::apply(Tables& tables, const Step& step) {
@@ -156,6 +173,7 @@ void UndoHistory::applySide(Model& model, const Step& step, bool after) {
         model.loadname = after ? step.loadnameAfter : step.loadnameBefore;
     if (step.savedChanged) saved_ = after ? step.savedAfter : step.savedBefore;
     baseline_ = copyOf(model);
+    pending_ = Step{};
 }
 
 std::string UndoHistory::undo(Model& model) {

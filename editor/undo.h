@@ -12,8 +12,14 @@
 // budget; past the budget the oldest steps go first.
 //
 // Commands that are not undone (views, overlays, saves) still change a few
-// columns (a redraw resolves the wires, a save removes corners without wires);
-// `absorb` takes those into the baseline without a step.
+// columns (a redraw resolves the wires, a save removes corners without wires).
+// The baseline does not take those in: `absorb` only remembers them as
+// pending. The next step holds them with the command's own rows, and an undo
+// or redo starts from the baseline, so they are undone with the step they
+// came after. A save's removal of a corner is thus undone together with the
+// undo or redo that needs the corner again, and every state the history
+// gives back is one the editor was in. A command that changed nothing beyond
+// the pending rows makes no step.
 //
 // Unsaved changes: the history also keeps the file content as it was last
 // saved or loaded (element rows in use, wire ends, the sketch flag) and
@@ -47,7 +53,9 @@ public:
     // `name` ("delete", "block"); a new step clears the redo steps. False
     // when the command changed nothing.
     bool record(const Model& model, const std::string& name);
-    // After a command that is not undone: its changes join the baseline.
+    // After a command that is not undone: its changes are kept pending (they
+    // join the next step, an undo or redo drops them); a new model name
+    // (a save under another name) stays.
     void absorb(const Model& model);
 
     bool canUndo() const { return !undo_.empty(); }
@@ -99,6 +107,8 @@ private:
     // The differences between the baseline and the model; empty when none.
     Step difference(const Model& model) const;
     static bool empty(const Step& step);
+    // Both change the same rows to the same values.
+    static bool sameRows(const Step& a, const Step& b);
     static size_t sizeOf(const Step& step);
     // The baseline takes a step's new rows.
     static void apply(Tables& tables, const Step& step);
@@ -115,6 +125,8 @@ private:
     size_t budget_;
     size_t used_ = 0;
     Tables baseline_;
+    // What commands that are not undone changed since the baseline.
+    Step pending_;
     std::shared_ptr<const Tables> saved_;
     // What was saved before the command now running marked the model saved.
     std::shared_ptr<const Tables> savedBeforeCommand_;

@@ -271,6 +271,85 @@ TEST(Undo, TheBudgetDropsTheOldestSteps) {
     EXPECT_EQ(h.countKind(KindInput), 2);  // the two oldest stay
 }
 
+// Autocorner places a corner when an arrow-key route turns: a step of its
+// own, so an undo right after it takes the corner away and not the input it
+// runs from (which used to leave a wire from a missing element).
+TEST(Undo, AnAutocornerCornerIsAStepOfItsOwn) {
+    Session alone("undo-autocorner-alone");
+    alone.h.at(0, 0).type("i").key("Esc");
+    const std::string inputAlone = alone.save();
+
+    Session s("undo-autocorner");
+    s.h.run();
+    const std::string empty = s.save();
+    s.h.at(0, 0).type("i");
+    for (int i = 0; i < 4; ++i) s.h.key("Right");
+    for (int i = 0; i < 4; ++i) s.h.key("Up");
+    s.h.run();
+    ASSERT_EQ(s.h.countKind(KindCorner), 1);
+    const std::string routed = s.save();
+    s.h.key("CtrlZ");
+    s.h.run();
+    EXPECT_TRUE(s.h.shown("Undone: corner"));
+    EXPECT_EQ(s.save(), inputAlone);
+    s.h.key("CtrlZ");
+    s.h.run();
+    EXPECT_TRUE(s.h.shown("Undone: input"));
+    EXPECT_EQ(s.save(), empty);
+    s.h.keys({"CtrlY", "CtrlY"});
+    EXPECT_EQ(s.save(), routed);
+}
+
+// The corner alone changes the title: its step is an unsaved change.
+TEST(Undo, AnAutocornerCornerMarksTheModelUnsaved) {
+    Session s("undo-autocorner-title");
+    s.h.at(0, 0).type("i").keys({"Right", "Right", "Right", "Right"});
+    s.h.run();
+    s.save();
+    // The save ends nothing: the wire from the input is still being drawn.
+    ASSERT_TRUE(s.h.state().wireInProgress);
+    ASSERT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem");
+    s.h.keys({"Up", "Up", "Up", "Up"});
+    s.h.run();
+    ASSERT_EQ(s.h.countKind(KindCorner), 1);
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem *");
+}
+
+// A save removes corners without wires; redoing past it brings back the wire
+// to such a corner together with the corner.
+TEST(Undo, RedoAfterASaveBetweenRedosGivesTheBytesBeforeTheUndos) {
+    Session s("undo-save-between-redos");
+    s.h.at(0, 0).type(".").type("6").type(".");
+    const std::string after = s.save();
+    s.h.keys({"CtrlZ", "CtrlZ", "CtrlY"});
+    s.save();
+    s.h.key("CtrlY");
+    EXPECT_EQ(s.save(), after);
+    // And back: two undos give the empty model again.
+    s.h.keys({"CtrlZ", "CtrlZ"});
+    s.h.run();
+    EXPECT_EQ(s.h.countKind(KindCorner), 0);
+    EXPECT_EQ(s.h.countLinks(), 0);
+}
+
+// The same with undos: a save between them removes the corner the older step
+// made a wire from; undoing that step gives the wire back with its corner.
+TEST(Undo, UndoAfterASaveBetweenUndosGivesTheBytesOfEachStep) {
+    Session s("undo-save-between-undos");
+    s.h.at(0, 0).type(".").type("6").type(".");
+    const std::string wire = s.save();
+    s.h.at(0, 64).type("I");
+    const std::string withInput = s.save();
+    s.h.key("CtrlZ");
+    EXPECT_EQ(s.save(), wire);
+    s.h.key("CtrlZ");  // the second corner and its wire go: corner 1 is left alone
+    s.save();          // and removed by the save
+    s.h.key("CtrlY");
+    EXPECT_EQ(s.save(), wire);
+    s.h.key("CtrlY");
+    EXPECT_EQ(s.save(), withInput);
+}
+
 TEST(Undo, TheDefaultBudgetIs64MiB) {
     Harness h;
     EXPECT_EQ(h.editor.history.budget(), size_t{64} << 20);
