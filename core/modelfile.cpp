@@ -701,12 +701,12 @@ void writeModel(const Model& model, OutputFile& out) {
     piece.flush();
 }
 
-void saveModel(Model& model, const std::string& name, Console& console) {
+void saveModel(Model& model, const std::string& name, Console& console, Existing existing) {
     console.printLine("Saving to " + name);
     model.loadname = name;
     console.wait(1);
     console.clearScreen();
-    std::unique_ptr<OutputFile> out = createOutput(name, console);
+    std::unique_ptr<OutputFile> out = createOutput(name, console, existing);
 
     console.printLine("Saving " + printForm(static_cast<double>(model.highestElement())) + " elements   +   " +
                       printForm(static_cast<double>(model.highestLink())) + " links,   using   " +

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/files.h"
+
 namespace zeb {
 
 class Model;
@@ -12,8 +14,10 @@ class OutputFile;
 
 enum class LoadMode { Load, Join };
 
-// Writes the whole model under `name` (messages through the console).
-void saveModel(Model& model, const std::string& name, Console& console);
+// Writes the whole model under `name` (messages through the console). The
+// crash save keeps an existing file (Existing::Keep): the save is refused.
+void saveModel(Model& model, const std::string& name, Console& console,
+               Existing existing = Existing::Replace);
 
 // Writes the file's text (header to last wire line) to an opened output.
 // saveModel() is this plus its messages, the file creation and the console wait.

@@ -46,11 +46,18 @@ int zebeditMain(int argc, char** argv);
 // five-second rule with the crash save to "zebsalve.zem", back to graphics.
 void editorTrap(Editor& ed, const ZebError& error);
 // Saves the model to "zebsalve.zem" as the save dialog does (tidyForSave, then
-// the model file writer). When that file cannot be written (read-only, a
-// folder of that name) the model goes to "zebsalve-PID.zem" beside it or in
-// the temporary folder. Returns the name written, "" when none could be. An
-// error inside it is reported, never trapped again.
+// the model file writer), never over an existing file. When that file exists
+// or cannot be written (read-only, a folder of that name) the model goes to
+// "zebsalve-PID.zem" (created exclusively) in the current folder, in $TMPDIR
+// or in /tmp. Returns the name written, "" when none could be. An error
+// inside it is reported, never trapped again.
 std::string crashSave(Model& model, Console& console);
+// The crash save, then a line on standard error: "zebedit: WHY; the model was
+// saved to NAME", or which places were tried. False when nothing was saved.
+bool crashSaveAndSay(Model& model, Console& console, const std::string& why);
+// The crash save of a run ended by signal `signo`; the exit status: 128 +
+// signo when the model was saved, 1 when it could not be saved anywhere.
+int saveAfterSignal(Model& model, int signo);
 
 // Line editor: edits `line` in place from the current text position.
 // Returns the key that ended the edit, "\r" (RETURN) or "\x1b" (Esc); on Esc
@@ -62,6 +69,11 @@ std::string editLine(Editor& ed, std::string& line, const std::string& restore,
 std::string editLine(Editor& ed, std::string& text, int row, int col);
 // The save dialog; returns false when the user cancelled.
 bool saveDialog(Editor& ed);
+// Before "B", "H" or "P" writes the file `name`: false, back in the drawing,
+// when it is the loaded model (whatever its spelling; the message line says
+// so) or a file that is there already and the save dialog's question about it
+// is not answered with RETURN. Devices ("con", "prn") are always written.
+bool mayWriteOver(Editor& ed, const std::string& name);
 // The name rules of the save dialog: empty -> "con.zem"; no "." in the last
 // path component -> ".zem" appended; otherwise the extension is cut to three
 // characters after the first "." of the last component.

@@ -266,6 +266,7 @@ void cmdExportMatlab(Editor& ed) {
         return;
     }
 
+    if (!mayWriteOver(ed, name)) return;
     if (onScreen) ed.textScreen();
     std::unique_ptr<OutputFile> out = createOutput(name, con);
     bool inQ = false;

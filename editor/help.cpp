@@ -272,6 +272,7 @@ void cmdHelpCopy(Editor& ed) {
     ed.clearMessageLine();
     const std::string name = con.input("Write helpfile to [prn|con|filename] : ");
     if (name.empty()) throw ZebError(err::BadFileName, loc::CreateOutput, "no file name");
+    if (!mayWriteOver(ed, name)) return;
     const bool onScreen = isConsoleName(name);
     // On the console the text is shown on the text screen and stays there
     // until a key is pressed; the redraw would wipe it at once otherwise.
@@ -315,6 +316,7 @@ void cmdListAttributes(Editor& ed) {
     ed.clearMessageLine();
     std::string name = con.input("Attributes to filename : ");
     if (name.empty()) name = "con";
+    if (!mayWriteOver(ed, name)) return;
     const bool onScreen = isConsoleName(name);
     if (onScreen) ed.textScreen();
     std::unique_ptr<OutputFile> out = createOutput(name, con);

@@ -138,6 +138,36 @@ std::string editLine(Editor& ed, std::string& text, int row, int col) {
 
 std::string saveFileName(const std::string& answer) { return completeSaveName(answer); }
 
+namespace {
+
+// The save dialog's question for a name that is there already; true when it
+// is answered with RETURN.
+bool overwriteConfirmed(Editor& ed, const std::string& name) {
+    Platform& p = ed.platform;
+    p.tone(2000, 0.2);
+    p.print("File " + name + " already exists. RETURN to overwrite, else ESC.");
+    return p.waitKey(false) == KeyEnter;
+}
+
+}  // namespace
+
+bool mayWriteOver(Editor& ed, const std::string& name) {
+    if (isConsoleName(name) || isPrinterName(name)) return true;
+    std::string refusal;
+    if (sameFile(name, ed.model.loadname)) {
+        refusal = "File " + name + " is the model file. Nothing written.";
+        ed.platform.print(refusal);
+        ed.beep();
+        ed.wait(1.0);
+    } else if (!fileExists(name) || overwriteConfirmed(ed, name)) {
+        return true;
+    }
+    ed.backToGraphics();
+    if (!refusal.empty()) ed.message(refusal);
+    ed.showPromptAgain();
+    return false;
+}
+
 bool saveDialog(Editor& ed) {
     Model& model = ed.model;
     Platform& p = ed.platform;
@@ -162,11 +192,7 @@ bool saveDialog(Editor& ed) {
         name = saveFileName(name);
 
         const bool console = isConsoleName(name);
-        if (!console && fileExists(name)) {
-            p.tone(2000, 0.2);
-            p.print("File " + name + " already exists. RETURN to overwrite, else ESC.");
-            if (p.waitKey(false) != KeyEnter) continue;
-        }
+        if (!console && fileExists(name) && !overwriteConfirmed(ed, name)) continue;
         // Showing the model on the screen or sending it to the printer is no
         // save under a new name: the model keeps the name it is saved under.
         const bool device = console || isPrinterName(name);

@@ -12,8 +12,8 @@
 // command line.
 //
 // Nothing the user drew is lost when the program is ended from outside:
-// SIGTERM, SIGHUP and SIGINT save the model to "zebsalve.zem", as the crash
-// save does, and end the program. The signal only sets a flag; the back end
+// SIGTERM, SIGHUP and SIGINT save the model as the crash save does (to
+// "zebsalve.zem" when no such file exists) and end the program. The signal only sets a flag; the back end
 // wrapper below notices it at the next poll or wait (every loop pass and
 // every prompt polls), so the save runs in normal program context.
 #include <csignal>
@@ -189,11 +189,7 @@ void screenshotAtEnd(Platform& platform, const std::string& path) {
 // says on standard error where the model went.
 void saveOnTheWayOut(Model& model, const char* why) {
     QuietConsole quiet;
-    const std::string saved = crashSave(model, quiet);
-    if (!saved.empty())
-        std::fprintf(stderr, "zebedit: %s; the model was saved to %s\n", why, saved.c_str());
-    else
-        std::fprintf(stderr, "zebedit: %s; the model could not be saved to zebsalve.zem\n", why);
+    crashSaveAndSay(model, quiet, why);
 }
 
 }  // namespace
@@ -285,8 +281,7 @@ int zebeditMain(int argc, char** argv) {
         return editor && editor->st.outputFailed ? ExitError : ExitWritten;
     } catch (const SignalExit& s) {
         signals->armed = false;
-        if (model) saveOnTheWayOut(*model, "ended by a signal");
-        return 128 + s.signo;
+        return model ? saveAfterSignal(*model, s.signo) : 128 + s.signo;
     } catch (const ZebError& e) {
         // An error the trap could not survive (for example at start-up).
         signals->armed = false;

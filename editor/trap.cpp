@@ -3,9 +3,13 @@
 // a second error within five seconds of the last survived one saves the model
 // to "zebsalve.zem" and ends the program.
 //
-// The crash save is the last chance for the drawing, so a "zebsalve.zem" that
-// cannot be written (read-only, a folder of that name) does not end it: the
-// model goes to a name of this process's own, and standard error says where.
+// The crash save is the last chance for the drawing, and it never replaces
+// an older rescue: "zebsalve.zem" is written only when no file of that name
+// exists (another editor's rescue, perhaps written a moment ago). When it
+// exists or cannot be written (read-only, a folder of that name) the model
+// goes to a name of this process's own, created exclusively: in the current
+// folder, then in $TMPDIR, then in /tmp. Standard error says where it went,
+// or every place that was tried.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@
 #include "editor/editor.h"
 #include "platform/files.h"
 #include "platform/locations.h"
+#include "platform/quiet_console.h"
 
 namespace zeb {
 
@@ -33,19 +38,34 @@ namespace {
 constexpr const char* CrashFile = "zebsalve.zem";
 // The status of a run that ended by the crash save and saved the model.
 constexpr int ExitCrashSaved = 2;
+// Names of this process's own in each folder, for names that are taken.
+constexpr int NamesPerFolder = 5;
 
-// "zebsalve.zem", then names that hold the process id, which no other running
-// program uses: beside it first, then in the temporary folder (for a folder
-// that cannot be written at all).
+// The folders the crash save may use, in order: the current one, $TMPDIR,
+// /tmp ("" for the current folder; the others end in "/").
+std::vector<std::string> crashFolders() {
+    std::vector<std::string> folders = {""};
+    const char* tmp = std::getenv("TMPDIR");
+    for (std::string folder : {std::string(tmp ? tmp : ""), std::string("/tmp")}) {
+        if (folder.empty()) continue;
+        if (folder.back() != '/') folder += '/';
+        bool known = false;
+        for (const std::string& f : folders) known |= f == folder;
+        if (!known) folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::string ownName(const std::string& folder, int n) {
+    return folder + "zebsalve-" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : "") + ".zem";
+}
+
+// "zebsalve.zem", then in every folder the names that hold the process id,
+// which no other running program uses.
 std::vector<std::string> crashFileNames() {
     std::vector<std::string> names = {CrashFile};
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string tmpFolder = tmp && *tmp ? tmp : "/tmp";
-    const std::string pid = std::to_string(::getpid());
-    for (const std::string& folder : {std::string(), tmpFolder + "/"}) {
-        for (int n = 0; n < 5; ++n) {
-            names.push_back(folder + "zebsalve-" + pid + (n ? "-" + std::to_string(n) : "") + ".zem");
-        }
+    for (const std::string& folder : crashFolders()) {
+        for (int n = 0; n < NamesPerFolder; ++n) names.push_back(ownName(folder, n));
     }
     return names;
 }
@@ -56,17 +76,30 @@ bool taken(const std::string& name) {
     return ::lstat(name.c_str(), &st) == 0;
 }
 
+// "zebsalve.zem, zebsalve-PID.zem, /var/tmp/zebsalve-PID.zem or
+// /tmp/zebsalve-PID.zem": the places tried, for the message that none took
+// the model.
+std::string placesTried() {
+    std::vector<std::string> places = {CrashFile};
+    for (const std::string& folder : crashFolders()) places.push_back(ownName(folder, 0));
+    std::string text;
+    for (size_t i = 0; i < places.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == places.size() ? " or " : ", ") + places[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string crashSave(Model& model, Console& console) {
     tidyForSave(model);
     for (const std::string& name : crashFileNames()) {
-        // A second name is never one that is there already.
-        if (name != CrashFile && taken(name)) continue;
+        // A name that is there already is never written, "zebsalve.zem" least of all.
+        if (taken(name)) continue;
         // An error inside the crash save is reported and moves on to the next
         // name; it never enters the trap again, so the program cannot loop here.
         try {
-            saveModel(model, name, console);
+            saveModel(model, name, console, Existing::Keep);
             if (name != CrashFile) console.printLine("The model was saved in " + name + ".");
             return name;
         } catch (const ZebError& e) {
@@ -82,6 +115,22 @@ std::string crashSave(Model& model, Console& console) {
     } catch (...) {
     }
     return {};
+}
+
+bool crashSaveAndSay(Model& model, Console& console, const std::string& why) {
+    const std::string saved = crashSave(model, console);
+    if (saved.empty()) {
+        std::fprintf(stderr, "zebedit: %s; the model could not be saved to %s\n", why.c_str(),
+                     placesTried().c_str());
+        return false;
+    }
+    std::fprintf(stderr, "zebedit: %s; the model was saved to %s\n", why.c_str(), saved.c_str());
+    return true;
+}
+
+int saveAfterSignal(Model& model, int signo) {
+    QuietConsole quiet;
+    return crashSaveAndSay(model, quiet, "ended by a signal") ? 128 + signo : ExitError;
 }
 
 void editorTrap(Editor& ed, const ZebError& error) {
@@ -100,14 +149,8 @@ void editorTrap(Editor& ed, const ZebError& error) {
         p.keyboard.discard(1);
         p.waitKey(false);
         p.newline();
-        const std::string saved = crashSave(ed.model, p);
-        if (saved.empty()) {
-            std::fprintf(stderr, "zebedit: two errors within five seconds; the model could not be saved\n");
-            throw ProgramExit(ExitError);
-        }
-        std::fprintf(stderr, "zebedit: two errors within five seconds; the model was saved to %s\n",
-                     saved.c_str());
-        throw ProgramExit(ExitCrashSaved);
+        const bool saved = crashSaveAndSay(ed.model, p, "two errors within five seconds");
+        throw ProgramExit(saved ? ExitCrashSaved : ExitError);
     }
     ed.st.lastErrorTime = now;
     ed.backToGraphics();

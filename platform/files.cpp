@@ -8,12 +8,19 @@
 // an output that is abandoned (error, closeAllFiles, destructor) removes its
 // temporary file and leaves the old file as it was. A target that exists and
 // is not a regular file (a FIFO, a device) is written in place: renaming over
-// it would put a regular file where the device was.
+// it would put a regular file where the device was. A target whose hard
+// links, owner or group a new file would lose gets the complete new text
+// copied into it at close(), as editors keep such files.
+//
+// Every output holds a lock (flock) on its temporary file for as long as it
+// lives, so that the next output to the same target can tell a leftover of a
+// killed run (no lock) from the file of a run still writing.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 #include "base/error.h"
@@ -228,12 +236,79 @@ private:
 
 int injectedWriteFault = 0;
 
+// Copies the whole content of the file `from` over the file `to` in place
+// (the same inode, truncated to the new length) and syncs it; 0 or the errno
+// value of the failure.
+int copyInPlace(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int e = injectedWriteFault;
+    std::vector<char> block(kWriteChunk);
+    while (e == 0) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) e = errno;
+        if (n <= 0) break;
+        for (ssize_t done = 0; e == 0 && done < n;) {
+            const ssize_t w = ::write(out, block.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR) e = errno;
+            if (w > 0) done += w;
+        }
+    }
+    if (e == 0 && ::fsync(out) != 0) e = errno;
+    if (::close(out) != 0 && e == 0) e = errno;
+    ::close(in);
+    return e;
+}
+
+int createTemporaryBeside(const std::string& target, std::string& temp);
+
+// The new text, complete in `temp`, becomes the text of `target` itself, so
+// that every hard link, the owner and the group stay as they were. A copy of
+// the old text is made first; if writing the new text fails, it is put back.
+// 0 or the errno value of the failure.
+int replaceInPlace(const std::string& temp, const std::string& target) {
+    std::string saved;
+    const int lock = createTemporaryBeside(target, saved);  // held while the copy is needed
+    if (lock < 0) return errno;
+    int e = copyInPlace(target, saved);
+    bool oldTextSafe = true;
+    if (e == 0) {
+        e = copyInPlace(temp, target);
+        // The old text back; should that fail too, its copy stays beside the target.
+        if (e != 0) oldTextSafe = copyInPlace(saved, target) == 0;
+    }
+    if (oldTextSafe) ::unlink(saved.c_str());
+    ::close(lock);
+    return e;
+}
+
+// Puts the complete `temp` in the place of `target` only if no file of that
+// name exists: never over a file another program put there meanwhile.
+int publishIfAbsent(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the no-replace rename: a new link fails alike.
+    if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+    ::unlink(temp.c_str());
+    return 0;
+}
+
+// How the finished temporary file takes the target's place.
+enum class Publish { Rename, InPlace, IfAbsent };
+
 // `temp` is the temporary file that replaces `target` on close; empty when the
 // target itself is being written (a device or a FIFO).
 class FileOutput final : public OutputFile, public OpenFile {
 public:
-    FileOutput(int fd, std::string target, std::string temp)
-        : fd_(fd), target_(std::move(target)), temp_(std::move(temp)) { track(this); }
+    FileOutput(int fd, std::string target, std::string temp, Publish publish = Publish::Rename)
+        : fd_(fd), target_(std::move(target)), temp_(std::move(temp)), publish_(publish) { track(this); }
     ~FileOutput() override { abandon(); }
 
     void write(std::string_view text) override {
@@ -256,7 +331,14 @@ public:
         int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) fail(errno, loc::CloseOutput);
-        if (!temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno, loc::CloseOutput);
+        if (!temp_.empty()) {
+            const int e = publish_ == Publish::InPlace    ? replaceInPlace(temp_, target_)
+                          : publish_ == Publish::IfAbsent ? publishIfAbsent(temp_, target_)
+                          : std::rename(temp_.c_str(), target_.c_str()) == 0 ? 0
+                                                                               : errno;
+            if (e != 0) fail(e, loc::CloseOutput);
+            if (publish_ == Publish::InPlace) ::unlink(temp_.c_str());
+        }
         temp_.clear();
         untrack(this);
     }
@@ -298,6 +380,7 @@ private:
 
     int fd_;
     std::string target_, temp_;
+    Publish publish_;
     std::string buffer_;
 };
 
@@ -447,26 +530,104 @@ bool dosMatch(const std::string& pattern, const std::string& name) {
     return false;
 }
 
+// The temporary files of a target: ".NAME.XXXXXXXX.zebtmp" in its folder,
+// NAME its file name (at most 200 characters of it), X a letter or digit.
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kTagLength = 8;
+constexpr const char* kTempSuffix = ".zebtmp";
+
+std::string folderPart(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    return slash == std::string::npos ? "" : target.substr(0, slash + 1);
+}
+
+std::string temporaryPrefix(const std::string& target) {
+    return "." + lastComponent(target).substr(0, 200) + ".";
+}
+
+bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
+    const size_t suffix = std::strlen(kTempSuffix);
+    if (entry.size() != prefix.size() + kTagLength + suffix || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix, suffix, kTempSuffix) != 0) {
+        return false;
+    }
+    const std::string_view tag = std::string_view(entry).substr(prefix.size(), kTagLength);
+    return tag.find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+// Removes the temporary files of `target` that a killed run left behind:
+// older than a minute, and locked by no output that is still being written.
+void removeLeftovers(const std::string& target) {
+    const std::string folder = folderPart(target), prefix = temporaryPrefix(target);
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(d)) {
+        if (!isTemporaryOf(entry->d_name, prefix)) continue;
+        const std::string path = folder + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
 // A new, empty file of a fresh name in the folder of `target`, for the text
 // that will replace it. It is created exclusively and not through a link, so
 // a file or link planted beside the target is never written; the name starts
-// with "." so that listings do not show it. Returns the descriptor, or -1 with
-// errno set.
+// with "." so that listings do not show it. It is locked while the returned
+// descriptor is open. Returns the descriptor, or -1 with errno set.
 int createTemporaryBeside(const std::string& target, std::string& temp) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    // Room in the file name for the prefix and the suffix.
-    const std::string leaf = lastComponent(target).substr(0, 200);
+    const std::string start = folderPart(target) + temporaryPrefix(target);
     static std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned long long>(::getpid())};
-    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string tag;
-        for (int i = 0; i < 8; ++i) tag += kLetters[random() % (sizeof kLetters - 1)];
-        temp = folder + "." + leaf + "." + tag + ".zebtmp";
+        for (size_t i = 0; i < kTagLength; ++i) tag += kLetters[random() % (sizeof kLetters - 1)];
+        temp = start + tag + kTempSuffix;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) ::flock(fd, LOCK_EX);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// Gives the new file the old one's owner and group; false when the process
+// may not (then the old file is written in place to keep them).
+bool keepOwner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+std::unique_ptr<OutputFile> outputTo(int fd, const std::string& target, const std::string& temp, Publish publish) {
+    try {
+        return std::make_unique<FileOutput>(fd, target, temp, publish);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+// A file that must not replace anything: refused at once when the name is
+// taken (by a file, a folder, a link even to nowhere), and at close() when
+// another program took it meanwhile.
+std::unique_ptr<OutputFile> createIfAbsent(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) {
+        throw ZebError(kFileAlreadyExists, loc::CreateOutput, name + " already exists");
+    }
+    removeLeftovers(name);
+    std::string temp;
+    const int fd = createTemporaryBeside(name, temp);
+    if (fd < 0) throwOpenError(errno, name, loc::CreateOutput);
+    return outputTo(fd, name, temp, Publish::IfAbsent);
 }
 
 // A device or a FIFO is written as it is: opened for writing, nothing renamed.
@@ -518,10 +679,11 @@ std::unique_ptr<InputFile> openInput(const std::string& name) {
     return std::make_unique<FileInput>(f, name);
 }
 
-std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& console) {
+std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& console, Existing existing) {
     if (isConsoleName(name)) return std::make_unique<ConsoleOutput>(console);
     if (isPrinterName(name)) return std::make_unique<PrinterOutput>();
     checkName(name, loc::CreateOutput);
+    if (existing == Existing::Keep) return createIfAbsent(name);
 
     // Writing through a link replaces the file it points to, not the link.
     std::string target = name;
@@ -542,17 +704,14 @@ std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& conso
     if (replacing && (::access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
         throw ZebError(err::PermissionDenied, loc::CreateOutput, target + " is read-only");
     }
+    removeLeftovers(target);
     std::string temp;
     const int fd = createTemporaryBeside(target, temp);
     if (fd < 0) throwOpenError(errno, target, loc::CreateOutput);
+    // The owner first: a change of owner clears the set-id bits of the mode.
+    const bool sameFileKept = replacing && (old.st_nlink > 1 || !keepOwner(fd, old));
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
-    try {
-        return std::make_unique<FileOutput>(fd, target, temp);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
+    return outputTo(fd, target, temp, sameFileKept ? Publish::InPlace : Publish::Rename);
 }
 
 bool fileExists(const std::string& name) {
@@ -694,5 +853,14 @@ std::string lastComponent(std::string_view path) {
 }
 
 bool hasDotInName(std::string_view path) { return lastComponent(path).find('.') != std::string::npos; }
+
+std::string blankedControls(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) c = ' ';
+    }
+    return out;
+}
 
 }  // namespace zeb

@@ -73,13 +73,17 @@ private:
 };
 
 // Sequential writing. For an ordinary file the text goes to a temporary file
-// of a fresh name beside it (created exclusively, never through a link) that
-// replaces the old file only when close() has written it all, so a failed
-// write never loses the previous file. The new file keeps the old one's
-// permissions; a read-only old file is refused (error 70) and kept. A name
-// that is a link to a file replaces the file it names and keeps the link; an
-// existing target that is not a regular file (a FIFO, a device) is written in
-// place.
+// of a fresh name beside it (".NAME.XXXXXXXX.zebtmp", created exclusively,
+// never through a link) that replaces the old file only when close() has
+// written it all, so a failed write never loses the previous file. The new
+// file keeps the old one's permissions, owner and group; a read-only old file
+// is refused (error 70) and kept. An old file with more than one hard link,
+// or whose owner or group the new file could not be given, is kept as the
+// same file instead: when the new text is complete, it is copied into the old
+// file in place, after a complete copy of the old text beside it that puts
+// the old text back if that copy fails. A name that is a link to a file
+// replaces the file it names and keeps the link; an existing target that is
+// not a regular file (a FIFO, a device) is written in place.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
@@ -91,9 +95,20 @@ public:
     virtual bool isConsole() const { return false; }
 };
 
+// How an output treats a file that is there already.
+enum class Existing {
+    Replace,  // replaced when the new text is complete
+    Keep,     // kept: the output is refused (error 58), also when the file
+              // appears while the text is written (another program's)
+};
+
 std::unique_ptr<InputFile> openInput(const std::string& name);
-// `console` receives the text for the "con" device.
-std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& console);
+// `console` receives the text for the "con" device. Temporary files of the
+// same target that a killed run left behind are removed first: those older
+// than a minute that no running program holds (each output holds a lock on
+// its temporary file while it lives).
+std::unique_ptr<OutputFile> createOutput(const std::string& name, Console& console,
+                                         Existing existing = Existing::Replace);
 bool fileExists(const std::string& name);
 // True when the two names reach one existing file (the same device and inode),
 // whatever the spelling: "./m.zem", "sub/../m.zem", a link.
@@ -133,5 +148,9 @@ int errorNumberForPath(int errnoValue, const std::string& path);
 // component only (after the last "/").
 std::string lastComponent(std::string_view path);
 bool hasDotInName(std::string_view path);
+// The name with every control character (a line feed, a carriage return, an
+// escape, DEL) made a blank: a file name written into an output stays on its
+// line there, in a comment or a string, and never becomes code.
+std::string blankedControls(std::string_view name);
 
 }  // namespace zeb

@@ -164,5 +164,42 @@ TEST(ZebeditScript, ASignalSavesToASecondNameWhenZebsalveCannotBeWritten) {
     EXPECT_NE(readFile(dir / name).find("El   1      0      0  0  0 1 1  In "), std::string::npos) << name;
 }
 
+// An older rescue is never replaced: two editors in one folder signalled
+// together (a logout) each keep their own model, in two files, and each says
+// which; a rescue that was there before stays as it was.
+TEST(ZebeditScript, EditorsSignalledTogetherKeepEveryModelAndTheOlderRescue) {
+    const fs::path dir = freshDir("signal-together");
+    const std::string older = "an older rescue\r\n";
+    writeFile(dir / "zebsalve.zem", older);
+    // Each editor's shell says it is ready, waits for the word, then signals it.
+    const std::string signal = "line touch ready-$PPID; while [ ! -e go ]; do sleep 0.01; done; kill -HUP $PPID\n";
+    writeFile(dir / "input.keys", "type I\ntype !\n" + signal + "type x\n");
+    writeFile(dir / "block.keys", "type b\ntype !\n" + signal + "type x\n");
+    const pid_t a = spawnIn({zebedit(), "--script", "input.keys", "-cg"}, dir, (dir / "a.out").string(), {"ZEB_HEADLESS=1"});
+    const pid_t b = spawnIn({zebedit(), "--script", "block.keys", "-cg"}, dir, (dir / "b.out").string(), {"ZEB_HEADLESS=1"});
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_TRUE(waitForFile(dir / ("ready-" + std::to_string(a)), 30));
+    EXPECT_TRUE(waitForFile(dir / ("ready-" + std::to_string(b)), 30));
+    writeFile(dir / "go", "");
+    EXPECT_EQ(waitFor(a, 60), 128 + SIGHUP);
+    EXPECT_EQ(waitFor(b, 60), 128 + SIGHUP);
+
+    const auto savedTo = [&](const char* out) {
+        const std::string said = readFile(dir / out);
+        const std::string lead = "zebedit: ended by a signal; the model was saved to ";
+        const size_t at = said.find(lead);
+        if (at == std::string::npos) return said;
+        const size_t start = at + lead.size();
+        return said.substr(start, said.find('\n', start) - start);
+    };
+    const std::string fromA = savedTo("a.out"), fromB = savedTo("b.out");
+    EXPECT_EQ(fromA, "zebsalve-" + std::to_string(a) + ".zem");
+    EXPECT_EQ(fromB, "zebsalve-" + std::to_string(b) + ".zem");
+    EXPECT_NE(readFile(dir / fromA).find("El   1      0      0  0  0 1 1  In "), std::string::npos) << fromA;
+    EXPECT_NE(readFile(dir / fromB).find("4  G(s)"), std::string::npos) << fromB;
+    EXPECT_EQ(readFile(dir / "zebsalve.zem"), older);
+}
+
 }  // namespace
 }  // namespace zebedit_test

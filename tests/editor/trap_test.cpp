@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "core/contacts.h"
+#include "editor/commands.h"
 #include "platform/files.h"
+#include "platform/quiet_console.h"
 #include "tests/editor/harness.h"
 
 namespace zeb::test {
@@ -96,6 +100,70 @@ TEST_F(Trap, CrashSaveThatCannotWriteZebsalveUsesASecondName) {
         EXPECT_FALSE(h.printed("The model could not be saved"));
     }
     EXPECT_EQ(readFile("zebsalve.zem"), "an older crash save\r\n");
+}
+
+// An older rescue is never replaced, even one that could be written: the
+// model goes to the name of this process's own, and the screen says which.
+TEST_F(Trap, CrashSaveNeverReplacesAnOlderRescue) {
+    const std::string older = "an older crash save of 5,002 elements\r\n";
+    writeText("zebsalve.zem", older);
+    Harness h;
+    h.at(16, 8).type("I");
+    EXPECT_EQ(twoErrors(h).run(), 2);
+    const std::string second = "zebsalve-" + std::to_string(::getpid()) + ".zem";
+    EXPECT_TRUE(h.printed("The model was saved in " + second + "."));
+    EXPECT_NE(readFile(second).find("El   1     16      8  0  0 1 1  In "), std::string::npos);
+    EXPECT_EQ(readFile("zebsalve.zem"), older);
+}
+
+// Standard error of a crash save: where the model went, or every place that
+// was tried: the current folder, $TMPDIR and /tmp. A folder that takes no
+// file at all (it was removed) and a $TMPDIR that is no folder leave /tmp.
+TEST_F(Trap, CrashSaveTriesEveryPlaceAndNamesThem) {
+    namespace fs = std::filesystem;
+    const std::string home = scratchDir("crash-places");
+    const std::string pid = std::to_string(::getpid());
+    writeText(home + "/not-a-folder", "");
+    ::setenv("TMPDIR", (home + "/not-a-folder").c_str(), 1);
+    fs::create_directory(home + "/gone");
+    fs::current_path(home + "/gone");
+    fs::remove(home + "/gone");
+    const std::string inTmp = "/tmp/zebsalve-" + pid + ".zem";
+    fs::remove(inTmp);
+
+    Model model;
+    model.item(1) = element(KindInput, 16, 8, 0, 0, East);
+    QuietConsole quiet;
+    ::testing::internal::CaptureStderr();
+    const bool saved = crashSaveAndSay(model, quiet, "ended by a signal");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(said, "zebedit: ended by a signal; the model was saved to " + inTmp + "\n");
+    EXPECT_NE(readFile(inTmp).find("El   1     16      8  0  0 1 1  In "), std::string::npos);
+    fs::remove(inTmp);
+
+    // Nowhere: every place is named, and a signal's status is 1.
+    setWriteFaultForTests(ENOSPC);
+    ::testing::internal::CaptureStderr();
+    const int status = saveAfterSignal(model, SIGTERM);
+    const std::string none = ::testing::internal::GetCapturedStderr();
+    setWriteFaultForTests(0);
+    fs::current_path(home);
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(none, "zebedit: ended by a signal; the model could not be saved to zebsalve.zem, zebsalve-" + pid +
+                        ".zem, " + home + "/not-a-folder/zebsalve-" + pid + ".zem or " + inTmp + "\n");
+}
+
+// After a signal the status says whether the model was saved: 128 + the
+// signal's number, as the shell reports a signal.
+TEST_F(Trap, ASignalsStatusIs128PlusItsNumberWhenTheModelWasSaved) {
+    Model model;
+    model.item(1) = element(KindInput, 0, 0, 0, 0, East);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(saveAfterSignal(model, SIGHUP), 128 + SIGHUP);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(readFile("zebsalve.zem").find("El   1      0      0  0  0 1 1  In "), std::string::npos);
 }
 
 TEST_F(Trap, FailingCrashSaveEndsWithoutLoopingAndStatusOne) {

@@ -186,7 +186,7 @@ TEST(Undo, TheExportsNumberingIsAStepWhenItChangesTheNumbers) {
     s.h.run();
     ASSERT_EQ(s.h.item(input).itemh, 1);
     const size_t depth = s.h.editor.history.undoDepth();
-    s.h.type("B").type("loop\r");
+    s.h.type("B").type("loop\r").key("Enter");  // RETURN: replace the first export
     s.h.run();
     EXPECT_EQ(s.h.editor.history.undoDepth(), depth);
     EXPECT_EQ(s.h.messageLine(), "loop.m written");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -305,6 +307,140 @@ TEST_F(FilesTest, WritingThroughALinkReplacesItsTarget) {
     out->close();
     EXPECT_TRUE(fs::is_symlink(path("link.zem")));
     EXPECT_EQ(slurp(path("real.zem")), "new");
+}
+
+// A file with other hard links stays the same file (every name sees the new
+// text), and a replaced file keeps its owner and group; a copy into it that
+// fails leaves the old text. No temporary file is left either way.
+TEST_F(FilesTest, ReplacedFileKeepsItsHardLinksOwnerAndGroup) {
+    spit(path("out.hpg"), "old plot");
+    fs::create_hard_link(path("out.hpg"), path("other.hpg"));
+    struct stat before {};
+    ASSERT_EQ(::stat(path("out.hpg").c_str(), &before), 0);
+    auto out = createOutput(path("out.hpg"), console);
+    out->write("new plot");
+    EXPECT_EQ(slurp(path("other.hpg")), "old plot") << "not replaced before close";
+    out->close();
+    EXPECT_EQ(slurp(path("out.hpg")), "new plot");
+    EXPECT_EQ(slurp(path("other.hpg")), "new plot");
+    struct stat after {};
+    ASSERT_EQ(::stat(path("out.hpg").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"other.hpg", "out.hpg"}));
+
+    // A copy that cannot be made (a full disk) keeps the old text in both names.
+    auto failing = createOutput(path("out.hpg"), console);
+    setWriteFaultForTests(ENOSPC);
+    const int number = errorOf([&] { failing->close(); });
+    setWriteFaultForTests(0);
+    EXPECT_EQ(number, err::DiskFull);
+    EXPECT_EQ(slurp(path("other.hpg")), "new plot");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"other.hpg", "out.hpg"}));
+
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs the super-user";
+    const uid_t nobody = 65534;
+    spit(path("owned.hpg"), "old");
+    ASSERT_EQ(::chown(path("owned.hpg").c_str(), nobody, nobody), 0);
+    auto replaced = createOutput(path("owned.hpg"), console);
+    replaced->write("new");
+    replaced->close();
+    struct stat owned {};
+    ASSERT_EQ(::stat(path("owned.hpg").c_str(), &owned), 0);
+    EXPECT_EQ(owned.st_uid, nobody);
+    EXPECT_EQ(owned.st_gid, nobody);
+    EXPECT_EQ(slurp(path("owned.hpg")), "new");
+}
+
+// An output that must not replace anything: refused when the name is taken
+// (even by a link to nowhere), and refused at close when another program put
+// a file there while the text was written; that file is kept.
+TEST_F(FilesTest, AnOutputThatKeepsExistingFilesNeverReplacesOne) {
+    spit(path("zebsalve.zem"), "an older rescue");
+    fs::create_symlink(path("nowhere"), path("dangling.zem"));
+    for (const char* name : {"zebsalve.zem", "dangling.zem"}) {
+        EXPECT_EQ(errorOf([&] { createOutput(path(name), console, Existing::Keep); }), 58) << name;
+    }
+    EXPECT_EQ(slurp(path("zebsalve.zem")), "an older rescue");
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+
+    auto fresh = createOutput(path("new.zem"), console, Existing::Keep);
+    fresh->write("mine");
+    fresh->close();
+    EXPECT_EQ(slurp(path("new.zem")), "mine");
+
+    auto late = createOutput(path("race.zem"), console, Existing::Keep);
+    late->write("the second editor's model");
+    spit(path("race.zem"), "the first editor's model");
+    EXPECT_EQ(errorOf([&] { late->close(); }), 58);
+    EXPECT_EQ(slurp(path("race.zem")), "the first editor's model");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dangling.zem", "new.zem", "race.zem", "zebsalve.zem"}));
+}
+
+// Temporary files that a killed run left behind are removed by the next
+// output to the same target: only its own pattern, only regular files older
+// than a minute, and never one that a running output still holds.
+TEST_F(FilesTest, LeftoversOfAKilledRunAreRemovedByTheNextOutput) {
+    const auto age = [&](const std::string& name, int seconds) {
+        const struct timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+    };
+    const struct {
+        const char* name;
+        int seconds;
+        bool removed;
+    } cases[] = {
+        {".out.hpg.k3x9a0qz.zebtmp", 120, true},
+        {".out.hpg.m2b4c6d8.zebtmp", 3600 * 24, true},
+        {".out.hpg.a1b2c3d4.zebtmp", 10, false},    // younger than a minute
+        {".other.hpg.k3x9a0qz.zebtmp", 120, false}, // another target's
+        {".out.hpg.K3X9A0QZ.zebtmp", 120, false},   // not a tag of ours
+        {".out.hpg.k3x9a0q.zebtmp", 120, false},
+        {"out.hpg.k3x9a0qz.zebtmp", 120, false},
+    };
+    for (const auto& c : cases) {
+        spit(path(c.name), "left behind");
+        age(c.name, c.seconds);
+    }
+    spit(path("precious"), "keep me");
+    fs::create_symlink(path("precious"), path(".out.hpg.linklink.zebtmp"));
+    age(".out.hpg.linklink.zebtmp", 120);
+    // One held by an output still being written elsewhere (its lock is on
+    // its own descriptor).
+    const std::string held = ".out.hpg.h0ldh0ld.zebtmp";
+    spit(path(held), "being written");
+    age(held, 120);
+    const int holder = ::open(path(held).c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    spit(path("out.hpg"), "old plot");
+    auto out = createOutput(path("out.hpg"), console);
+    out->write("new plot");
+    out->close();
+    ::close(holder);
+    EXPECT_EQ(slurp(path("out.hpg")), "new plot");
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(path(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(path(held)));
+    EXPECT_TRUE(fs::is_symlink(path(".out.hpg.linklink.zebtmp")));
+    EXPECT_EQ(slurp(path("precious")), "keep me");
+}
+
+// An output being written holds its temporary file: a second output to the
+// same target, even a minute later, leaves it alone.
+TEST_F(FilesTest, ARunningOutputKeepsItsTemporaryFile) {
+    auto first = createOutput(path("m.tex"), console);
+    first->write("first");
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const struct timespec times[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
+        ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
+    }
+    auto second = createOutput(path("m.tex"), console);
+    second->write("second");
+    second->close();
+    first->close();
+    EXPECT_EQ(slurp(path("m.tex")), "first");
+    EXPECT_EQ(entries(), std::vector<std::string>{"m.tex"});
 }
 
 // The same file is the same device and inode, however it is spelled.
