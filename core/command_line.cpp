@@ -1,6 +1,8 @@
 #include "core/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "base/exit_status.h"
@@ -67,13 +69,15 @@ std::optional<int> answerStandardFlags(const ProgramInfo& info, const std::vecto
         if (arg == "--") break;
         if (arg.rfind("--", 0) != 0) continue;
         const std::string flag = flagName(arg);
-        if (flag == "--help") {
-            out << helpText(info);
-            return ExitWritten;
-        }
-        if (flag == "--version") {
-            out << versionLine(info) << "\n";
-            return ExitWritten;
+        if (flag == "--help" || flag == "--version") {
+            errno = 0;
+            out << (flag == "--help" ? helpText(info) : versionLine(info) + "\n") << std::flush;
+            if (out) return ExitWritten;
+            // A full disk or device: an output that cannot be written is a failure.
+            const int e = errno;
+            err << info.name << ": standard output cannot be written" << (e ? std::string(": ") + std::strerror(e) : "")
+                << "\n";
+            return ExitError;
         }
         if (std::find(info.longFlags.begin(), info.longFlags.end(), flag) == info.longFlags.end()) {
             err << info.name << ": unknown option " << flag << "\n"

@@ -297,6 +297,7 @@ private:
     int nextLink_ = 1;
     int lastElement_ = 0;
     bool skippedElement_ = false;
+    int wiresNotLoaded_ = 0;  // unreadable, or naming a pin the element lacks
     Element unloaded_;          // where an element of an unknown kind is read
     // Each row's pin count, FreeRow for a row not in use, as the model's rows hold them.
     static constexpr int8_t FreeRow = -1;
@@ -525,6 +526,7 @@ bool Reader::readWires(std::string_view& line, bool pending) {
         l.linkto = static_cast<int16_t>(toElement);
         l.linktopin = static_cast<int16_t>(toPin);
     }
+    wiresNotLoaded_ = unreadable + badPins;
     if (unreadable + badPins > 0) {
         std::string msg = "Wires not loaded:";
         if (unreadable) msg += printForm(static_cast<double>(unreadable)) + "unreadable";
@@ -651,6 +653,7 @@ LoadResult Reader::load(LoadMode mode) {
         result.complete = false;
     }
     if (skippedElement_) result.complete = false;
+    result.wiresNotLoaded = wiresNotLoaded_;
 
     // A joined file without elements has nothing to move (and would otherwise
     // compute a shift from the start value -30000).

@@ -46,6 +46,7 @@ struct LoadResult {
     bool rejected = false;
     int offset = 0;           // elements were stored at file number + offset
     int lastElementRead = 0;  // highest element number read from the file
+    int wiresNotLoaded = 0;   // wire lines left out: unreadable, or naming a pin the element lacks
 };
 LoadResult readModel(Model& model, InputFile& file, LoadMode mode, Console& console);
 

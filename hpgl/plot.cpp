@@ -162,13 +162,14 @@ int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
     return leftOut;
 }
 
-void plotModel(Model& model, HpglPlotter& plotter, Console& console) {
+int plotModel(Model& model, HpglPlotter& plotter, Console& console) {
     plotter.writePrologue();
     for (int i = 1; i <= model.modsize(); ++i) {
         if (model.item(i).itemt != KindFree) plotElement(model, i, plotter, console);
     }
-    plotWires(model, plotter, console);
+    const int leftOut = plotWires(model, plotter, console);
     plotter.writeEpilogue();
+    return leftOut;
 }
 
 }  // namespace zeb

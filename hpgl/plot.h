@@ -22,7 +22,8 @@ void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float 
 // out with a message. Returns the number of wires left out.
 int plotWires(Model& model, HpglPlotter& plotter, Console& console);
 
-// The whole plot: prologue, elements, wires, epilogue.
-void plotModel(Model& model, HpglPlotter& plotter, Console& console);
+// The whole plot: prologue, elements, wires, epilogue. Returns the number of
+// wires left out.
+int plotModel(Model& model, HpglPlotter& plotter, Console& console);
 
 }  // namespace zeb

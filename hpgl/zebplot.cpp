@@ -6,7 +6,9 @@
 // There is no error trap: any file error ends the run with its message and
 // number and a non-zero status. So does a model that the reader rejects (not
 // a model file, more than the tables hold): no plot is drawn from it and the
-// old plot is kept. The output goes through a temporary file that
+// old plot is kept. A plot that lacks wires (their pins have no contact, or the
+// reader left them out) is written, and the run ends with status 1 after a line that counts them.
+// The output goes through a temporary file that
 // replaces the old one only when it is complete, so a failed run never leaves
 // a half-written plot behind or loses the previous one.
 #include "hpgl/zebplot.h"
@@ -23,6 +25,7 @@
 #include "hpgl/plot.h"
 #include "hpgl/plotter.h"
 #include "picture/converter_start.h"
+#include "picture/wires.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -79,14 +82,18 @@ void showBanner(Console& console) {
 
 // Loads the model and shows it, which resolves every wire. A window only for
 // a user at a terminal with a display; otherwise the preview is drawn off-screen.
-// False when the reader rejected the file.
-bool loadAndPreview(Model& model, const Options& options, InputFile& file, Console& console) {
+// False when the reader rejected the file; `wiresNotLoaded` counts the wire
+// lines it left out.
+bool loadAndPreview(Model& model, const Options& options, InputFile& file, Console& console,
+                    int& wiresNotLoaded) {
     std::unique_ptr<Platform> window = openPreviewWindow("ZEBPLOT");
     Display offscreen;
     Display& display = window ? window->display : offscreen;
     openPreviewGraphics(display, options.display);
 
-    if (readModel(model, file, LoadMode::Load, console).rejected) return false;
+    const LoadResult loaded = readModel(model, file, LoadMode::Load, console);
+    if (loaded.rejected) return false;
+    wiresNotLoaded = loaded.wiresNotLoaded;
     drawPreview(model, display, console);
     if (window) {
         window->wait(1.0);
@@ -126,7 +133,8 @@ int convert(const std::vector<std::string>& args, Console& console, std::string&
     console.newline();
     console.newline();
 
-    if (!loadAndPreview(model, options, *modelFile, console)) {
+    int wiresNotLoaded = 0;
+    if (!loadAndPreview(model, options, *modelFile, console, wiresNotLoaded)) {
         console.printLine("ZEBPLOT stopped, no HPGL file written.");
         return ExitError;
     }
@@ -138,7 +146,8 @@ int convert(const std::vector<std::string>& args, Console& console, std::string&
     // A plot sent to the console must not have progress dots mixed into it.
     HpglPlotter plotter(*out, out->isConsole() ? nullptr : &console);
     console.clearScreen();
-    plotModel(model, plotter, console);
+    const int total = countWires(model, wiresNotLoaded).total;
+    const WireCount wires{total, wiresNotLoaded + plotModel(model, plotter, console)};
     out->close();
 
     endLine(console);  // after the dots, for a console that cannot clear
@@ -146,6 +155,11 @@ int convert(const std::vector<std::string>& args, Console& console, std::string&
     console.tone(BeepHz, BeepTicks);
     console.printLine("HPGL FILE WRITTEN. Vectors = " + printForm(double(plotter.vectors())));
     console.printLine("Bye from ZEBPLOT");
+    // The plot stays as it was written, but it is no success.
+    if (wires.missing > 0) {
+        console.printLine(missingWiresLine(wires, "ZEBPLOT", "HPGL"));
+        return ExitError;
+    }
     return ExitWritten;
 }
 

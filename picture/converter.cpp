@@ -10,7 +10,10 @@
 // person at a terminal: with piped answers the next answer was meant for
 // another question, so the run ends there with status 1 and writes nothing.
 // An output that could not be written ends the run with status 1 whatever
-// follows. End of input at any question ends the run with a message.
+// follows. End of input at any question ends the run with a message. A
+// picture that lacks wires (their pins have no contact, or the reader left
+// them out) is written, and the run ends with status 1 after a last line
+// that counts them.
 //
 // A model that the reader rejects (not a model file, more than the tables
 // hold) gives no picture at all: the run stops and the old output is kept.
@@ -35,6 +38,7 @@
 #include "picture/answers.h"
 #include "picture/converter_start.h"
 #include "picture/layout.h"
+#include "picture/wires.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -198,6 +202,7 @@ public:
         console_.newline();
         prepareTables(settings);
         if (profile_.announceRunning) console_.printLine("Running");
+        const WireCount wires = countWires(model_, loaded.wiresNotLoaded);
         std::unique_ptr<OutputFile> out = createOutput(settings.outname, console_);
         // Output to the console must not have progress dots mixed into it.
         profile_.writer(model_, settings, layout, *out, out->isConsole() ? nullptr : &console_);
@@ -205,6 +210,11 @@ public:
         endLine(console_);
 
         farewell();
+        // The picture stays as it was written, but it is no success.
+        if (wires.missing > 0) {
+            console_.printLine(missingWiresLine(wires, profile_.program, profile_.outputKind));
+            return ExitError;
+        }
         return ExitWritten;
     }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/model.h"
+#include "core/numfmt.h"
 
 namespace zeb {
 
@@ -52,6 +53,23 @@ bool wireEnds(const Model& model, const ContactIndex& contacts, int k, WireEnds&
     ends.arrowhead = target != KindCorner && target != KindJunction;
     ends.negative = link.linkfrom < 0;
     return true;
+}
+
+WireCount countWires(const Model& model, int notLoaded) {
+    const ContactIndex contacts(model);
+    WireCount wires{notLoaded, notLoaded};
+    for (int k = 1; k <= model.modsize(); ++k) {
+        if (model.link(k).linkfrom == 0) continue;
+        ++wires.total;
+        WireEnds ends;
+        if (!wireEnds(model, contacts, k, ends)) ++wires.missing;
+    }
+    return wires;
+}
+
+std::string missingWiresLine(const WireCount& wires, const std::string& program, const std::string& kind) {
+    return compactForm(double(wires.missing)) + " of " + compactForm(double(wires.total)) + " wires not drawn: " +
+           program + " wrote an incomplete " + kind + " file.";
 }
 
 void minusPoint(const WireEnds& ends, float& px, float& py) {

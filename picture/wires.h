@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,20 @@ private:
 // The ends of wire k; false when a pin has no contact row (the wire is not
 // written; the preview has reported it).
 bool wireEnds(const Model& model, const ContactIndex& contacts, int k, WireEnds& ends);
+
+// The wires of a conversion, and how many of them its picture lacks: those a
+// writer cannot draw because a pin has no contact row (the contacts
+// overflowed), and the `notLoaded` wire lines the model reader left out
+// (unreadable, or naming a pin the element lacks).
+struct WireCount {
+    int total = 0;
+    int missing = 0;
+};
+WireCount countWires(const Model& model, int notLoaded);
+
+// The last line of a conversion whose picture lacks wires: "3 of 101 wires
+// not drawn: ZEBLAT wrote an incomplete TEX file."
+std::string missingWiresLine(const WireCount& wires, const std::string& program, const std::string& kind);
 
 // The point of a negative wire's minus sign, beside its end.
 void minusPoint(const WireEnds& ends, float& px, float& py);

@@ -70,6 +70,21 @@ TEST(CommandLines, EveryProgramAnswersHelpVersionAndRefusesUnknownFlags) {
     }
 }
 
+// --help and --version whose text cannot be written (a full device) end with
+// status 1 and say so on standard error, as any output that cannot be written.
+TEST(CommandLines, HelpAndVersionToAFullDeviceEndWithStatusOne) {
+    for (const std::string& program : programs()) {
+        for (const char* flag : {"--help", "--version"}) {
+            SCOPED_TRACE(program + " " + flag);
+            const fs::path dir = scratchDir("flags-full-" + program);
+            const std::string bin = quoted((fs::path(ZEB_BIN_DIR) / program).string());
+            const ProgramRun run = runShell(dir, "(ZEB_HEADLESS=1 " + bin + " " + flag + " > /dev/full)");
+            EXPECT_EQ(run.status, 1) << run.out;
+            EXPECT_EQ(run.out, program + ": standard output cannot be written: No space left on device\n");
+        }
+    }
+}
+
 // The answers after the two file names: RETURN after the preview, keep the
 // sizes, RETURN after the second preview, numerator over denominator,
 // superscripts, 10 pt, the default text size.

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cstdio>
+
 #include "zeblat_run.h"
 
 namespace zeb::e2e {
@@ -145,6 +147,62 @@ TEST(ConverterSafety, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
         EXPECT_TRUE(contains(run.out, "I/O problem")) << run.out;
         EXPECT_TRUE(contains(run.out, " 61 ")) << run.out;
         EXPECT_FALSE(contains(run.out, "WRITTEN")) << run.out;
+    }
+}
+
+// A chain of `blocks` blocks from an input to an output, one wire between
+// neighbours; `lastWire` replaces the line of the wire into the output.
+std::string chainModel(int blocks, const std::string& lastWire = "") {
+    const auto row = [](int n, int x, int y, int kind, const char* name) {
+        char line[64];
+        std::snprintf(line, sizeof line, "El%4d %6d %6d %2d %2d 1 %d  %s\r\n", n, x, y, kind == 4 ? 1 : 2,
+                      kind == 4 ? 1 : 2, kind, name);
+        return std::string(line);
+    };
+    std::string text = "ZEBEDIT Model File. File version\r\n1.0\r\n" + row(1, -150, 0, 1, "In ");
+    for (int b = 0; b < blocks; ++b) text += row(b + 2, -140 + 2 * b, (b % 10) * 8, 4, "G(s)  ");
+    text += row(blocks + 2, 150, 0, 2, "Out");
+    text += "\r\nWIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.\r\n";
+    for (int e = 1; e <= blocks; ++e) text += std::to_string(e) + ",1," + std::to_string(e + 1) + ",2\r\n";
+    text += lastWire.empty() ? std::to_string(blocks + 1) + ",1," + std::to_string(blocks + 2) + ",1\r\n"
+                             : lastWire + "\r\n";
+    return text;
+}
+
+// A picture that lacks wires is no success: the dialog and its messages stay
+// as they are, the picture is written, and the last line counts the missing
+// wires; the status is 1. The contacts overflow (more pins than the default
+// tables hold), or a wire names a pin its element lacks.
+TEST(ConverterSafety, APictureWithMissingWiresEndsWithStatusOne) {
+    const struct {
+        const char* name;
+        std::string model;
+        const char* counted;
+    } models[] = {
+        {"contacts overflow", chainModel(100), "4 of 101 wires not drawn: "},
+        {"a pin the output lacks", chainModel(3, "4,1,5,3"), "1 of 4 wires not drawn: "},
+    };
+    for (const Converter& c : kConverters) {
+        for (const auto& m : models) {
+            SCOPED_TRACE(std::string(c.program) + ": " + m.name);
+            const fs::path dir = scratchDir("missing-wires");
+            writeFile(dir / "m.zem", m.model);
+            const std::string output = std::string("m.") + c.extension;
+            const ProgramRun run = convert(c, dir, answersFor(c, "m", output));
+            EXPECT_EQ(run.status, 1) << run.out;
+            const std::string last = std::string(m.counted) + c.name + " wrote an incomplete " + c.kind + " file.\n";
+            ASSERT_GE(run.out.size(), last.size());
+            EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last) << run.out;
+            EXPECT_TRUE(contains(run.out, std::string("zebplot") == c.program ? "HPGL FILE WRITTEN." : "Bye from "))
+                << run.out;
+            EXPECT_GT(readFile(dir / output).size(), 100u);
+        }
+        // Every wire drawn: status 0 and no such line.
+        const fs::path dir = scratchDir("all-wires");
+        writeFile(dir / "m.zem", chainModel(3));
+        const ProgramRun run = convert(c, dir, answersFor(c, "m", std::string("m.") + c.extension));
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_FALSE(contains(run.out, "not drawn")) << run.out;
     }
 }
 
