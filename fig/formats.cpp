@@ -50,11 +50,11 @@ std::string writeSvg(const FigureJob& job) {
 }
 
 std::string writePdf(const FigureJob& job) {
-    if (!job.pdf) job.pdf = pdfFromTikz(writeTikz(job));
+    if (!job.pdf) job.pdf = pdfFromTikz(writeTikz(job), job.texTimeoutSeconds);
     return *job.pdf;
 }
 
-std::string writeEps(const FigureJob& job) { return epsFromPdf(writePdf(job)); }
+std::string writeEps(const FigureJob& job) { return epsFromPdf(writePdf(job), job.texTimeoutSeconds); }
 
 // ZEBLAT's picture: the tables prepared as ZEBLAT prepares them ("^" and "_"
 // of block texts for LaTeX, the blocks numbered), then its writer.

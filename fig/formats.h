@@ -14,6 +14,9 @@ namespace zeb {
 
 class Model;
 
+// How long pdflatex (and the EPS converter) may run when not told.
+inline constexpr double DefaultTexTimeoutSeconds = 60;
+
 struct FigureJob {
     const Model& model;          // loaded, contacts derived, wires resolved
     const Figure& figure;        // the model's figure (picture/figure.h)
@@ -21,6 +24,7 @@ struct FigureJob {
     const Options& options;      // the shared option string (the HPGL preview's screen)
     std::string source;          // the model file's name, for comments
     int lastElementRead = 0;     // highest element number read from the file
+    double texTimeoutSeconds = DefaultTexTimeoutSeconds;  // the limit of each TeX run
     // The PDF once made, for the EPS made from it in the same run.
     mutable std::optional<std::string> pdf;
 };

@@ -36,15 +36,20 @@ std::string croppedPageDocument(const std::string& tikzFile) {
            "\\end{document}\n";
 }
 
-std::string pdfFromTikz(const std::string& tikz) {
+std::string pdfFromTikz(const std::string& tikz, double limitSeconds) {
     const std::string pdflatex = findProgram("pdflatex");
     if (pdflatex.empty()) throw MissingTool("pdflatex", "texlive-latex-base");
     PrivateFolder folder;
     writeWholeFile(folder.file("figure.tikz"), tikz);
     writeWholeFile(folder.file("page.tex"), croppedPageDocument("figure.tikz"));
-    const int status = runProgram(pdflatex,
-                                  {"-no-shell-escape", "-interaction=nonstopmode", "-halt-on-error", "page.tex"},
-                                  folder.path(), folder.file("pdflatex.out"));
+    int status = 0;
+    try {
+        status = runProgram(pdflatex,
+                            {"-no-shell-escape", "-interaction=nonstopmode", "-halt-on-error", "page.tex"},
+                            folder.path(), folder.file("pdflatex.out"), limitSeconds);
+    } catch (const TimeLimitReached& e) {
+        throw TimeLimitReached(std::string(e.what()) + " (--tex-timeout S gives it longer)");
+    }
     std::string log;
     try {
         log = readWholeFile(folder.file("page.log"));
@@ -60,7 +65,7 @@ std::string pdfFromTikz(const std::string& tikz) {
     return readWholeFile(folder.file("page.pdf"));
 }
 
-std::string epsFromPdf(const std::string& pdf) {
+std::string epsFromPdf(const std::string& pdf, double limitSeconds) {
     const std::string pdftops = findProgram("pdftops");
     const std::string gs = pdftops.empty() ? findProgram("gs") : "";
     if (pdftops.empty() && gs.empty()) throw MissingTool("pdftops", "poppler-utils");
@@ -69,11 +74,11 @@ std::string epsFromPdf(const std::string& pdf) {
     int status = 0;
     if (!pdftops.empty()) {
         status = runProgram(pdftops, {"-eps", "figure.pdf", "figure.eps"}, folder.path(),
-                            folder.file("convert.out"));
+                            folder.file("convert.out"), limitSeconds);
     } else {
         status = runProgram(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=eps2write",
                                  "-sOutputFile=figure.eps", "figure.pdf"},
-                            folder.path(), folder.file("convert.out"));
+                            folder.path(), folder.file("convert.out"), limitSeconds);
     }
     if (status != 0) {
         std::string said;

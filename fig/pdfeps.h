@@ -12,12 +12,14 @@ std::string croppedPageDocument(const std::string& tikzFile);
 
 // The PDF of a TikZ picture. pdflatex runs in a private folder, without shell
 // escape and without stopping for errors. Throws MissingTool when pdflatex is
-// not installed and ToolFailed when it fails (with LaTeX's first error line).
-std::string pdfFromTikz(const std::string& tikz);
+// not installed and ToolFailed when it fails (with LaTeX's first error line);
+// TimeLimitReached when it runs longer than `limitSeconds`.
+std::string pdfFromTikz(const std::string& tikz, double limitSeconds);
 
 // Encapsulated PostScript of a one-page PDF, fonts included and the bounding
 // box the page's: poppler's pdftops, or Ghostscript's eps2write without it.
-// Throws MissingTool when neither is installed, ToolFailed when it fails.
-std::string epsFromPdf(const std::string& pdf);
+// Throws MissingTool when neither is installed, ToolFailed when it fails or
+// runs longer than `limitSeconds`.
+std::string epsFromPdf(const std::string& pdf, double limitSeconds);
 
 }  // namespace zeb

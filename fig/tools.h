@@ -29,11 +29,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A program that ran longer than its time limit and was stopped.
+class TimeLimitReached : public ToolFailed {
+public:
+    using ToolFailed::ToolFailed;
+};
+
 // The full path of a program found in PATH; empty when there is none.
 std::string findProgram(const std::string& name);
 
 // A folder only this user can enter, under TMPDIR (or /tmp), removed with
-// everything in it when the object goes.
+// everything in it when the object goes. A SIGINT, SIGTERM or SIGHUP that
+// comes while such a folder exists (see stopChildrenOnSignals) ends the
+// program only once the folder is removed.
 class PrivateFolder {
 public:
     PrivateFolder();
@@ -48,11 +56,18 @@ private:
     std::string path_;
 };
 
-// Runs `program` (a full path) with `args` in `folder`: standard input from
-// /dev/null, standard output and error into the file `transcript`. Returns
-// the exit status (128 + the signal when a signal ended it).
+// From now on, SIGINT, SIGTERM and SIGHUP kill the program runProgram runs
+// (its whole process group) and then end this program with the same signal,
+// after the private folders are removed.
+void stopChildrenOnSignals();
+
+// Runs `program` (a full path) with `args` in `folder`, in a process group of
+// its own: standard input from /dev/null, standard output and error into the
+// file `transcript`. Returns the exit status (128 + the signal when a signal
+// ended it). When it runs longer than `limitSeconds` its process group is
+// killed and TimeLimitReached thrown.
 int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& folder, const std::string& transcript);
+               const std::string& folder, const std::string& transcript, double limitSeconds);
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);

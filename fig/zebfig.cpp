@@ -66,11 +66,11 @@ std::string ownOptionsHelp() {
     }
     text +=
         "  --blocks MODE       block texts: titles (Set text, else Txt; the default),\n"
-        "                      fraction (Num over Den, numeric lists as polynomials in s)\n"
-        "                      or numbers (the ZEB numbers)\n"
+        "                      fraction (Num over Den) or numbers (the ZEB numbers)\n"
         "  --numbers           block numbers over the blocks, connector numbers beside them\n"
         "  --scale MM          millimetres per model unit (default 0.7)\n"
-        "  --width MM          the width of the figure instead of a scale\n";
+        "  --width MM          the width of the figure instead of a scale\n"
+        "  --tex-timeout S     seconds pdflatex may run for one figure (default 60)\n";
     return text;
 }
 
@@ -117,6 +117,16 @@ void reportLines(std::ostream& err, const std::string& text) {
     }
 }
 
+// True when one of the outputs is a new figure (drawn from the Figure), not
+// one of the converters' formats.
+bool drawsFigure(const std::vector<std::string>& outputs) {
+    for (const std::string& name : outputs) {
+        const std::string& extension = formatFor(name)->extension;
+        if (extension == "tikz" || extension == "pdf" || extension == "eps" || extension == "svg") return true;
+    }
+    return false;
+}
+
 // The run itself; runZebfig adds the last safety net around it.
 int convertModel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  Console& console);
@@ -130,7 +140,7 @@ const ProgramInfo& zebfigInfo() {
         i.usage = "zebfig [OPTIONS] MODEL -o OUTPUT [-o OUTPUT ...]";
         i.summary = "Converts a model file (.zem) into figures for papers and web pages, asking nothing.";
         i.ownOptions = ownOptionsHelp();
-        i.longFlags = {"--blocks", "--numbers", "--scale", "--width"};
+        i.longFlags = {"--blocks", "--numbers", "--scale", "--tex-timeout", "--width"};
         return i;
     }();
     return info;
@@ -184,6 +194,11 @@ std::optional<FigureRequest> parseFigureRequest(const std::vector<std::string>& 
                 return std::nullopt;
             }
             (flag == "--scale" ? request.scale : request.width) = v;
+        } else if (!onlyNames && isFlag(arg, "--tex-timeout")) {
+            if (!flagValue(args, i, "--tex-timeout", value) || !readPositive(value, request.texTimeout)) {
+                error = "--tex-timeout takes a positive number of seconds";
+                return std::nullopt;
+            }
         } else if (!onlyNames && arg.size() > 1 && arg[0] == '-') {
             // The option string shared by all programs.
             tail += (tail.empty() ? "" : " ") + arg;
@@ -211,6 +226,7 @@ std::optional<FigureRequest> parseFigureRequest(const std::vector<std::string>& 
 }
 
 int runZebfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Console& console) {
+    stopChildrenOnSignals();
     try {
         return convertModel(args, out, err, console);
     } catch (const std::bad_alloc&) {
@@ -266,7 +282,11 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
     double scale = DefaultMillimetresPerUnit;
     if (request->scale) scale = *request->scale;
     if (request->width) scale = scaleForWidth(figure, *request->width);
-    const FigureJob job{model, figure, scale, options, loadname, loaded.lastElementRead, std::nullopt};
+    const FigureJob job{model,   figure, scale, options, loadname, loaded.lastElementRead, request->texTimeout,
+                        std::nullopt};
+    if (drawsFigure(request->outputs)) {
+        for (const std::string& warning : figure.warnings) err << "zebfig: " << warning << "\n";
+    }
 
     int status = ExitWritten;
     for (const std::string& name : request->outputs) {

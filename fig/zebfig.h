@@ -22,6 +22,7 @@ struct FigureRequest {
     FigureOptions figure;
     std::optional<double> scale;  // --scale: millimetres per model unit
     std::optional<double> width;  // --width: millimetres
+    double texTimeout = 60;       // --tex-timeout: seconds each TeX run may take
     std::string optionString;     // the shared option string (-ec, -#2000, ...)
 };
 

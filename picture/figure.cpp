@@ -162,14 +162,14 @@ public:
         for (int i = 1; i <= model_.modsize(); ++i) {
             const Element& item = model_.item(i);
             if (item.itemt == KindBlock) ++blockNumber;
-            element(item, blockNumber);
+            element(i, item, blockNumber);
         }
         wires();
         return std::move(figure_);
     }
 
 private:
-    void element(const Element& item, int blockNumber) {
+    void element(int i, const Element& item, int blockNumber) {
         const Point at{double(item.itemx), double(item.itemy)};
         switch (item.itemt) {
         case KindInput:
@@ -181,19 +181,28 @@ private:
             figure_.arrowheads.push_back({at, {1, 0}});
             connectorNumber(item, Justify::Left, ConnectorHalfSize);
             break;
-        case KindBlock: block(item, blockNumber); break;
+        case KindBlock: block(i, item, blockNumber); break;
         case KindSummer: figure_.circles.push_back({at, SummerRadius}); break;
         case KindLabel: {
             FigureText text;
+            bool refused = false;
             text.anchor = at;
             text.role = TextRole::Label;
-            if (chooseText(item.itemset, item.itemtxt, text)) figure_.texts.push_back(text);
+            if (chooseText(item.itemset, item.itemtxt, text, &refused)) figure_.texts.push_back(text);
+            noteRefusedSet(i, item, refused);
             break;
         }
         case KindJunction: figure_.dots.push_back({at, JunctionRadius}); break;
         case KindCircle: figure_.circles.push_back({at, std::fabs(double(item.itemh))}); break;
         default: break;  // corners draw nothing
         }
+    }
+
+    void noteRefusedSet(int index, const Element& item, bool refused) {
+        if (!refused) return;
+        figure_.warnings.push_back("element " + compactForm(double(index)) + " (" +
+                                   (item.itemt == KindBlock ? "block" : "label") +
+                                   "): its Set text holds TeX a figure does not take; its Txt is shown");
     }
 
     void connectorNumber(const Element& item, Justify justify, double dx) {
@@ -208,7 +217,7 @@ private:
         figure_.texts.push_back(text);
     }
 
-    void block(const Element& item, int number) {
+    void block(int index, const Element& item, int number) {
         const BlockCorners c = blockCorners(item);
         figure_.rectangles.push_back({double(c.x1), double(c.y1), double(c.x2), double(c.y2)});
         const Point centre{(c.x1 + c.x2) / 2.0, (c.y1 + c.y2) / 2.0};
@@ -230,7 +239,9 @@ private:
             shown = true;
         } else {
             text.role = TextRole::BlockTitle;
-            shown = chooseText(item.itemset, item.itemtxt, text);
+            bool refused = false;
+            shown = chooseText(item.itemset, item.itemtxt, text, &refused);
+            noteRefusedSet(index, item, refused);
             // A justified title keeps a unit of room to the block's side.
             if (text.justify == Justify::Left) text.anchor.x = c.x1 + 1.0;
             if (text.justify == Justify::Right) text.anchor.x = c.x2 - 1.0;
@@ -323,56 +334,7 @@ private:
     std::vector<int> wiresIn_, wiresOut_;
 };
 
-bool commandIs(std::string_view s, size_t at, std::string_view name) {
-    if (s.compare(at, name.size(), name) != 0) return false;
-    const size_t after = at + name.size();
-    return after >= s.size() || !std::isalpha(static_cast<unsigned char>(s[after]));
-}
-
 }  // namespace
-
-bool safeMarkup(const std::string& s) {
-    static constexpr std::string_view forbidden[] = {
-        "par",   "begin", "end",     "input",     "include", "def",   "edef",    "gdef", "xdef",
-        "let",   "newcommand", "renewcommand", "providecommand", "catcode", "write", "openout",
-        "immediate", "read", "csname", "endcsname", "expandafter", "makeatletter", "documentclass",
-        "usepackage", "shipout", "outer", "long", "global", "afterassignment", "uppercase", "lowercase",
-    };
-    int depth = 0;
-    bool math = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\\') {
-            if (i + 1 >= s.size()) return false;  // a backslash at the end takes the next brace
-            if (!std::isalpha(static_cast<unsigned char>(s[i + 1]))) {
-                ++i;  // a control symbol: "\{", "\%", "\\", "\$"
-                continue;
-            }
-            for (const std::string_view name : forbidden) {
-                if (commandIs(s, i + 1, name)) return false;
-            }
-            while (i + 1 < s.size() && std::isalpha(static_cast<unsigned char>(s[i + 1]))) ++i;
-            continue;
-        }
-        switch (c) {
-        case '{': ++depth; break;
-        case '}':
-            if (--depth < 0) return false;
-            break;
-        case '$': math = !math; break;
-        case '%':
-        case '#':
-        case '&': return false;
-        case '^':
-        case '_':
-            if (!math) return false;
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 32) return false;
-        }
-    }
-    return depth == 0 && !math;
-}
 
 double sizeFactor(char sizeCode) {
     switch (sizeCode) {
@@ -389,10 +351,12 @@ double sizeFactor(char sizeCode) {
     }
 }
 
-bool chooseText(const std::string& set, const std::string& txt, FigureText& text) {
+bool chooseText(const std::string& set, const std::string& txt, FigureText& text, bool* refused) {
     const LabelCodes setCodes = splitLabel(set);
     const LabelCodes txtCodes = splitLabel(txt);
-    const bool useSet = !setCodes.text.empty() && set[0] != '!' && safeMarkup(setCodes.text);
+    const bool offered = !setCodes.text.empty() && set[0] != '!';
+    const bool useSet = offered && safeMarkup(setCodes.text);
+    if (refused) *refused = offered && !useSet;
     const LabelCodes& codes = useSet ? setCodes : txtCodes;
     text.justify = justifyOf(codes.justify);
     text.sizeCode = codes.size;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "picture/elementparts.h"
+#include "picture/figure_markup.h"
 #include "picture/polynomial.h"
 
 namespace zeb {
@@ -130,6 +131,9 @@ struct Figure {
     std::vector<FigureDot> dots;
     std::vector<FigureConnector> connectors;
     std::vector<FigureText> texts;
+    // What the figure shows differently from what the model asks for, one
+    // sentence each naming the element ("element 7 (block): ...").
+    std::vector<std::string> warnings;
 };
 
 // The size of a size code letter (0: the default, scriptsize) relative to the
@@ -138,18 +142,14 @@ struct Figure {
 // figures' texts are typeset at those sizes.
 double sizeFactor(char sizeCode);
 
-// True when a Set text can be typeset as it stands without harming the text
-// around it: braces balanced, math shifts paired, no comment, parameter or
-// alignment character, "^" and "_" only in math, no paragraph, environment
-// or definition commands.
-bool safeMarkup(const std::string& markup);
-
 // The content of a block's title or a label: its Set text when that has text
 // beyond its codes, is not a style-file "!" text and is safe LaTeX
-// (safeMarkup), else its Txt. Fills
-// the justification and size from the codes of the text chosen; false when
-// neither has anything to show.
-bool chooseText(const std::string& set, const std::string& txt, FigureText& text);
+// (safeMarkup), else its Txt. Fills the justification and size from the
+// codes of the text chosen; false when neither has anything to show.
+// `refused`, when given, tells whether a Set text with something to show
+// was refused as unsafe.
+bool chooseText(const std::string& set, const std::string& txt, FigureText& text,
+                bool* refused = nullptr);
 
 // The figure of a model whose contacts are derived (read and derived as the
 // converters do). Wires whose pins have no contact are left out.

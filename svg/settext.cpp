@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 
+#include "picture/figure_markup.h"
 #include "svg/xmltext.h"
 
 namespace zeb {
@@ -119,7 +120,7 @@ constexpr std::array<Symbol, 68> Symbols{{
 
 // What LaTeX writes for these in any mode; the escapes a LaTeX writer puts
 // into a text typed by a user come back as the characters they stand for.
-constexpr std::array<Symbol, 20> TextSymbols{{
+constexpr std::array<Symbol, 21> TextSymbols{{
     {"textasciicircum", "^", Atom::Ord},  {"textasciitilde", "~", Atom::Ord},
     {"textbackslash", "\\", Atom::Ord},   {"textless", "<", Atom::Rel},
     {"textgreater", ">", Atom::Rel},      {"textbar", "|", Atom::Ord},
@@ -130,6 +131,7 @@ constexpr std::array<Symbol, 20> TextSymbols{{
     {"S", "\u00A7", Atom::Ord},           {"P", "\u00B6", Atom::Ord},
     {"copyright", "\u00A9", Atom::Ord},   {"pounds", "\u00A3", Atom::Ord},
     {"textperiodcentered", "\u00B7", Atom::Ord}, {"textmu", "\u00B5", Atom::Ord},
+    {"texteuro", "\u20AC", Atom::Ord},
 }};
 
 // Operator names TeX sets upright.
@@ -481,8 +483,13 @@ private:
 
     bool readCommand(Style& st, List& list) {
         if (atEnd()) return false;
-        if (!isLetter(peek())) return readControlSymbol(st, list);
+        // What the TeX figures would refuse is not shown either.
+        if (!isLetter(peek())) {
+            if (!allowedMarkupCommand(std::string_view(&s_[pos_], 1))) return false;
+            return readControlSymbol(st, list);
+        }
         const std::string name = controlWord();
+        if (!allowedMarkupCommand(name)) return false;
 
         if (const Symbol* g = findSymbol(LowerGreek, name)) {
             emit(g->text, st, list, Atom::Ord, st.math ? st.face != Face::Upright : st.face == Face::Italic);
@@ -589,6 +596,13 @@ private:
         case '{': emit("{", st, list, Atom::Open, false); return true;
         case '}': emit("}", st, list, Atom::Ord, false); return true;
         case '|': emit("\u2016", st, list, Atom::Ord, false); return true;
+        case '\'': return readAccent(st, list, "\u0301");
+        case '`': return readAccent(st, list, "\u0300");
+        case '^': return readAccent(st, list, "\u0302");
+        case '"': return readAccent(st, list, "\u0308");
+        case '~': return readAccent(st, list, "\u0303");
+        case '=': return readAccent(st, list, "\u0304");
+        case '.': return readAccent(st, list, "\u0307");
         default: return false;  // "\\" (a line break) and the rest
         }
     }
@@ -685,6 +699,11 @@ bool formulaWithoutDollars(std::string_view text) {
 }  // namespace
 
 std::optional<TextRuns> typesetRuns(std::string_view set) {
+    // A control character is refused here as by the TeX figures.
+    for (const char ch : set) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c < 32 && c != '\t') || c == 127) return std::nullopt;
+    }
     std::string text = modelTextUtf8(set);
     if (formulaWithoutDollars(text)) text = "$" + text + "$";
     return Reader(std::move(text)).read();

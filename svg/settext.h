@@ -6,9 +6,11 @@
 // lowered runs; Greek letters and the common symbols named by commands as
 // their Unicode characters; letters of a formula in italics; spaces around
 // binary operators and relations as LaTeX spaces them; fractions and roots
-// written inline ("K/(s + 1)", "√x"). A text that holds anything else (an
-// unknown command, a line break, an unbalanced brace or "$") cannot be shown
-// and has no runs: the caller shows the element's Txt instead.
+// written inline ("K/(s + 1)", "√x"); text accents ("\'e") as combining
+// marks. A text that holds anything else (a command that is not on the
+// figures' allow-list, picture/figure_markup.h; a line break, a control
+// character, an unbalanced brace or "$") cannot be shown and has no runs: the
+// caller shows the element's Txt instead.
 #pragma once
 
 #include <optional>

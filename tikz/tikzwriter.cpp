@@ -12,8 +12,11 @@
 //
 // Texts: plain characters (Txt texts, Num and Den as typed, numbers) are
 // escaped. A Set text is LaTeX the user wrote for typesetting and goes in as
-// typed: the figure has shown the Txt instead of one that would break the
-// document the picture is \input into.
+// typed once the figure has checked it against its allow-list
+// (picture/figure_markup.h); the figure has shown the Txt instead of one
+// that holds anything else. The few allowed commands that plain LaTeX lacks
+// (amsmath's \dfrac, the picture style's \pwr, ...) get a definition inside
+// the picture when a text uses them and the document has none.
 // The largest size code gives \Huge, LaTeX's largest size.
 #include "tikz/tikzwriter.h"
 
@@ -43,6 +46,33 @@ std::string sizeCommand(char code) {
     }
 }
 
+// The straight double quote: OT1, LaTeX's default encoding, has none but in
+// its typewriter face.
+constexpr std::string_view StraightQuote = "\\texttt{\\char34}";
+
+// A Set text as LaTeX: as typed, but \textquotedbl (which stops LaTeX in OT1)
+// as the straight quote.
+std::string markupForLatex(const std::string& markup) {
+    std::string out;
+    constexpr std::string_view quote = "\\textquotedbl";
+    for (size_t i = 0; i < markup.size(); ++i) {
+        const size_t after = i + quote.size();
+        if (markup.compare(i, quote.size(), quote) == 0 &&
+            (after >= markup.size() || !std::isalpha(static_cast<unsigned char>(markup[after])))) {
+            out += "{" + std::string(StraightQuote) + "}";
+            i = after - 1;
+            continue;
+        }
+        if (markup[i] == '\\' && i + 1 < markup.size()) {
+            out += markup.substr(i, 2);  // a control symbol: "\\\\" before a word stays a line break
+            ++i;
+            continue;
+        }
+        out += markup[i];
+    }
+    return out;
+}
+
 // A piece inside math mode.
 std::string mathPiece(const TextPiece& piece) {
     if (piece.kind == TextPiece::Kind::Polynomial) return polynomialText(piece.polynomial, PowerStyle::Latex);
@@ -53,10 +83,49 @@ std::string mathPiece(const TextPiece& piece) {
 std::string textPiece(const TextPiece& piece) {
     switch (piece.kind) {
     case TextPiece::Kind::Polynomial: return "$" + polynomialText(piece.polynomial, PowerStyle::Latex) + "$";
-    case TextPiece::Kind::Markup: return piece.text;  // checked by the figure (safeMarkup)
+    case TextPiece::Kind::Markup: return markupForLatex(piece.text);  // checked by the figure (safeMarkup)
     case TextPiece::Kind::Plain: break;
     }
     return escapeLatex(piece.text);
+}
+
+// Definitions of the allowed commands that LaTeX without packages lacks,
+// made inside the picture (so for it alone) when the document has none.
+struct Fallback {
+    std::string_view name;
+    std::string_view definition;  // what follows \providecommand{\name}
+};
+constexpr Fallback Fallbacks[] = {
+    {"omicron", "{o}"},
+    {"digamma", "{\\mathit{F}}"},
+    {"varkappa", "{\\kappa}"},
+    {"degree", "{\\ensuremath{^\\circ}}"},
+    {"dfrac", "[2]{{\\displaystyle\\frac{#1}{#2}}}"},
+    {"tfrac", "[2]{{\\textstyle\\frac{#1}{#2}}}"},
+    {"pwr", "{^}"},
+    {"mathup", "{\\mathrm}"},
+    {"operatorname", "[1]{\\mathop{\\mathrm{#1}}\\nolimits}"},
+    {"boldsymbol", "{\\mathbf}"},
+    {"bm", "{\\mathbf}"},
+    {"text", "[1]{\\mbox{#1}}"},
+    {"HUGE", "{\\Huge}"},
+};
+
+// True when the markup holds the control word \name.
+bool usesCommand(std::string_view markup, std::string_view name) {
+    for (size_t at = markup.find('\\'); at != std::string_view::npos; at = markup.find('\\', at + 1)) {
+        if (markup.compare(at + 1, name.size(), name) != 0) continue;
+        const size_t after = at + 1 + name.size();
+        if (after >= markup.size() || !std::isalpha(static_cast<unsigned char>(markup[after]))) return true;
+    }
+    return false;
+}
+
+bool anyTextUses(const Figure& figure, std::string_view name) {
+    for (const FigureText& t : figure.texts) {
+        if (t.content.kind == TextPiece::Kind::Markup && usesCommand(t.content.text, name)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -99,6 +168,9 @@ std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::strin
          ": \\input this file in a LaTeX document that loads TikZ.");
     line("\\begin{tikzpicture}[x=" + unit + ",y=" + unit + ",line width=" +
          figureNumber(LineWidthPt) + "pt,line join=miter,every node/.style={inner sep=0.5pt}]");
+    for (const Fallback& f : Fallbacks) {
+        if (anyTextUses(figure, f.name)) line("\\providecommand{\\" + std::string(f.name) + "}" + std::string(f.definition));
+    }
     for (const FigureRectangle& r : figure.rectangles) {
         line("\\draw " + pt({r.x1, r.y1}) + " rectangle " + pt({r.x2, r.y2}) + ";");
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "picture/polynomial.h"
+#include "tests/common/markup_samples.h"
 #include "writer_fixture.h"
 
 namespace zeb {
@@ -127,9 +128,49 @@ TEST(SetTexts, ThoseThatWouldBreakTheDocumentAreRefused) {
         {"#1", false},               {"x\\", false},
         {"\\end{tikzpicture}", false}, {"\\par x", false},
         {"\\def\\x{1}", false},      {"\\input{/etc/passwd}", false},
-        {"\\endcsname", false},      {"\\parbox{1cm}{x}", true},  // \parbox is not \par
+        {"\\endcsname", false},      {"\\parbox{1cm}{x}", false},  // not on the list
+        {"$\\left(x$", false},        {"$x\\right)$", false},
+        {"${\\left(}x\\right)$", false}, {"\\alpha", false},  // a formula's command in text
+        {"$a\\\\b$", false},          {"$\\text{\\alpha}$", false},
+        {"$\\text{\\'e}$", true},     {"{$x}$", false},
+        {"\\'{e} caf\xc3\xa9", true},   {"\\ ", true},
     };
     for (const auto& [markup, safe] : cases) EXPECT_EQ(safeMarkup(markup), safe) << markup;
+}
+
+TEST(SetTexts, EveryCommandOfTheAllowListIsTaken) {
+    for (const MarkupCommand& c : allowedMarkupCommands()) {
+        const std::string sample = testkit::markupSample(c);
+        EXPECT_TRUE(safeMarkup(sample)) << sample;
+        EXPECT_EQ(allowedMarkupCommand(c.name), &c) << c.name;
+    }
+}
+
+TEST(SetTexts, AttacksOnTheTexRunAreRefused) {
+    for (const std::string& attack : testkit::markupAttacks("/etc/hostname")) {
+        EXPECT_FALSE(safeMarkup(attack)) << attack;
+        FigureText t;
+        bool refused = false;
+        ASSERT_TRUE(chooseText(attack, "plain", t, &refused)) << attack;
+        EXPECT_TRUE(refused) << attack;
+        EXPECT_EQ(t.content.kind, TextPiece::Kind::Plain) << attack;
+        EXPECT_EQ(t.content.text, "plain");
+    }
+}
+
+TEST(SetTexts, ARefusedSetTextIsNamedInTheFiguresWarnings) {
+    Model model;
+    addElement(model, 1, KindLabel, 0, 0, 0, 0);
+    model.item(1).itemset = "$^^5cinput{/etc/hostname}$";
+    model.item(1).itemtxt = "safe";
+    addElement(model, 2, KindLabel, 0, 20, 0, 0);
+    model.item(2).itemset = "$x_1$";
+    addElement(model, 3, KindLabel, 0, 40, 0, 0);
+    model.item(3).itemset = "!Q a style-file text";  // not for figures: no warning
+    derive(model);
+    const Figure figure = buildFigure(model, {});
+    ASSERT_EQ(figure.warnings.size(), 1u);
+    EXPECT_NE(figure.warnings[0].find("element 1 (label)"), std::string::npos) << figure.warnings[0];
 }
 
 // ------------------------------------------------------------ geometry

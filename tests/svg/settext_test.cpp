@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "svg/svgtext.h"
+#include "tests/common/markup_samples.h"
 #include "svg/xmltext.h"
 
 namespace zeb {
@@ -115,7 +116,25 @@ const MarkupCase kMarkupCases[] = {
     {"$\\hat{xy}$", "(cannot be shown)"},
     {"\\begin{array}", "(cannot be shown)"},
     {"trailing\\", "(cannot be shown)"},
+    // text accents over a letter, as the TeX figures set them
+    {"caf\\'e na\\\"{\\i}ve", "(cannot be shown)"},  // \i is not on the list
+    {"caf\\'e \\`a \\^o \\\"u \\~n \\=a \\.z", "cafe\u0301 a\u0300 o\u0302 u\u0308 n\u0303 a\u0304 z\u0307"},
+    {"5\\texteuro", "5\u20AC"},
 };
+
+// The SVG reader takes what the TeX figures take: every command of the
+// allow-list but the line break, and no command beyond it (what TeX reads
+// as a command that happens to be in the reader's tables included).
+TEST(SetText, TheAllowListIsTheReadersList) {
+    for (const MarkupCommand& c : allowedMarkupCommands()) {
+        if (c.name == "\\") continue;
+        const std::string sample = testkit::markupSample(c);
+        EXPECT_TRUE(typesetRuns(sample).has_value()) << sample;
+    }
+    for (const std::string& attack : testkit::markupAttacks("/etc/hostname")) {
+        EXPECT_FALSE(typesetRuns(attack).has_value()) << attack << " shown as " << runsText(*typesetRuns(attack));
+    }
+}
 
 // Nesting: as deep as formulas go is shown, a damaged text nested thousands
 // deep is not (and does not exhaust the stack).
