@@ -22,7 +22,13 @@ std::string firstError(const std::string& log) {
 std::string croppedPageDocument(const std::string& tikzFile) {
     // The picture is boxed and shipped out as the whole page: page size the
     // box's size, the box's top left corner at the page's top left corner.
+    // Latin Modern in T1: every glyph a Type 1 font, none a bitmap; the AMS
+    // packages for the allowed commands that plain LaTeX lacks.
     return "\\documentclass{article}\n"
+           "\\usepackage[T1]{fontenc}\n"
+           "\\usepackage{lmodern}\n"
+           "\\usepackage{textcomp}\n"
+           "\\usepackage{amsmath,amssymb}\n"
            "\\usepackage{tikz}\n"
            "\\begin{document}\n"
            "\\setbox0=\\hbox{\\input{" + tikzFile + "}}%\n"

@@ -7,7 +7,7 @@
 namespace zeb {
 
 // The minimal document that typesets `tikzFile` (a name in the same folder)
-// alone on a page cropped to the picture.
+// alone on a page cropped to the picture, in Latin Modern (T1).
 std::string croppedPageDocument(const std::string& tikzFile);
 
 // The PDF of a TikZ picture. pdflatex runs in a private folder, without shell

@@ -32,6 +32,7 @@
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/textcode.h"
+#include "picture/figure_characters.h"
 #include "picture/wires.h"
 
 namespace zeb {
@@ -188,7 +189,10 @@ private:
             bool refused = false;
             text.anchor = at;
             text.role = TextRole::Label;
-            if (chooseText(item.itemset, item.itemtxt, text, &refused)) figure_.texts.push_back(text);
+            if (chooseText(item.itemset, item.itemtxt, text, &refused)) {
+                figure_.texts.push_back(text);
+                noteUnprintable(i, item, text);
+            }
             noteRefusedSet(i, item, refused);
             break;
         }
@@ -196,6 +200,16 @@ private:
         case KindCircle: figure_.circles.push_back({at, std::fabs(double(item.itemh))}); break;
         default: break;  // corners draw nothing
         }
+    }
+
+    // A text with a character no LaTeX font has: the TeX figures show a placeholder.
+    void noteUnprintable(int index, const Element& item, const FigureText& text) {
+        const bool prints = latexPrintsAll(text.content.text) &&
+                            (!text.denominator || latexPrintsAll(text.denominator->text));
+        if (prints) return;
+        figure_.warnings.push_back("element " + compactForm(double(index)) + " (" +
+                                   (item.itemt == KindBlock ? "block" : "label") +
+                                   "): a character LaTeX has no font for is shown as \"?\" in a box in the TeX figures");
     }
 
     void noteRefusedSet(int index, const Element& item, bool refused) {
@@ -246,7 +260,10 @@ private:
             if (text.justify == Justify::Left) text.anchor.x = c.x1 + 1.0;
             if (text.justify == Justify::Right) text.anchor.x = c.x2 - 1.0;
         }
-        if (shown) figure_.texts.push_back(text);
+        if (shown) {
+            figure_.texts.push_back(text);
+            noteUnprintable(index, item, text);
+        }
 
         if (options_.numbers) {
             FigureText sup;

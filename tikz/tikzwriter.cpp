@@ -21,9 +21,12 @@
 #include "tikz/tikzwriter.h"
 
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 #include "core/command_line.h"
+#include "core/textcode.h"
+#include "picture/figure_characters.h"
 #include "picture/figure.h"
 
 namespace zeb {
@@ -46,29 +49,45 @@ std::string sizeCommand(char code) {
     }
 }
 
+bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // The straight double quote: OT1, LaTeX's default encoding, has none but in
 // its typewriter face.
 constexpr std::string_view StraightQuote = "\\texttt{\\char34}";
 
-// A Set text as LaTeX: as typed, but \textquotedbl (which stops LaTeX in OT1)
-// as the straight quote.
+// A character beyond ASCII in text (`math` false) or in a formula.
+std::string nonAscii(char32_t c, bool math) {
+    const std::optional<LatexCharacter> l = latexCharacter(c);
+    if (!l) return math ? "\\mbox{" + std::string(LatexPlaceholder) + "}" : std::string(LatexPlaceholder);
+    if (l->math) return "\\ensuremath{" + l->text + "}";
+    return math ? "\\mbox{" + l->text + "}" : l->text;
+}
+
+// A Set text as LaTeX: as typed, its characters beyond ASCII (UTF-8 or
+// Latin-1, as core/textcode.h reads them) by their commands, and
+// \textquotedbl (which stops LaTeX in OT1) as the straight quote.
 std::string markupForLatex(const std::string& markup) {
+    const std::u32string text = modelTextCharacters(markup);
     std::string out;
-    constexpr std::string_view quote = "\\textquotedbl";
-    for (size_t i = 0; i < markup.size(); ++i) {
+    bool math = false;
+    constexpr std::u32string_view quote = U"\\textquotedbl";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c >= 127) {
+            out += nonAscii(c, math);
+            continue;
+        }
         const size_t after = i + quote.size();
-        if (markup.compare(i, quote.size(), quote) == 0 &&
-            (after >= markup.size() || !std::isalpha(static_cast<unsigned char>(markup[after])))) {
+        if (text.compare(i, quote.size(), quote) == 0 && (after >= text.size() || !isAsciiLetter(text[after]))) {
             out += "{" + std::string(StraightQuote) + "}";
             i = after - 1;
             continue;
         }
-        if (markup[i] == '\\' && i + 1 < markup.size()) {
-            out += markup.substr(i, 2);  // a control symbol: "\\\\" before a word stays a line break
-            ++i;
-            continue;
+        out += char(c);
+        if (c == '$') math = !math;
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] < 127 && !isAsciiLetter(text[i + 1])) {
+            out += char(text[++i]);  // a control symbol: "\$" is no math shift, "\\" no backslash
         }
-        out += markup[i];
     }
     return out;
 }
@@ -132,8 +151,7 @@ bool anyTextUses(const Figure& figure, std::string_view name) {
 
 std::string escapeLatex(const std::string& text) {
     std::string out;
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (const char32_t c : modelTextCharacters(text)) {
         switch (c) {
         case '\\': out += "\\textbackslash{}"; break;
         case '{': out += "\\{"; break;
@@ -143,12 +161,14 @@ std::string escapeLatex(const std::string& text) {
         case '#': out += "\\#"; break;
         case '%': out += "\\%"; break;
         case '_': out += "\\_"; break;
-        case '^': out += "\\^{}"; break;
-        case '~': out += "\\~{}"; break;
+        case '^': out += "\\textasciicircum{}"; break;
+        case '~': out += "\\textasciitilde{}"; break;
         case '<': out += "\\textless{}"; break;
         case '>': out += "\\textgreater{}"; break;
         case '|': out += "\\textbar{}"; break;
-        default: out += (c >= 32 && c < 127) ? ch : '?';
+        case '"': out += StraightQuote; break;
+        case '\t': out += ' '; break;
+        default: out += c >= 32 && c < 127 ? std::string(1, char(c)) : nonAscii(c, false);
         }
     }
     return out;

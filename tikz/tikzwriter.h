@@ -15,12 +15,17 @@ struct TextPiece;
 // names the model in the picture's first comment line. Lines end in LF.
 std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::string& source);
 
-// A text's content as LaTeX: plain characters escaped, a Set text as typed,
-// polynomials and fractions in math mode.
+// A text's content as LaTeX: plain characters escaped, a Set text as typed
+// (its characters beyond ASCII as in escapeLatex), polynomials and fractions
+// in math mode.
 std::string latexText(const FigureText& text);
 
-// Plain characters for LaTeX's text mode: the ten special characters and
-// "<", ">", "|" as commands; characters outside the printable ASCII range as "?".
+// Plain characters for LaTeX's text mode, read as core/textcode.h reads
+// model texts (UTF-8, else Latin-1): the ten special characters and "<",
+// ">", "|" as commands ("~" and "^" as \textasciitilde and \textasciicircum,
+// not accents; '"' as the straight quote), the characters beyond ASCII as
+// picture/figure_characters.h writes them, what no LaTeX font has as a
+// placeholder.
 std::string escapeLatex(const std::string& text);
 
 }  // namespace zeb

@@ -144,8 +144,8 @@ TEST_F(ZebfigFormats, TikzPicturesInputIntoAnArticle) {
     ASSERT_EQ(zebfig("all.zem -o fraction.tikz --blocks fraction --numbers").status, 0);
     ASSERT_EQ(zebfig("all.zem -o numbers.tikz --blocks numbers --numbers --scale 0.4").status, 0);
     const std::string tikz = readFile(dir / "titles.tikz");
-    EXPECT_NE(tikz.find("{\\{x\\} \\$ \\_ \\^{} \\~{} \\textbackslash{} \\textless{} \\textgreater{} "
-                        "\\textbar{} \"q\" 'a'}"),
+    EXPECT_NE(tikz.find("{\\{x\\} \\$ \\_ \\textasciicircum{} \\textasciitilde{} \\textbackslash{} \\textless{} "
+                        "\\textgreater{} \\textbar{} \\texttt{\\char34}q\\texttt{\\char34} 'a'}"),
               std::string::npos)
         << tikz;
     EXPECT_NE(tikz.find("{broken set}"), std::string::npos);  // the Set "$x^2" would not compile

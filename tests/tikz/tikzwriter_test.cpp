@@ -14,12 +14,23 @@ TEST(TikzTexts, PlainCharactersAreEscaped) {
     const std::pair<std::string, std::string> cases[] = {
         {"Plant", "Plant"},
         {"50% & #1", "50\\% \\& \\#1"},
-        {"a_b^c", "a\\_b\\^{}c"},
+        {"a_b^c", "a\\_b\\textasciicircum{}c"},
         {"{x}", "\\{x\\}"},
         {"$5", "\\$5"},
         {"\\alpha", "\\textbackslash{}alpha"},
-        {"a<b>c|d~e", "a\\textless{}b\\textgreater{}c\\textbar{}d\\~{}e"},
-        {"caf\xc3\xa9", "caf??"},  // outside the printable range
+        {"a<b>c|d~e", "a\\textless{}b\\textgreater{}c\\textbar{}d\\textasciitilde{}e"},
+        {"\"q\"", "\\texttt{\\char34}q\\texttt{\\char34}"},  // straight quotes
+        // beyond ASCII: UTF-8, else Latin-1 and the editor's PC characters
+        {"caf\xc3\xa9 na\xc3\xafve", "caf\\'{e} na\\\"{\\i}ve"},
+        {"caf\xe9 na\xefve", "caf\\'{e} na\\\"{\\i}ve"},
+        {"caf\x82", "caf\\'{e}"},
+        {"5\xe2\x82\xac \xe2\x80\x93 \xe2\x80\x9cq\xe2\x80\x9d",
+         "5\\texteuro{} \\textendash{} \\textquotedblleft{}q\\textquotedblright{}"},
+        {"\xce\xa9 \xcf\x89", "\\ensuremath{\\Omega} \\ensuremath{\\omega}"},  // Greek as math
+        {"\xc5\x81\xc3\xb3" "d\xc5\xba \xc3\x86", "\\L{}\\'{o}d\\'{z} \\AE{}"},
+        {"\xc4\x85", "{\\fontencoding{T1}\\selectfont \\k{a}}"},  // OT1 has no ogonek
+        {"\xe4\xb8\xad", "\\fbox{?}"},  // no LaTeX font has it
+        {"a\tb", "a b"},
     };
     for (const auto& [typed, written] : cases) EXPECT_EQ(escapeLatex(typed), written) << typed;
 }
@@ -30,6 +41,12 @@ TEST(TikzTexts, ContentByKind) {
     t.content.text = "$G_1$";
     t.content.fallback = "G_1";
     EXPECT_EQ(latexText(t), "$G_1$");
+    // Characters beyond ASCII in a Set text, in text and in a formula.
+    t.content.text = "caf\xc3\xa9 $\xc3\xa9 \xce\xa9$ \xce\xa9 \\textquotedbl x\\$\xc3\xa9";
+    EXPECT_EQ(latexText(t), "caf\\'{e} $\\mbox{\\'{e}} \\ensuremath{\\Omega}$ \\ensuremath{\\Omega} "
+                            "{\\texttt{\\char34}} x\\$\\'{e}");
+    t.content.text = "caf\xe9";  // Latin-1
+    EXPECT_EQ(latexText(t), "caf\\'{e}");
 
     FigureText f;
     f.content.kind = TextPiece::Kind::Polynomial;
