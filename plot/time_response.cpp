@@ -1,0 +1,120 @@
+#include "plot/time_response.h"
+
+#include <cmath>
+
+namespace zeb {
+namespace {
+
+using Series = std::vector<Complex>;  // coefficients of u^0, u^1, ...
+
+Series times(const Series& a, const Series& b, size_t terms) {
+    Series out(terms, 0.0);
+    for (size_t i = 0; i < a.size() && i < terms; ++i) {
+        for (size_t j = 0; j < b.size() && i + j < terms; ++j) out[i + j] += a[i] * b[j];
+    }
+    return out;
+}
+
+// The first `terms` Taylor coefficients at p of G(s) (s - p)^m, m the
+// multiplicity of the pole p.
+Series regularPart(const ResponseSystem& g, size_t at, size_t terms) {
+    const Complex p = g.poles[at].value;
+    Series f(terms, 0.0);
+    f[0] = g.gain;
+    for (const Root& z : g.zeros) {
+        const Series factor{p - z.value, 1.0};
+        for (int k = 0; k < z.multiplicity; ++k) f = times(f, factor, terms);
+    }
+    for (size_t k = 0; k < g.poles.size(); ++k) {
+        if (k == at) continue;
+        const Complex a = p - g.poles[k].value;
+        Series inverse(terms);
+        Complex power = 1.0 / a;
+        for (size_t j = 0; j < terms; ++j, power /= -a) inverse[j] = power;
+        for (int n = 0; n < g.poles[k].multiplicity; ++n) f = times(f, inverse, terms);
+    }
+    return f;
+}
+
+TimeResponse partialFractions(const ResponseSystem& g) {
+    TimeResponse r;
+    if (g.isZero()) return r;
+    if (g.zeroCount() == g.poleCount()) r.direct = g.gain;
+    for (size_t k = 0; k < g.poles.size(); ++k) {
+        const size_t m = static_cast<size_t>(g.poles[k].multiplicity);
+        const Series f = regularPart(g, k, m);
+        Mode mode{g.poles[k].value, Series(m)};
+        for (size_t l = 0; l < m; ++l) mode.c[l] = f[m - 1 - l];
+        r.modes.push_back(std::move(mode));
+    }
+    return r;
+}
+
+// |sum_l c[l] t^l / l!| bounded term by term.
+double polynomialBound(const Mode& m, double t) {
+    double sum = 0, power = 1;
+    for (size_t l = 0; l < m.c.size(); ++l) {
+        sum += std::abs(m.c[l]) * power;
+        power *= t / static_cast<double>(l + 1);
+    }
+    return sum;
+}
+
+}  // namespace
+
+double TimeResponse::at(double t) const {
+    Complex y = 0.0;
+    for (const Mode& m : modes) {
+        Complex sum = 0.0, power = 1.0;
+        for (size_t l = 0; l < m.c.size(); ++l) {
+            sum += m.c[l] * power;
+            power *= t / static_cast<double>(l + 1);
+        }
+        y += sum * std::exp(m.pole * t);
+    }
+    return y.real();
+}
+
+double TimeResponse::transientBound(double t) const {
+    double bound = 0;
+    for (const Mode& m : modes) {
+        if (m.pole == 0.0) {
+            // Only the constant term of a mode at 0 stays; the rest grows.
+            Mode growing = m;
+            growing.c[0] = 0;
+            bound += polynomialBound(growing, t);
+        } else {
+            bound += polynomialBound(m, t) * std::exp(m.pole.real() * t);
+        }
+    }
+    return bound;
+}
+
+double TimeResponse::fastestRate(double t, double floor) const {
+    double rate = 0;
+    for (const Mode& m : modes) {
+        if (polynomialBound(m, t) * std::exp(m.pole.real() * t) > floor) {
+            rate = std::max(rate, std::abs(m.pole));
+        }
+    }
+    return rate;
+}
+
+TimeResponse impulseResponse(const ResponseSystem& g) { return partialFractions(g); }
+
+TimeResponse stepResponse(const ResponseSystem& g) {
+    ResponseSystem integrated = g;
+    bool atZero = false;
+    for (Root& p : integrated.poles) {
+        if (p.value == 0.0) {
+            ++p.multiplicity;
+            atZero = true;
+        }
+    }
+    if (!atZero) integrated.poles.push_back({0.0, 1});
+    TimeResponse r = partialFractions(integrated);
+    r.direct = 0;  // G/s is strictly proper
+    return r;
+}
+
+}  // namespace zeb

@@ -1,0 +1,128 @@
+// Step metrics and margins against the closed forms of first- and
+// second-order systems, and the words for what does not exist.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "plot/metrics.h"
+#include "plot/ranges.h"
+
+namespace {
+
+using zeb::Complex;
+using zeb::ResponseSystem;
+
+// K/(tau s + 1)
+ResponseSystem firstOrder(double k, double tau) { return {"g", k / tau, {}, {{-1 / tau, 1}}}; }
+
+// wn^2/(s^2 + 2 zeta wn s + wn^2), 0 < zeta < 1
+ResponseSystem secondOrder(double zeta, double wn) {
+    const Complex p(-zeta * wn, wn * std::sqrt(1 - zeta * zeta));
+    return {"g", wn * wn, {}, {{p, 1}, {std::conj(p), 1}}};
+}
+
+void expectNear(double got, double want, double rel, const char* what) {
+    EXPECT_NEAR(got, want, rel * std::abs(want)) << what;
+}
+
+TEST(StepMetrics, FirstOrderLagsHaveTheirClosedForms) {
+    for (double tau : {1e-3, 0.5, 1.0, 40.0, 1e3}) {
+        for (double k : {1.0, -2.5}) {
+            const zeb::StepMetrics s = zeb::stepMetrics(firstOrder(k, tau));
+            SCOPED_TRACE("tau " + std::to_string(tau) + " k " + std::to_string(k));
+            ASSERT_TRUE(s.settles);
+            expectNear(s.finalValue, k, 1e-12, "final value");
+            expectNear(s.riseTime, tau * std::log(9.0), 1e-9, "rise time");
+            expectNear(s.settlingTime, tau * std::log(50.0), 1e-9, "settling time");
+            EXPECT_EQ(s.overshoot, 0.0);
+            expectNear(s.peak, std::abs(k), 1e-12, "peak");
+            EXPECT_TRUE(std::isinf(s.peakTime));
+        }
+    }
+}
+
+TEST(StepMetrics, UnderdampedSecondOrderSystemsHaveTheirClosedForms) {
+    for (double zeta : {0.05, 0.2, 0.5, 0.707, 0.9}) {
+        for (double wn : {1e-3, 1.0, 1e3}) {
+            SCOPED_TRACE("zeta " + std::to_string(zeta) + " wn " + std::to_string(wn));
+            const zeb::StepMetrics s = zeb::stepMetrics(secondOrder(zeta, wn));
+            const double wd = wn * std::sqrt(1 - zeta * zeta);
+            const double os = std::exp(-std::numbers::pi * zeta / std::sqrt(1 - zeta * zeta));
+            ASSERT_TRUE(s.settles);
+            expectNear(s.finalValue, 1, 1e-12, "final value");
+            expectNear(s.overshoot, 100 * os, 1e-8, "overshoot");
+            expectNear(s.peak, 1 + os, 1e-10, "peak");
+            expectNear(s.peakTime, std::numbers::pi / wd, 1e-9, "peak time");
+            // The error is on the band's edge at the settling time, outside
+            // it just before, and inside it from then on.
+            const zeb::TimeResponse y = zeb::stepResponse(secondOrder(zeta, wn));
+            const double ts = s.settlingTime;
+            EXPECT_NEAR(std::abs(y.at(ts) - 1), 0.02, 1e-9);
+            EXPECT_GT(std::abs(y.at(ts * (1 - 1e-6)) - 1), 0.02);
+            for (double t = ts; t < 4 * ts; t += ts / 5000) ASSERT_LE(std::abs(y.at(t) - 1), 0.02 + 1e-12) << t;
+        }
+    }
+}
+
+TEST(StepMetrics, ResponsesWithoutFinalValueHaveNoMetrics) {
+    const std::vector<ResponseSystem> table = {
+        {"integrator", 1, {}, {{0.0, 1}}},
+        {"unstable", 2, {}, {{1.0, 1}}},
+        {"oscillator", 1, {}, {{Complex(0, 2), 1}, {Complex(0, -2), 1}}},
+    };
+    for (const ResponseSystem& g : table) {
+        const zeb::StepMetrics s = zeb::stepMetrics(g);
+        EXPECT_FALSE(s.settles) << g.name;
+        for (double v : {s.riseTime, s.settlingTime, s.overshoot, s.peak, s.peakTime, s.finalValue}) {
+            EXPECT_TRUE(std::isnan(v)) << g.name;
+        }
+    }
+}
+
+TEST(Margins, ThirdOrderLoopHasTheMarginsWorkedByHand) {
+    // L = 24/((s+1)(s+2)(s+3)): phase -180 at w^2 = 11, where |L| = 24/60.
+    const ResponseSystem l{"l", 24, {}, {{-1.0, 1}, {-2.0, 1}, {-3.0, 1}}};
+    const zeb::Margins m = zeb::margins(l);
+    expectNear(m.phaseCrossover, std::sqrt(11.0), 1e-12, "phase crossover");
+    expectNear(m.gainMarginDb, 20 * std::log10(60.0 / 24.0), 1e-10, "gain margin");
+    // |L(jw)| = 1 where (w^2+1)(w^2+4)(w^2+9) = 576.
+    const double wc = m.gainCrossover;
+    EXPECT_NEAR((wc * wc + 1) * (wc * wc + 4) * (wc * wc + 9), 576, 1e-9);
+    const double pm = 180 - (std::atan(wc) + std::atan(wc / 2) + std::atan(wc / 3)) * 180 / std::numbers::pi;
+    expectNear(m.phaseMarginDeg, pm, 1e-10, "phase margin");
+    expectNear(m.delayMargin, pm * std::numbers::pi / 180 / wc, 1e-10, "delay margin");
+    // 3 dB below 24/6 = 4: |L|^2 = 16 10^-0.3 at the bandwidth.
+    const double wb = m.bandwidth;
+    EXPECT_NEAR((wb * wb + 1) * (wb * wb + 4) * (wb * wb + 9), 576 / (16 * std::pow(10.0, -0.3)), 1e-9);
+}
+
+TEST(Margins, ALagBelowUnityGainHasInfiniteMargins) {
+    const zeb::Margins m = zeb::margins(firstOrder(0.5, 1));
+    EXPECT_TRUE(std::isinf(m.gainMarginDb));
+    EXPECT_TRUE(std::isnan(m.phaseCrossover));
+    EXPECT_TRUE(std::isinf(m.phaseMarginDeg));
+    EXPECT_TRUE(std::isnan(m.gainCrossover));
+    EXPECT_TRUE(std::isinf(m.delayMargin));
+    expectNear(m.bandwidth, std::sqrt(std::pow(10.0, 0.3) - 1), 1e-12, "bandwidth");
+}
+
+TEST(Margins, AnIntegratorCrossesAtItsGainAndHasNoBandwidth) {
+    const zeb::Margins m = zeb::margins({"k/s", 5, {}, {{0.0, 1}}});
+    expectNear(m.gainCrossover, 5, 1e-12, "gain crossover");
+    expectNear(m.phaseMarginDeg, 90, 1e-12, "phase margin");
+    expectNear(m.delayMargin, std::numbers::pi / 2 / 5, 1e-12, "delay margin");
+    EXPECT_TRUE(std::isinf(m.gainMarginDb));
+    EXPECT_TRUE(std::isnan(m.bandwidth));
+}
+
+TEST(Ranges, TimeAndFrequencyFollowSettlingAndRoots) {
+    EXPECT_NEAR(zeb::timeSpan({firstOrder(1, 2)}), 1.5 * 2 * std::log(50.0), 1e-8);
+    EXPECT_NEAR(zeb::timeSpan({{"unstable", 1, {}, {{0.5, 1}}}}), 20, 1e-12);
+    EXPECT_NEAR(zeb::timeSpan({{"1/s", 1, {}, {{0.0, 1}}}}), 10, 1e-12);
+    const zeb::FrequencyRange f = zeb::frequencyRange({{"g", 1, {{-3e-3, 1}}, {{-2e2, 1}}}});
+    EXPECT_DOUBLE_EQ(f.lo, 1e-5);
+    EXPECT_DOUBLE_EQ(f.hi, 1e5);
+}
+
+}  // namespace
