@@ -67,7 +67,7 @@ template <class F>
 void crossings(F f, const std::vector<double>& w, double level, std::vector<double>& out) {
     for (size_t k = 1; k < w.size(); ++k) {
         const double a = f(w[k - 1]) - level, b = f(w[k]) - level;
-        if (!((a < 0 && b >= 0) || (a >= 0 && b < 0)) || a == 0) continue;
+        if ((a < 0) == (b < 0)) continue;
         const double x = bisect(f, w[k - 1], w[k], level);
         if (std::abs(f(x) - level) < 1e-6 * std::max(1.0, std::abs(level))) out.push_back(x);
     }
