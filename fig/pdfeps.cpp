@@ -19,7 +19,7 @@ std::string firstError(const std::string& log) {
 
 }  // namespace
 
-std::string croppedPageDocument(const std::string& tikzFile) {
+std::string croppedPageDocument(const std::string& tikzFile, const std::string& package) {
     // The picture is boxed and shipped out as the whole page: page size the
     // box's size, the box's top left corner at the page's top left corner.
     // Latin Modern in T1: every glyph a Type 1 font, none a bitmap; the AMS
@@ -29,7 +29,7 @@ std::string croppedPageDocument(const std::string& tikzFile) {
            "\\usepackage{lmodern}\n"
            "\\usepackage{textcomp}\n"
            "\\usepackage{amsmath,amssymb}\n"
-           "\\usepackage{tikz}\n"
+           "\\usepackage{" + package + "}\n"
            "\\begin{document}\n"
            "\\setbox0=\\hbox{\\input{" + tikzFile + "}}%\n"
            "\\pdfpagewidth=\\wd0\n"
@@ -42,12 +42,12 @@ std::string croppedPageDocument(const std::string& tikzFile) {
            "\\end{document}\n";
 }
 
-std::string pdfFromTikz(const std::string& tikz, double limitSeconds) {
+std::string pdfFromTikz(const std::string& tikz, double limitSeconds, const std::string& package) {
     const std::string pdflatex = findProgram("pdflatex");
     if (pdflatex.empty()) throw MissingTool("pdflatex", "texlive-latex-base");
     PrivateFolder folder;
     writeWholeFile(folder.file("figure.tikz"), tikz);
-    writeWholeFile(folder.file("page.tex"), croppedPageDocument("figure.tikz"));
+    writeWholeFile(folder.file("page.tex"), croppedPageDocument("figure.tikz", package));
     int status = 0;
     try {
         status = runProgram(pdflatex,
@@ -63,8 +63,9 @@ std::string pdfFromTikz(const std::string& tikz, double limitSeconds) {
         log = "";
     }
     if (status != 0) {
-        if (log.find("File `tikz.sty' not found") != std::string::npos) {
-            throw MissingTool("TikZ", "texlive-pictures");
+        if (log.find("File `" + package + ".sty' not found") != std::string::npos ||
+            log.find("File `tikz.sty' not found") != std::string::npos) {
+            throw MissingTool(package == "tikz" ? "TikZ" : package, "texlive-pictures");
         }
         throw ToolFailed("pdflatex failed on the figure: " + firstError(log));
     }

@@ -44,10 +44,10 @@ std::string SvgCanvas::points(const std::vector<ModelPoint>& pts) const {
     return out;
 }
 
-void SvgCanvas::line(const std::vector<ModelPoint>& pts, double widthMm) {
+void SvgCanvas::line(const std::vector<ModelPoint>& pts, double widthMm, const std::string& attributes) {
     if (pts.size() < 2) return;
     const std::string width =
-        widthMm > 0 ? " stroke-width=\"" + figureNumber(widthMm) + "\"" : std::string();
+        (widthMm > 0 ? " stroke-width=\"" + figureNumber(widthMm) + "\"" : std::string()) + attributes;
     if (pts.size() == 2) {
         strokes_ += "<line x1=\"" + figureNumber(pageX(pts[0].x)) + "\" y1=\"" +
                     figureNumber(pageY(pts[0].y)) + "\" x2=\"" + figureNumber(pageX(pts[1].x)) +

@@ -40,8 +40,10 @@ public:
     double pageY(double y) const { return (top_ - y) * scale_; }
 
     // A stroked line through the points (two or more); `widthMm` 0 for the
-    // figure's line width.
-    void line(const std::vector<ModelPoint>& points, double widthMm = 0);
+    // figure's line width; `attributes` (" stroke-dasharray=...") are added
+    // to the element as they stand.
+    void line(const std::vector<ModelPoint>& points, double widthMm = 0,
+              const std::string& attributes = "");
     // A closed shape through the points: its outline stroked, or filled.
     void polygon(const std::vector<ModelPoint>& points, bool filled);
     // A circle of `radius` model units, stroked or filled.

@@ -1,0 +1,52 @@
+#include "plot/figures.h"
+
+#include <cctype>
+
+#include "fig/formats.h"
+#include "fig/pdfeps.h"
+#include "fig/tools.h"
+
+namespace zeb {
+namespace {
+
+std::string extensionOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string e = path.substr(dot + 1);
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+}  // namespace
+
+bool isChartFigureName(const std::string& path) {
+    const std::string e = extensionOf(path);
+    return e == "svg" || e == "tikz" || e == "pdf" || e == "eps";
+}
+
+std::string writeChartFigure(const Chart& chart, double widthMm, const std::string& path,
+                             const std::string& title) {
+    const std::string e = extensionOf(path);
+    try {
+        std::string bytes;
+        if (e == "svg") {
+            bytes = chartSvg(chart, widthMm, title);
+        } else if (e == "tikz") {
+            bytes = chartPgfplots(chart, widthMm);
+        } else if (e == "pdf" || e == "eps") {
+            bytes = pdfFromTikz(chartPgfplots(chart, widthMm), DefaultTexTimeoutSeconds, "pgfplots");
+            if (e == "eps") bytes = epsFromPdf(bytes, DefaultTexTimeoutSeconds);
+        } else {
+            return path + ": unknown figure format (use .svg, .tikz, .pdf or .eps)";
+        }
+        writeWholeFile(path, bytes);
+        return "";
+    } catch (const MissingTool& m) {
+        return path + ": " + m.what();
+    } catch (const ToolFailed& f) {
+        return path + ": " + f.what();
+    }
+}
+
+}  // namespace zeb
