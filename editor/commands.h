@@ -17,6 +17,7 @@
 //   undo.cpp        the undo history itself (editor/undo.h)
 //   copy.cpp        Y
 //   transfer.cpp    V
+//   response_plots.cpp  the plots of V's screen (S I B N, + -)
 #pragma once
 
 #include <string>
@@ -168,5 +169,11 @@ void updateWindowTitle(Editor& ed);
 std::string modelDisplayName(const Editor& ed);
 // The diagram's transfer functions on the text screen.
 void cmdTransferFunctions(Editor& ed);   // "V"
+struct DiagramTransfer;
+// The keys of V's screen that show a plot: S step, I impulse, B Bode, N Nyquist.
+bool isPlotKey(const std::string& key);
+// The plot `firstKey` names of the diagram's first pair, then as the keys
+// choose; returns to the drawing.
+void showResponsePlots(Editor& ed, const DiagramTransfer& transfer, const std::string& firstKey);
 
 }  // namespace zeb

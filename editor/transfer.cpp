@@ -1,13 +1,17 @@
 // The transfer functions on the text screen ("V"): the diagram analysed as
 // for "B", then every output's transfer function from every input with its
-// poles, zeros and gain, and whether the diagram is stable. Long results are
-// shown a screenful at a time; Esc at a page end returns to the drawing.
+// poles, zeros and gain, and whether the diagram is stable; after them each
+// function's step metrics and margins, and the keys of the plots. Long
+// results are shown a screenful at a time; Esc at a page end returns to the
+// drawing, S, I, B or N shows a plot (editor/response_plots.cpp).
 #include <string>
 #include <vector>
 
 #include "analysis/transfer_functions.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "plot/from_transfer.h"
+#include "plot/response_text.h"
 
 namespace zeb {
 
@@ -29,11 +33,22 @@ void showRefusal(Editor& ed, const std::string& text) {
 }
 
 // "Press any key" and the key; keys typed while the page was being shown
-// do not count. True when the key was Esc.
-bool pageEnd(Console& con) {
+// do not count.
+std::string pageEnd(Console& con) {
     con.print("Press any key");
     con.discardKeys(20);
-    return con.waitKey(false) == "\x1b";
+    return con.waitKey(false);
+}
+
+// The metrics of every function that is not 0, and the plots' keys.
+void appendResponses(const DiagramTransfer& transfer, std::vector<std::string>& text) {
+    bool any = false;
+    for (const ShownPair& p : responsePairs(transfer)) {
+        if (p.system.isZero()) continue;
+        for (const std::string& line : responseText(p.system, 79)) text.push_back(line);
+        any = true;
+    }
+    if (any) text.push_back("Plots: S step, I impulse, B Bode, N Nyquist; + - another pair; Esc the drawing");
 }
 
 }  // namespace
@@ -46,20 +61,27 @@ void cmdTransferFunctions(Editor& ed) {
     con.print("Computing the transfer functions ...");
     ed.platform.wait(0.0);  // shows the notice in a window before the work starts
     const DiagramTransfer transfer = diagramTransfer(ed.model);
-    const std::vector<std::string> text = transferText(transfer);
+    std::vector<std::string> text = transferText(transfer);
     con.clearScreen();
     if (!transfer.refusal.empty()) {
         showRefusal(ed, text.front());
         return;
     }
+    appendResponses(transfer, text);
     ed.textScreen();
+    std::string key;
     for (size_t k = 0; k < text.size(); ++k) {
         if (k > 0 && k % PageLines == 0) {
-            if (pageEnd(con)) break;
+            key = pageEnd(con);
+            if (key == "\x1b" || isPlotKey(key)) break;
             con.clearScreen();
         }
         con.printLine(text[k]);
-        if (k + 1 == text.size()) pageEnd(con);
+        if (k + 1 == text.size()) key = pageEnd(con);
+    }
+    if (isPlotKey(key)) {
+        showResponsePlots(ed, transfer, key);
+        return;
     }
     ed.backToGraphics();
 }

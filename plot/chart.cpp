@@ -204,11 +204,14 @@ Chart bodeChart(const std::vector<ResponseSystem>& shown, FrequencyRange range) 
     magnitude.y = valueAxis("magnitude [dB]", magnitude.curves, 0, 0);
     phase.y = valueAxis("phase [deg]", phase.curves, 0, 0);
     // Phase ticks every 45 or 90 degrees read better than 1-2-5 steps.
-    const double span = phase.y.hi - phase.y.lo;
-    if (span >= 90) {
-        const double step = span > 360 ? 90 : 45;
-        phase.y.lo = std::floor(phase.y.lo / step) * step;
-        phase.y.hi = std::ceil(phase.y.hi / step) * step;
+    double lowest = 0, highest = 0;
+    for (const Curve& c : phase.curves) {
+        for (const ChartPoint& q : c.points) lowest = std::min(lowest, q.y), highest = std::max(highest, q.y);
+    }
+    if (highest - lowest >= 90) {
+        const double step = highest - lowest > 360 ? 90 : 45;
+        phase.y.lo = std::floor(lowest / step + 1e-9) * step;
+        phase.y.hi = std::ceil(highest / step - 1e-9) * step;
         phase.y.ticks.clear();
         for (double a = phase.y.lo; a <= phase.y.hi + 1e-9; a += step) phase.y.ticks.push_back({a, {fixed(a, 0), ""}});
     }

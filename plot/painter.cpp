@@ -164,7 +164,7 @@ void paintPanel(const Panel& panel, const Frame& f, bool lowest, ChartPainter& p
         const double y = std::min(at.y + 1.2, f.top - MarkPt * MmPerPt);
         painter.text({leftOfPoint ? at.x - 1.5 : at.x + 1.5, y}, leftOfPoint ? Anchor::Right : Anchor::Left, MarkPt, text);
     }
-    painter.text({f.left, f.top + 1.5}, Anchor::Left, LabelPt, {panel.y.label, ""});
+    painter.text({f.left + 2, f.top + 1.5}, Anchor::Left, LabelPt, {panel.y.label, ""});
     if (lowest) painter.text({(f.left + f.right) / 2, f.bottom - tick - LabelPt * MmPerPt - 3}, Anchor::Centre, LabelPt, {panel.x.label, ""});
 }
 

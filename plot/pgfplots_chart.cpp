@@ -92,7 +92,7 @@ std::string chartPgfplots(const Chart& chart, double widthMm) {
         out += "\\begin{axis}[name=panel" + std::to_string(k) + ",\n";
         if (k > 0) out += "  at={(panel" + std::to_string(k - 1) + ".south west)}, anchor=north west, yshift=-9mm,\n";
         out += "  scale only axis, width=" + figureNumber(axisWidth) + "mm, height=" + figureNumber(axisHeight) + "mm,\n";
-        out += "  xmin=0, xmax=1000, ymin=0, ymax=1000, unbounded coords=jump, clip=true,\n";
+        out += "  xmin=0, xmax=1000, ymin=0, ymax=1000, unbounded coords=jump, clip=false,\n";
         out += "  xtick={" + tickList(p.x.ticks, true, s, false) + "},\n";
         out += lowest ? "  xticklabels={" + tickList(p.x.ticks, true, s, true) + "},\n" : "  xticklabels={},\n";
         out += "  ytick={" + tickList(p.y.ticks, false, s, false) + "},\n";

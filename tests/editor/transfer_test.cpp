@@ -58,7 +58,14 @@ TEST(TransferCommand, VShowsTheLoopOnTheTextScreenUntilAKeyIsPressed) {
     EXPECT_EQ(h.row(3), "  zeros: none");
     EXPECT_EQ(h.row(4), "  gain: .5");
     EXPECT_EQ(h.row(5), "stable");
-    EXPECT_EQ(h.row(6), "Press any key");
+    // After the functions, their step metrics and margins, and the plots' keys.
+    EXPECT_EQ(h.row(6), "y1/u1 step: rise time 1.09861 s, settling time 1.95601 s, overshoot 0 %,");
+    EXPECT_EQ(h.row(7), "    peak 0.5 (approached, not reached), final value 0.5");
+    EXPECT_EQ(h.row(8), "y1/u1 margins: gain margin infinite (no phase crossover),");
+    EXPECT_EQ(h.row(9), "    phase margin infinite (no gain crossover), delay margin infinite,");
+    EXPECT_EQ(h.row(10), "    bandwidth 1.99526 rad/s");
+    EXPECT_EQ(h.row(11), "Plots: S step, I impulse, B Bode, N Nyquist; + - another pair; Esc the drawing");
+    EXPECT_EQ(h.row(12), "Press any key");
     EXPECT_EQ(h.item(1).itemh, 1);  // the input numbered as "B" numbers it
 
     Harness after;
@@ -91,7 +98,7 @@ TEST(TransferCommand, LongResultsComeAScreenfulAtATimeAndEscReturnsToTheDrawing)
 
         Harness back;
         threeByThree(back.model);
-        back.type("V").type("  ");
+        back.type("V").type("   ");  // three pages with the metrics
         back.run();
         EXPECT_FALSE(back.platform.display.isTextMode());
     }
@@ -103,6 +110,71 @@ TEST(TransferCommand, LongResultsComeAScreenfulAtATimeAndEscReturnsToTheDrawing)
         h.run();
         EXPECT_FALSE(h.printed("y3/u3"));
         EXPECT_FALSE(h.platform.display.isTextMode());
+    }
+}
+
+// Lit pixels of the chart's part of the screen (left of the metrics' 21 columns).
+int chartInk(const Display& d) {
+    int lit = 0;
+    for (int y = d.cellHeight(); y < d.height(); ++y) {
+        for (int x = 0; x < (d.columns() - 21) * d.cellWidth(); ++x) lit += d.pixel(x, y) > 0;
+    }
+    return lit;
+}
+
+TEST(TransferCommand, PlotKeysShowThePairsResponsesBesideTheirMetrics) {
+    {
+        SCOPED_TRACE("S: the step response");
+        Harness h;
+        feedbackLoop(h.model);
+        h.type("V").type("S");
+        h.run();
+        const Display& d = h.platform.display;
+        EXPECT_FALSE(d.isTextMode());
+        EXPECT_EQ(h.row(1).rfind("y1/u1 step response", 0), 0u) << h.row(1);
+        EXPECT_TRUE(h.printed(" rise 1.09861 s")) << "the metrics beside the plot";
+        EXPECT_TRUE(h.printed(" PM infinite"));
+        EXPECT_TRUE(h.printed("Esc  drawing"));
+        EXPECT_GT(chartInk(d), 2000);
+
+    }
+    {
+        SCOPED_TRACE("B, N and I change the plot; Esc returns to the drawing");
+        Harness h;
+        feedbackLoop(h.model);
+        h.type("V").type("b");
+        h.run();
+        EXPECT_EQ(h.row(1).rfind("y1/u1 Bode plot", 0), 0u) << h.row(1);
+        EXPECT_TRUE(h.printed("magnitude [dB]"));
+        EXPECT_TRUE(h.printed("phase [deg]"));
+        EXPECT_TRUE(h.printed("10^0")) << "decades on the frequency axis";
+
+        Harness n;
+        feedbackLoop(n.model);
+        n.type("V").type("b").type("n");
+        n.run();
+        EXPECT_EQ(n.row(1).rfind("y1/u1 Nyquist plot", 0), 0u) << n.row(1);
+
+        Harness back;
+        feedbackLoop(back.model);
+        back.type("V").type("i").key("Esc");
+        back.run();
+        EXPECT_FALSE(back.platform.display.isTextMode());
+        EXPECT_EQ(back.row(1).find("impulse response"), std::string::npos) << back.row(1);
+    }
+    {
+        SCOPED_TRACE("+ and - step through the pairs that are not 0");
+        Harness h;
+        threeByThree(h.model);
+        h.type("V").key("Esc");
+        h.type("V").type("s").type("+").type("+");
+        h.run();
+        EXPECT_EQ(h.row(1).rfind("y2/u1 step response", 0), 0u) << h.row(1);  // y1/u2 ... follow in the text's order
+        Harness back;
+        threeByThree(back.model);
+        back.type("V").type("s").type("-");
+        back.run();
+        EXPECT_EQ(back.row(1).rfind("y3/u3 step response", 0), 0u) << back.row(1);
     }
 }
 

@@ -1,0 +1,85 @@
+#include "plot/response_text.h"
+
+#include <cmath>
+
+#include "plot/chart.h"
+
+namespace zeb {
+namespace {
+
+// The phrases joined by ", " into lines of at most `width` columns.
+std::vector<std::string> wrapped(const std::string& head, const std::vector<std::string>& phrases, size_t width) {
+    std::vector<std::string> lines{head};
+    for (size_t k = 0; k < phrases.size(); ++k) {
+        const std::string piece = phrases[k] + (k + 1 < phrases.size() ? "," : "");
+        if (lines.back().size() + 1 + piece.size() > width && lines.back().size() > 4) lines.push_back("   ");
+        lines.back() += " " + piece;
+    }
+    return lines;
+}
+
+// A JSON number: the text's digits with the leading zero JSON needs
+// ("0.5", "-0.5"), "inf" or null.
+std::string jsonNumber(double v) {
+    if (std::isnan(v)) return "null";
+    if (std::isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
+    const ChartText t = chartNumber(v, 12);
+    if (t.exponent.empty()) return t.text;
+    return t.text.substr(0, t.text.find("·")) + "e" + t.exponent;
+}
+
+}  // namespace
+
+std::string metricNumber(double v) { return chartNumber(v, 6).plain(); }
+
+std::vector<std::string> stepPhrases(const StepMetrics& s) {
+    if (!s.settles) return {"no final value: the response does not settle"};
+    std::vector<std::string> p;
+    if (s.finalValue == 0) {
+        p.push_back("final value 0 (no rise, settling or overshoot)");
+        p.push_back("peak " + metricNumber(s.peak) + (std::isfinite(s.peakTime) ? " at " + metricNumber(s.peakTime) + " s" : ""));
+        return p;
+    }
+    p.push_back("rise time " + metricNumber(s.riseTime) + " s");
+    p.push_back("settling time " + metricNumber(s.settlingTime) + " s");
+    p.push_back("overshoot " + metricNumber(s.overshoot) + " %");
+    p.push_back("peak " + metricNumber(s.peak) +
+                (std::isfinite(s.peakTime) ? " at " + metricNumber(s.peakTime) + " s" : " (approached, not reached)"));
+    p.push_back("final value " + metricNumber(s.finalValue));
+    return p;
+}
+
+std::vector<std::string> marginPhrases(const Margins& m) {
+    std::vector<std::string> p;
+    p.push_back(std::isfinite(m.phaseCrossover)
+                    ? "gain margin " + metricNumber(m.gainMarginDb) + " dB at " + metricNumber(m.phaseCrossover) + " rad/s"
+                    : "gain margin infinite (no phase crossover)");
+    p.push_back(std::isfinite(m.gainCrossover)
+                    ? "phase margin " + metricNumber(m.phaseMarginDeg) + " deg at " + metricNumber(m.gainCrossover) + " rad/s"
+                    : "phase margin infinite (no gain crossover)");
+    p.push_back(std::isfinite(m.delayMargin) ? "delay margin " + metricNumber(m.delayMargin) + " s" : "delay margin infinite");
+    if (std::isnan(m.bandwidth)) p.push_back("no bandwidth (gain at s=0 infinite or 0)");
+    else if (std::isinf(m.bandwidth)) p.push_back("bandwidth infinite (the gain never falls 3 dB)");
+    else p.push_back("bandwidth " + metricNumber(m.bandwidth) + " rad/s");
+    return p;
+}
+
+std::vector<std::string> responseText(const ResponseSystem& g, size_t width) {
+    std::vector<std::string> lines = wrapped(g.name + " step:", stepPhrases(stepMetrics(g)), width);
+    for (const std::string& l : wrapped(g.name + " margins:", marginPhrases(margins(g)), width)) lines.push_back(l);
+    return lines;
+}
+
+std::string responseJsonMembers(const ResponseSystem& g) {
+    const StepMetrics s = stepMetrics(g);
+    const Margins m = margins(g);
+    return "\"step\": {\"rise_time\": " + jsonNumber(s.riseTime) + ", \"settling_time\": " + jsonNumber(s.settlingTime) +
+           ", \"overshoot\": " + jsonNumber(s.overshoot) + ", \"peak\": " + jsonNumber(s.peak) +
+           ", \"peak_time\": " + jsonNumber(s.peakTime) + ", \"final_value\": " + jsonNumber(s.finalValue) +
+           "}, \"margins\": {\"gain_margin_db\": " + jsonNumber(m.gainMarginDb) +
+           ", \"phase_crossover\": " + jsonNumber(m.phaseCrossover) + ", \"phase_margin_deg\": " + jsonNumber(m.phaseMarginDeg) +
+           ", \"gain_crossover\": " + jsonNumber(m.gainCrossover) + ", \"delay_margin\": " + jsonNumber(m.delayMargin) +
+           ", \"bandwidth\": " + jsonNumber(m.bandwidth) + "}";
+}
+
+}  // namespace zeb
