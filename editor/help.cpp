@@ -183,6 +183,8 @@ const std::vector<std::string>& newKeysHelpPage() {
     " Y        COPIES rectangular area of items with their wires. As t.",
     " V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability.",
     "          Num and Den must be lists of numbers. Also: zebtf model.zem",
+    "          On its screen S, I, B, N PLOT step, impulse, Bode, Nyquist",
+    "          with metrics and margins; + - choose the pair, Esc returns.",
     " ",
     "          The window title shows the model file; * means unsaved changes.",
     " ",

@@ -115,6 +115,7 @@ TEST(HelpPages, HTurnsThePagesAndLeavesAfterTheLast) {
     EXPECT_TRUE(h.printed(" END OF HELP FILE"));
     EXPECT_TRUE(h.printed(" Ctrl-Z   UNDOES the last change to the model."));
     EXPECT_TRUE(h.printed(" V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability."));
+    EXPECT_TRUE(h.printed("          On its screen S, I, B, N PLOT step, impulse, Bode, Nyquist"));
     EXPECT_TRUE(h.printed("Press  h or F1   for more help, else any key to exit help"));
     EXPECT_FALSE(h.platform.display.isTextMode());
 }
