@@ -19,6 +19,7 @@
 #include "core/modelfile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,6 @@
 #include <vector>
 
 #include "base/error.h"
-#include "core/digit_columns.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/numvalue.h"
@@ -55,11 +55,7 @@ constexpr int LocJoinShift = 1203;
 // ---------------------------------------------------------------- writer
 
 // The text of a save, laid out in place in a buffer and handed to the output
-// in pieces of about WritePiece characters: one write per line made a save
-// cost several times the writing of its bytes, and building each line in a
-// string of its own about as much again. Large pieces also make the system's
-// share cheaper: a new file's pages cost less taken in few large writes
-// (a 32 KB piece made the save of a 1.8 MB model some 2 ms slower).
+// in pieces of about WritePiece characters rather than a write per line.
 constexpr size_t WritePiece = 1 << 18;
 
 class PieceWriter {
@@ -170,15 +166,13 @@ bool fitsInt16(double v) { return v >= -32768.0 && v <= 32767.0; }
 // editor writes. Read here without the general number reader, which gives
 // the same value for it; false for anything else.
 bool plainInteger(std::string_view text, double& value) {
-    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    if (i == text.size() || text.size() - i > 9) return false;
-    long long n = 0;
-    for (size_t j = i; j < text.size(); ++j) {
-        const char c = text[j];
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    value = static_cast<double>(i == 1 ? -n : n);
+    const size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
+    if (digits == 0 || digits > 9) return false;
+    int n = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, n);
+    if (stop != end || error != std::errc{}) return false;
+    value = n;
     return true;
 }
 
@@ -213,45 +207,10 @@ double elementField(std::string_view line, size_t& pos) {
     return value;
 }
 
-// An element line as the editor writes it, "El", the element number, X, Y,
-// W, H, D and the kind right-aligned in columns of 4, 6, 6, 2, 2, 1 and 1
-// with a blank between and after them; a number too wide for its column
-// takes the overflow form, "%12345" and a blank. False for any other layout,
-// which the general reader takes (and reads to the same values).
-bool editorElementLine(std::string_view line, long (&field)[7]) {
-    // The first 32 columns, or from the overflow form's end on, the same
-    // columns after it: the blanks before X, then X to the kind.
-    constexpr ColumnLayout Columns = columnLayout("..#### ###### ###### ## ## # # .");
-    constexpr ColumnLayout AfterOverflow = columnLayout(".....  ###### ###### ## ## # # .");
-    if (line.size() < 32) return false;
-    ColumnClasses c;
-    if (line[2] != '%') {
-        classifyColumns(line.data(), c);
-        field[0] = fieldValue<2, 4>(c);
-        if (!holdsLayout(c, Columns)) return false;
-    } else {
-        size_t at = 3;
-        long n = 0;
-        while (at < line.size() && at < 12 && static_cast<unsigned char>(line[at] - '0') <= 9)
-            n = n * 10 + (line[at++] - '0');
-        // The columns after it are read from seven before X's first (at + 2).
-        if (at < 5 || line.size() < at - 5 + 32) return false;
-        classifyColumns(line.data() + (at - 5), c);
-        field[0] = n;
-        if (!holdsLayout(c, AfterOverflow)) return false;
-    }
-    field[1] = fieldValue<7, 6>(c);
-    field[2] = fieldValue<14, 6>(c);
-    field[3] = fieldValue<21, 2>(c);
-    field[4] = fieldValue<24, 2>(c);
-    field[5] = fieldValue<27, 1>(c);
-    field[6] = fieldValue<29, 1>(c);
-    return true;
-}
-
-// An element line in any other layout: seven blank-separated fields from the
-// third character on, each floored. False when one does not fit 16 bits.
-bool anyElementLine(std::string_view line, long (&field)[7]) {
+// An element line: seven blank-separated fields from the third character on
+// (the element number, X, Y, W, H, D and the kind), each floored. False when
+// one does not fit 16 bits.
+bool readElementLine(std::string_view line, long (&field)[7]) {
     size_t pos = 2;
     bool fits = true;
     for (long& f : field) {
@@ -328,14 +287,7 @@ bool Reader::readElements(std::string_view& line, bool& haveLine) {
     while (haveLine && line.size() >= 2 && line[0] == 'E' && line[1] == 'l') {
         const int elementLineNo = lineNo_;
         long field[7];
-        bool fits = true;
-        if (editorElementLine(line, field)) {
-            // Only the number and the position have room for more than two digits.
-            for (int k = 0; k < 3; ++k) fits &= field[k] >= -32768 && field[k] <= 32767;
-        } else {
-            fits = anyElementLine(line, field);
-        }
-        if (!fits) overflow(LocElementValue, "an element line");
+        if (!readElementLine(line, field)) overflow(LocElementValue, "an element line");
         const int number = static_cast<int>(field[0]);
         const int kind = static_cast<int>(field[6]);
 
@@ -415,33 +367,19 @@ bool isNumberText(std::string_view token) {
     return digits;
 }
 
-// A wire line in the editor's compact form, four integers joined by commas
-// ("12,1,13,2"): read in one pass; false for any other form.
-bool compactWire(std::string_view line, long (&value)[4], bool& tooLarge) {
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    tooLarge = false;
-    for (int k = 0; k < 4; ++k) {
-        const bool negative = at < end && *at == '-';
-        if (negative) ++at;
-        const char* const digits = at;
-        uint64_t n = 0;  // wraps harmlessly on a run too long to be taken here
-        while (at < end && static_cast<unsigned char>(*at - '0') <= 9)
-            n = n * 10 + static_cast<unsigned char>(*at++ - '0');
-        if (at == digits || at - digits > 9) return false;
-        if (k < 3 ? (at == end || *at++ != ',') : at != end) return false;
-        const long v = static_cast<long>(n);
-        value[k] = negative ? -v : v;
-        tooLarge |= value[k] < -32768 || value[k] > 32767;
-    }
-    return true;
+// A wire line's token: a number, rounded to the nearest integer. A token of
+// plain digits, as the editor writes them, is read on the spot; false when
+// the token is not a number.
+bool wireField(std::string_view token, double& value) {
+    if (plainInteger(token, value)) return true;
+    // The whole token must be a number (an empty one between two commas reads as 0).
+    value = std::nearbyint(numericValue(token));
+    return token.empty() || isNumberText(token);
 }
 
-// Splits a wire line into its fields (separated by commas or blanks) and
-// takes each one's value rounded to the nearest integer. False when the line
-// is not four numbers.
+// Splits a wire line into its fields (separated by commas or blanks). False
+// when the line is not four numbers.
 bool parseWire(std::string_view line, long (&value)[4], bool& tooLarge) {
-    if (compactWire(line, value, tooLarge)) return true;
     int count = 0;
     size_t i = 0;
     tooLarge = false;
@@ -452,15 +390,8 @@ bool parseWire(std::string_view line, long (&value)[4], bool& tooLarge) {
     while (i < line.size()) {
         size_t end = i;
         while (end < line.size() && line[end] != ',' && line[end] != ' ' && line[end] != '\t') ++end;
-        std::string_view token = line.substr(i, end - i);
-        // The whole token must be a number (an empty one between two commas reads as 0).
         double v = 0;
-        if (!plainInteger(token, v)) {
-            v = numericValue(token);
-            if (!token.empty() && !isNumberText(token)) return false;
-        }
-        if (count == 4) return false;
-        v = std::nearbyint(v);
+        if (!wireField(line.substr(i, end - i), v) || count == 4) return false;
         const bool fits = fitsInt16(v);
         if (!fits) tooLarge = true;
         value[count++] = fits ? static_cast<long>(v) : 0;

@@ -285,18 +285,6 @@ void appendPictureForm(std::string& out, std::string_view picture, double v) {
     }
 }
 
-char* putPictureIntegerWide(char* at, int places, long long v) {
-    const int width = integer_forms::digitCount(integer_forms::magnitudeOf(v)) + (v < 0 ? 1 : 0);
-    if (width > places) {
-        *at++ = '%';
-        at = putCompactInteger(at, v);
-        *at++ = ' ';
-        return at;
-    }
-    std::memset(at, ' ', static_cast<size_t>(places - width));
-    return putCompactInteger(at + (places - width), v);
-}
-
 int nextPrintZone(int col, int width) {
     int next = ((col - 1) / PrintZoneWidth + 1) * PrintZoneWidth + 1;
     if (col < 1) next = 1;

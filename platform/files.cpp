@@ -111,8 +111,8 @@ void checkName(const std::string& name, int location) {
 
 // --- input -----------------------------------------------------------------
 
-// Reads the file in blocks and splits the lines out of the block in memory:
-// a byte at a time through the C library cost most of a model load.
+// Reads the file in blocks of 64 KiB and splits the lines out of the block in
+// memory; a line that runs across the end of a block is gathered in carry_.
 class FileInput final : public InputFile, public OpenFile {
 public:
     FileInput(std::FILE* f, std::string name) : file_(f), name_(std::move(name)), block_(kReadBlock) {
@@ -127,9 +127,7 @@ public:
         return any;
     }
 
-    // A line across the end of the block, the last line of the file, a line
-    // too long or the end-of-file mark.
-    bool gatherLine(std::string_view& line) override {
+    bool nextLine(std::string_view& line) override {
         if (!file_) throwClosed(loc::ReadInput);
         // A line wholly in the block is handed out where it lies; one that
         // runs across the end of the block is gathered in carry_.
@@ -190,7 +188,7 @@ public:
         if (!file_) return;
         std::fclose(file_);
         file_ = nullptr;
-        ahead_ = aheadEnd_ = nullptr;  // a read after close() goes to gatherLine(), which refuses it
+        ahead_ = aheadEnd_ = nullptr;  // a read after close() is refused
         untrack(this);
     }
 
@@ -226,7 +224,9 @@ private:
     std::FILE* file_;
     std::string name_;
     std::vector<char> block_;
-    // ahead_ to aheadEnd_ is the unread part of block_.
+    // The unread part of block_.
+    const char* ahead_ = nullptr;
+    const char* aheadEnd_ = nullptr;
     std::string carry_;  // a line that ran across the end of a block
     bool atEof_ = false;
     int readError_ = 0;

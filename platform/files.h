@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,40 +32,15 @@ public:
     // False at end of file.
     virtual bool readLine(std::string& line) = 0;
     // The same line as a view, valid until the next read: a file read in
-    // blocks hands out its lines where they lie, without copying them. A
-    // line that lies wholly in the text read ahead is taken here, without a
-    // call through the file's class (a large load reads 70,000 lines).
-    bool nextLine(std::string_view& line) {
-        if (ahead_ < aheadEnd_) {
-            const char* const start = ahead_;
-            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(aheadEnd_ - start)));
-            size_t length = newline ? static_cast<size_t>(newline - start) : 0;
-            // As many characters as a line may hold with its CR; a DOS
-            // end-of-file mark at the start is the file's to handle.
-            if (newline && length <= MaxLineLength + 1 && *start != '\x1a') {
-                ahead_ = newline + 1;
-                if (length > 0 && start[length - 1] == '\r') --length;
-                line = std::string_view(start, length);
-                return true;
-            }
-        }
-        return gatherLine(line);
-    }
-    virtual bool atEnd() = 0;
-    virtual void close() = 0;
-
-protected:
-    // Every line nextLine() does not take from the text read ahead; by
+    // blocks hands out its lines where they lie, without copying them. By
     // default through readLine().
-    virtual bool gatherLine(std::string_view& line) {
+    virtual bool nextLine(std::string_view& line) {
         const bool any = readLine(held_);
         line = held_;
         return any;
     }
-    // The text a file has read ahead of the lines handed out, if it keeps
-    // one: [ahead_, aheadEnd_).
-    const char* ahead_ = nullptr;
-    const char* aheadEnd_ = nullptr;
+    virtual bool atEnd() = 0;
+    virtual void close() = 0;
 
 private:
     std::string held_;
