@@ -177,9 +177,10 @@ bool plainInteger(std::string_view text, double& value) {
 }
 
 // The element line's next field from `pos` on (blanks before it skipped),
-// floored; `pos` moves past it. A field of plain digits, as the editor
-// writes them, is read on the spot.
-double elementField(std::string_view line, size_t& pos) {
+// floored, in `field`; `pos` moves past it. A field of plain digits, as the
+// editor writes them, is read on the spot. False when the value does not fit
+// 16 bits.
+bool elementField(std::string_view line, size_t& pos, long& field) {
     const size_t size = line.size();
     while (pos < size && line[pos] == ' ') ++pos;
     size_t at = pos;
@@ -192,7 +193,8 @@ double elementField(std::string_view line, size_t& pos) {
         n = n * 10 + (line[at++] - '0');
     if (at > digitsFrom && (at == size || line[at] == ' ')) {
         pos = at;
-        return static_cast<double>(negative ? -n : n);
+        field = negative ? -n : n;
+        return field >= -32768 && field <= 32767;
     }
     size_t end = pos;
     while (end < size && line[end] != ' ') ++end;
@@ -204,7 +206,9 @@ double elementField(std::string_view line, size_t& pos) {
     if (!text.empty() && text[0] == '%') text.remove_prefix(1);
     double value = 0;
     if (!plainInteger(text, value)) value = std::floor(numericValue(text));
-    return value;
+    if (!fitsInt16(value)) return false;
+    field = static_cast<long>(value);
+    return true;
 }
 
 // An element line: seven blank-separated fields from the third character on
@@ -212,13 +216,9 @@ double elementField(std::string_view line, size_t& pos) {
 // one does not fit 16 bits.
 bool readElementLine(std::string_view line, long (&field)[7]) {
     size_t pos = 2;
-    bool fits = true;
-    for (long& f : field) {
-        const double value = elementField(line, pos);
-        fits = fits && fitsInt16(value);
-        f = fits ? static_cast<long>(value) : 0;
-    }
-    return fits;
+    for (long& f : field)
+        if (!elementField(line, pos, f)) return false;
+    return true;
 }
 
 // One model file being read: the line source, its line number and the console.
