@@ -45,14 +45,7 @@ void appendValue(std::string& row, const char* pic, int v) {
 // Every name and text goes onto one line of the script: a line feed or a
 // carriage return would end the comment or the string it stands in and start
 // a line of code, so every control character becomes a blank.
-std::string oneLine(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) c = ' ';
-    }
-    return out;
-}
+std::string oneLine(const std::string& text) { return blankedControls(text); }
 
 // Txt goes inside a quoted string: a quote in it is doubled.
 std::string quoted(const std::string& text) {

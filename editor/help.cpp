@@ -296,7 +296,7 @@ void cmdHelpCopy(Editor& ed) {
 
 bool writeAttributeListing(const Model& model, OutputFile& out, const std::string& date,
                            const std::string& time, Platform* stopOnKey) {
-    out.writeLine("Attributes from : " + model.loadname + "  Date : " + date + "  Time : " + time);
+    out.writeLine("Attributes from : " + blankedControls(model.loadname) + "  Date : " + date + "  Time : " + time);
     out.writeLine("");
     int k = 0;
     for (int i = 1; i <= model.modsize(); ++i) {

@@ -29,7 +29,10 @@ public:
     void close() override {}
 };
 
-std::string lastComponentOf(const std::string& name) { return lastComponent(name); }
+// The model's file name as the figures name it: its last component, every
+// control character a blank, so that a line break in the name cannot end the
+// TikZ comment it stands in and become TeX code (nor break the SVG title).
+std::string lastComponentOf(const std::string& name) { return blankedControls(lastComponent(name)); }
 
 // The settings of the converters' dialog answered with RETURN throughout:
 // the style file's default picture, titles in the blocks, ZEB-number

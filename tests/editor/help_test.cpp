@@ -222,6 +222,19 @@ TEST(AttributeListing, ListsBlocksWithTheirZebNumbers) {
     EXPECT_EQ(splitCrLf(out.text), expected);
 }
 
+// The model's name stays on the heading line: a line break or an escape in it
+// becomes a blank.
+TEST(AttributeListing, ControlCharactersInTheModelsNameBecomeBlanks) {
+    Model m = blocksAndLabel();
+    m.loadname = "plant\r\n---------- Element    9,\x1b.zem";
+    StringOutput out;
+    writeAttributeListing(m, out, "12-21-1990", "10:00:00");
+    const std::vector<std::string> lines = splitCrLf(out.text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Attributes from : plant  ---------- Element    9, .zem  Date : 12-21-1990  Time : 10:00:00");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("----"); }), 3);
+}
+
 TEST(AttributeListing, ElementNumbersFillFourColumnsAndKeepEveryDigit) {
     const std::pair<int, const char*> cases[] = {
         {1, "---------- Element    1,      ZEB  1"},
