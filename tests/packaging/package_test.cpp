@@ -170,9 +170,14 @@ TEST(Package, PutsEveryFileWhereItsToolLooksAndPassesLintian) {
         EXPECT_EQ(version.output, p + " " + ZEB_VERSION + "\n");
     }
 
-    const ShellRun lintian = runShell(dir, "lintian --no-tag-display-limit " + shellQuoted(deb));
+    // No errors, and no hardening tag among the informational ones either:
+    // the programs are built with the hardening of dpkg-buildflags.
+    const ShellRun lintian = runShell(dir, "lintian --tag-display-limit 0 --display-info " + shellQuoted(deb));
     std::istringstream tags(lintian.output);
-    for (std::string tag; std::getline(tags, tag);) EXPECT_NE(tag.rfind("E: ", 0), 0u) << tag;
+    for (std::string tag; std::getline(tags, tag);) {
+        EXPECT_NE(tag.rfind("E: ", 0), 0u) << tag;
+        EXPECT_FALSE(contains(tag, " hardening-")) << tag;
+    }
 }
 
 // Holds an exclusive lock on a file for as long as it lives: test runs of
