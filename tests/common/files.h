@@ -1,13 +1,19 @@
 // Whole files for the tests: reading what a program wrote, writing what it
-// is to read, and an empty scratch folder per test.
+// is to read, and scratch folders of their own that are removed at the end.
 #pragma once
 
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace zeb::testkit {
 
@@ -26,14 +32,47 @@ inline void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// An empty folder `leaf` under the system's temporary folder, emptied first
-// when a previous run left it behind. Callers put the process id in `leaf`
-// so that test programs running side by side never share one.
-inline fs::path freshFolder(const std::string& leaf) {
-    const fs::path dir = fs::temp_directory_path() / leaf;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+// The scratch folders of one test program, each made by mkdtemp under the
+// system's temporary folder, so that no other run (another engineer's, an
+// earlier one) can hold it. They are removed when the program ends, whether
+// its tests passed or failed (ctest runs every test as a program of its
+// own); with ZEB_KEEP_TEST_FILES set they are kept, and standard error says
+// where each is.
+class ScratchFolders {
+public:
+    static ScratchFolders& ofThisProgram() {
+        static ScratchFolders folders;
+        return folders;
+    }
+
+    fs::path make(const std::string& leaf) {
+        std::string pattern = (fs::temp_directory_path() / (leaf + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder " + pattern);
+        made_.push_back(fs::canonical(pattern));
+        return made_.back();
+    }
+
+    ~ScratchFolders() {
+        std::error_code ec;
+        fs::current_path(home_, ec);  // a test may have gone into one of them
+        const char* keep = std::getenv("ZEB_KEEP_TEST_FILES");
+        for (const fs::path& dir : made_) {
+            if (keep && *keep) {
+                std::fprintf(stderr, "test files kept in %s\n", dir.c_str());
+            } else {
+                fs::remove_all(dir, ec);
+            }
+        }
+    }
+
+private:
+    ScratchFolders() = default;
+    fs::path home_ = fs::current_path();
+    std::vector<fs::path> made_;
+};
+
+// An empty folder of its own for a test, named after `leaf`, removed when the
+// test program ends (see ScratchFolders).
+inline fs::path freshFolder(const std::string& leaf) { return ScratchFolders::ofThisProgram().make(leaf); }
 
 }  // namespace zeb::testkit

@@ -78,9 +78,7 @@ TEST(ReportError, NumbersStartAtColumn70OfTheMessageRow) {
 std::string readAll(const std::string& name) { return testkit::readFile(name); }
 
 TEST(ReportError, ClosesEveryOpenFile) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zeb-errortrap-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testkit::freshFolder("zeb-errortrap");
     const std::string source = (dir / "model.zem").string();
     const std::string target = (dir / "out.tex").string();
     std::ofstream(source, std::ios::binary) << "line 1\r\nline 2\r\n";

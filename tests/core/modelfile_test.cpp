@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/files.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -667,8 +669,7 @@ TEST(ModelReaderFailures, StoppedLoadsAreRejected) {
 // and frees what this load stored, as other damaged files do.
 TEST(ModelReaderDamagedFiles, LineBeyondTheBoundStopsTheLoad) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zeb_longline_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = testkit::freshFolder("zeb_longline");
     const std::string path = (dir / "long.zem").string();
     std::ofstream(path, std::ios::binary)
         << modelFile({"El   1      0      0  2  2 1 1  In ", " t " + std::string(MaxLineLength + 10, 'x'),
@@ -730,10 +731,7 @@ TEST(ModelFileNames, Completion) {
 // ---------------------------------------------------------------- save
 
 TEST(ModelSave, MessagesFileAndLoadname) {
-    // One folder per process: test runs of several build trees may overlap.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zeb-modelfile-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testkit::freshFolder("zeb-modelfile");
     const std::string name = (dir / "loop.zem").string();
     Model m = workedExample();
     m.contact(4).owner = 3;

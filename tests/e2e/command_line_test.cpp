@@ -119,9 +119,7 @@ TEST(CommandLines, ModelAndOutputNamedOnTheCommandLineAnswerTheirQuestions) {
     for (const NamedCase& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args);
         const fs::path named = scratchDir(std::string("named-") + c.program);
-        const fs::path piped = named.string() + "-piped";
-        fs::remove_all(piped);
-        fs::create_directories(piped);
+        const fs::path piped = scratchDir(std::string("named-") + c.program + "-piped");
         for (const fs::path& dir : {named, piped})
             fs::copy_file(fixture("zebedit_loop.zem"), dir / "loop.zem");
 

@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
+#include "tests/common/files.h"
 
 namespace zeb::test {
 
@@ -216,38 +217,9 @@ std::string fixturePath(const std::string& name) {
     return std::string(ZEB_TEST_DATA) + "/editor/fixtures/" + name;
 }
 
-namespace {
-
-// The scratch folders of this test process, removed when it ends (after the
-// process has gone back to the folder it started in).
-struct ScratchFolders {
-    std::filesystem::path home = std::filesystem::current_path();
-    std::vector<std::filesystem::path> made;
-    ~ScratchFolders() {
-        std::error_code ec;
-        std::filesystem::current_path(home, ec);
-        for (const auto& dir : made) std::filesystem::remove_all(dir, ec);
-    }
-};
-
-ScratchFolders& scratchFolders() {
-    static ScratchFolders folders;
-    return folders;
-}
-
-}  // namespace
-
 std::string scratchDir(const std::string& name) {
-    namespace fs = std::filesystem;
-    ScratchFolders& folders = scratchFolders();
-    // mkdtemp makes a folder no other run can hold, whatever process numbers
-    // other runs had or what an earlier run left behind.
-    std::string pattern = (fs::temp_directory_path() / ("zeb-editor-" + name + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a scratch folder " + pattern);
-    const fs::path dir = fs::canonical(pattern);
-    folders.made.push_back(dir);
-    fs::current_path(dir);
+    const std::filesystem::path dir = testkit::freshFolder("zeb-editor-" + name);
+    std::filesystem::current_path(dir);
     return dir.string();
 }
 

@@ -3,6 +3,8 @@
 #include "hpgl/zebplot.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/common/files.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,9 +29,7 @@ class ZebplotRun : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("ZEB_HEADLESS", "1", 1);  // the preview never opens a window here
-        dir = fs::temp_directory_path() / ("zebplot_run_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testkit::freshFolder("zebplot_run");
     }
     void TearDown() override { fs::remove_all(dir); }
 

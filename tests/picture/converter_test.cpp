@@ -28,9 +28,7 @@ using testkit::readFile;
 // A writer that fails the way a missing screen font fails: a standard exception.
 TEST(ConverterRun, AStandardExceptionEndsTheRunWithItsMessageAndKeepsTheOldOutput) {
     ::setenv("ZEB_HEADLESS", "1", 1);
-    const fs::path dir = fs::temp_directory_path() / ("zeb-convrun-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testkit::freshFolder("zeb-convrun");
     const fs::path model = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zeblat_example.zem";
     const fs::path output = dir / "old.tex";
     std::ofstream(output, std::ios::binary) << "the user's own picture\n";
@@ -60,9 +58,7 @@ TEST(ConverterRun, AStandardExceptionEndsTheRunWithItsMessageAndKeepsTheOldOutpu
 // dialog starts again at the model name.
 TEST(ConverterRun, AnOverflowInTheLayoutIsToldInWordsAndTheDialogStartsAgain) {
     ::setenv("ZEB_HEADLESS", "1", 1);
-    const fs::path dir = fs::temp_directory_path() / ("zeb-convovf-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testkit::freshFolder("zeb-convovf");
     const fs::path model = dir / "edge.zem";
     std::ofstream(model, std::ios::binary)
         << "ZEBEDIT Model File. File version\r\n1.0\r\n"
@@ -88,9 +84,7 @@ TEST(ConverterRun, AnOverflowInTheLayoutIsToldInWordsAndTheDialogStartsAgain) {
 // the model again after a missing one, as the trap always did.
 TEST(ConverterRun, AtATerminalAMissingModelIsAskedAgain) {
     ::setenv("ZEB_HEADLESS", "1", 1);
-    const fs::path dir = fs::temp_directory_path() / ("zeb-convagain-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testkit::freshFolder("zeb-convagain");
     const fs::path model = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zeblat_example.zem";
     testing::RecordingConsole console;
     console.answers = {(dir / "nosuch").string(), model.string(), (dir / "out").string(), "", "", "", "y", "", "",
@@ -106,7 +100,7 @@ TEST(ConverterRun, AtATerminalAMissingModelIsAskedAgain) {
 // or convert again successfully.
 TEST(ConverterRun, AFailedWriteMakesTheStatusOneWhateverFollows) {
     ::setenv("ZEB_HEADLESS", "1", 1);
-    const fs::path dir = fs::temp_directory_path() / ("zeb-convfull-" + std::to_string(::getpid()));
+    const fs::path dir = testkit::freshFolder("zeb-convfull");
     const fs::path model = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zeblat_example.zem";
     const std::vector<std::string> oneRun = {model.string(), (dir / "out").string(), "", "", "", "y", "", "", ""};
     const struct {

@@ -2,6 +2,8 @@
 // circles, flood fill, exclusive-or images, text cells, zones and scrolling.
 #include <gtest/gtest.h>
 
+#include "tests/common/files.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -373,11 +375,8 @@ protected:
         const char* old = std::getenv("ZEB_FONT_DIR");
         hadOld_ = old != nullptr;
         if (old) old_ = old;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zeb-fonts-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = testkit::freshFolder(std::string("zeb-fonts-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ::setenv("ZEB_FONT_DIR", dir_.c_str(), 1);
     }
     void TearDown() override {

@@ -43,9 +43,7 @@ public:
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zeb_files_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testkit::freshFolder("zeb_files");
     }
     void TearDown() override {
         closeAllFiles();

@@ -2,6 +2,8 @@
 // headless back end's key scripts.
 #include <gtest/gtest.h>
 
+#include "tests/common/files.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -327,10 +329,7 @@ TEST(HeadlessMouse, ScriptEndsAfterADoubleClickThatIsNeverRead) {
 }
 
 std::filesystem::path scratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("zeb_platform_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return testkit::freshFolder("zeb_platform_" + name);
 }
 
 // Reads a PNG back as RGB rows.
