@@ -1,20 +1,27 @@
-// The diagram's transfer functions (see the notes in the header).
+// The diagram's exact transfer functions (see the notes in the header).
 //
 // Sections:
-//   Refusals         what the export refuses, numbers, empty diagrams
-//   Blocks           Num and Den as polynomials
+//   Refusals         what the export refuses, empty diagrams
+//   Blocks           Num and Den as exact rational functions
 //   Algebraic loops  loops of direct feed-through whose equations are singular
-//   Elimination      the bordered fraction-free elimination over polynomials
-//   Cancellation     common roots, gain, hidden poles, stability
+//   Elimination      sparse Gaussian elimination over the rational functions
+//   Results          functions, characteristic polynomial, roots, verdict
 #include "analysis/transfer_functions.h"
+
+#include <flint/fmpq_mat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <map>
 #include <optional>
+#include <set>
 
-#include <Eigen/LU>
-
+#include "analysis/certified_roots.h"
 #include "analysis/diagram_analysis.h"
+#include "analysis/flint_poly.h"
+#include "analysis/state_guesses.h"
+#include "core/labels.h"
 #include "core/model.h"
 #include "core/number_list.h"
 #include "core/numfmt.h"
@@ -59,42 +66,121 @@ std::string emptiness(const Model& model, const DiagramAnalysis& a) {
 
 // --- Blocks ----------------------------------------------------------------------
 
+// Decimal exponents beyond this are refused: 10^4000 has 13,000 bits.
+constexpr long LargestExponent = 4000;
+
+// The exact rational a decimal text spells: "-0.25" is -1/4, "1e-7" is 1/10^7.
+bool exactDecimal(std::string_view text, fmpq* out) {
+    bool negative = false;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::string digits;
+    long exponent = 0;
+    bool afterPoint = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits += text[i];
+        if (afterPoint) --exponent;
+    }
+    if (i < text.size()) {
+        const std::string e(text.substr(i + 1));
+        const long written = std::strtol(e.c_str(), nullptr, 10);
+        if (e.size() > 8 || std::labs(written) > LargestExponent) return false;
+        exponent += written;
+    }
+    fmpz_t m, p;
+    fmpz_init(m);
+    fmpz_init(p);
+    fmpz_set_str(m, digits.c_str(), 10);
+    if (negative) fmpz_neg(m, m);
+    fmpz_set_ui(p, 10);
+    fmpz_pow_ui(p, p, static_cast<ulong>(std::labs(exponent)));
+    if (exponent >= 0) {
+        fmpz_mul(m, m, p);
+        fmpz_one(p);
+    }
+    fmpq_set_fmpz_frac(out, m, p);
+    fmpz_clear(m);
+    fmpz_clear(p);
+    return true;
+}
+
 struct Block {
-    Polynomial num;
-    Polynomial den;
-    double feedThrough = 0.0;  // the block's gain at infinite frequency
+    IntPoly den;               // Den with its denominators cleared (the block's own poles)
+    RationalFunction g;        // Num/Den, reduced
+    Rational feedThrough;      // the gain at infinite frequency
+    BlockValues values;        // in doubles, for the approximate poles
 };
 
-// Reads the blocks in block-number order; the first block that is not a
-// proper rational function of numbers is named in `refusal`.
-std::vector<Block> readBlocks(const Model& model, const std::vector<int>& elementOf,
-                              std::string& refusal) {
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// "Block ZEB 2 (El 7)": the numbering of the export's messages.
+std::string blockName(int zeb, int element) {
+    return "Block ZEB " + number(zeb) + " (El " + number(element) + ")";
+}
+
+// Reads Num or Den; a refusal names what is wrong.
+std::string readPolynomial(const std::string& text, const char* which, fmpq_poly_struct* out,
+                           std::vector<double>& values) {
+    if (blank(text)) return std::string(" has no ") + which;
+    const std::optional<std::vector<std::string_view>> list = numberListTexts(text);
+    if (!list) return std::string(": ") + which + " is not a list of numbers";
+    fmpq_poly_zero(out);
+    Rational c;
+    const slong n = static_cast<slong>(list->size());
+    for (slong k = 0; k < n; ++k) {
+        if (!exactDecimal((*list)[static_cast<size_t>(k)], c.get())) {
+            return std::string(": ") + which + " has a number out of range";
+        }
+        fmpq_poly_set_coeff_fmpq(out, n - 1 - k, c.get());
+        values.push_back(rationalValue(c.get()));
+    }
+    return "";
+}
+
+std::vector<Block> readBlocks(const Model& model, const std::vector<int>& elementOf, std::string& refusal) {
     std::vector<Block> blocks;
-    for (size_t b = 1; b < elementOf.size(); ++b) {
+    fmpq_poly_t num, den;
+    fmpq_poly_init(num);
+    fmpq_poly_init(den);
+    for (size_t b = 1; b < elementOf.size() && refusal.empty(); ++b) {
         const Element& el = model.item(elementOf[b]);
-        const std::string name = "Block " + number(static_cast<int>(b)) + ": ";
-        const std::optional<std::vector<double>> num = parseNumberList(el.itemnum);
-        if (!num) {
-            refusal = name + "Num is not a list of numbers";
-            return {};
+        const std::string name = blockName(static_cast<int>(b), elementOf[b]);
+        Block block;
+        std::string why = readPolynomial(el.itemnum, "Num", num, block.values.num);
+        if (why.empty()) why = readPolynomial(el.itemden, "Den", den, block.values.den);
+        if (why.empty() && fmpq_poly_is_zero(den)) why = ": Den is zero";
+        if (why.empty() && fmpq_poly_degree(num) > fmpq_poly_degree(den)) {
+            why = ": Num has a higher degree than Den (improper)";
         }
-        const std::optional<std::vector<double>> den = parseNumberList(el.itemden);
-        if (!den) {
-            refusal = name + "Den is not a list of numbers";
-            return {};
+        if (!why.empty()) {
+            refusal = name + why;
+            break;
         }
-        Block block{fromDescending(*num), fromDescending(*den)};
-        if (block.den.isZero()) {
-            refusal = name + "Den is zero";
-            return {};
+        // (n / a) / (d / b) = (b n) / (a d) with integer n, d.
+        fmpq_poly_get_numerator(block.den.get(), den);
+        fmpq_poly_get_numerator(fmpz_poly_q_numref(block.g.get()), num);
+        fmpz_poly_scalar_mul_fmpz(fmpz_poly_q_numref(block.g.get()), fmpz_poly_q_numref(block.g.get()),
+                                  fmpq_poly_denref(den));
+        fmpz_poly_scalar_mul_fmpz(fmpz_poly_q_denref(block.g.get()), block.den.get(), fmpq_poly_denref(num));
+        fmpz_poly_q_canonicalise(block.g.get());
+        if (fmpq_poly_degree(num) == fmpq_poly_degree(den)) {
+            fmpq_t a, d;
+            fmpq_init(a);
+            fmpq_init(d);
+            fmpq_poly_get_coeff_fmpq(a, num, fmpq_poly_degree(num));
+            fmpq_poly_get_coeff_fmpq(d, den, fmpq_poly_degree(den));
+            fmpq_div(block.feedThrough.get(), a, d);
+            fmpq_clear(a);
+            fmpq_clear(d);
         }
-        if (block.num.degree() > block.den.degree()) {
-            refusal = name + "Num has a higher degree than Den (improper)";
-            return {};
-        }
-        if (block.num.degree() == block.den.degree()) block.feedThrough = block.num.lead() / block.den.lead();
         blocks.push_back(std::move(block));
     }
+    fmpq_poly_clear(num);
+    fmpq_poly_clear(den);
     return blocks;
 }
 
@@ -117,10 +203,10 @@ std::string blockNames(const std::vector<int>& numbers) {
 // diagram has a model only when I - D Q is regular. It is block triangular
 // over the strongly connected parts of the feed-through graph (an edge k -> b
 // when block b feeds through and k feeds it), so each part on a loop is
-// checked alone and the first singular one is named.
+// checked alone, exactly, and the first singular one is named.
 std::string algebraicLoop(const std::vector<Block>& blocks, const IntMatrix& q) {
     const int n = static_cast<int>(blocks.size());
-    auto edge = [&](int from, int to) { return blocks[to].feedThrough != 0.0 && q[to][from] != 0; };
+    auto edge = [&](int from, int to) { return !fmpq_is_zero(blocks[to].feedThrough.get()) && q[to][from] != 0; };
     std::vector<int> part(static_cast<size_t>(n), -1);
     for (int v = 0; v < n; ++v) {
         if (part[v] >= 0) continue;
@@ -150,186 +236,209 @@ std::string algebraicLoop(const std::vector<Block>& blocks, const IntMatrix& q) 
             }
         }
         if (members.size() == 1 && !edge(v, v)) continue;  // on no loop
-        const int m = static_cast<int>(members.size());
-        Eigen::MatrixXd l = Eigen::MatrixXd::Identity(m, m);
-        for (int r = 0; r < m; ++r) {
-            for (int c = 0; c < m; ++c) {
-                l(r, c) -= blocks[members[r]].feedThrough * q[members[r]][members[c]];
+        const slong m = static_cast<slong>(members.size());
+        fmpq_mat_t l;
+        fmpq_mat_init(l, m, m);
+        for (slong r = 0; r < m; ++r) {
+            for (slong c = 0; c < m; ++c) {
+                fmpq* entry = fmpq_mat_entry(l, r, c);
+                fmpq_mul_si(entry, blocks[members[r]].feedThrough.get(), -q[members[r]][members[c]]);
+                if (r == c) fmpq_add_si(entry, entry, 1);
             }
         }
-        // The rule zebbuild applies to the whole matrix.
-        if (Eigen::PartialPivLU<Eigen::MatrixXd>(l).rcond() < 1e-12) {
-            return "Algebraic loop through " + blockNames(members) + " has no solution";
-        }
+        Rational det;
+        fmpq_mat_det(det.get(), l);
+        fmpq_mat_clear(l);
+        if (fmpq_is_zero(det.get())) return "Algebraic loop through " + blockNames(members) + " has no solution";
     }
     return "";
 }
 
 // --- Elimination ----------------------------------------------------------------------
 
-using PolyMatrix = std::vector<std::vector<Polynomial>>;
+// A sparse matrix of rational functions: rows of (column, entry), and for
+// each column the rows that hold an entry in it.
+class SparseMatrix {
+public:
+    SparseMatrix(int rows, int cols) : rows_(static_cast<size_t>(rows)), inColumn_(static_cast<size_t>(cols)) {}
 
-// Fraction-free elimination of the first `n` columns of w (pivots from the
-// first n rows, chosen by size). Afterwards w[n-1][n-1] is det of the leading
-// n x n block (up to the sign of the row swaps) and w[i][j] for i, j >= n is
-// det of that block bordered by row i and column j (with the same sign).
-// False when the leading block is singular.
-bool eliminate(PolyMatrix& w, int n) {
-    const size_t rows = w.size();
-    const size_t cols = rows == 0 ? 0 : w[0].size();
-    Polynomial previous = Polynomial::constant(1.0);
-    for (int k = 0; k < n; ++k) {
-        int pivot = -1;
-        double best = 0.0;
-        for (int p = k; p < n; ++p) {
-            const double size = w[p][k].largestCoefficient();
-            if (size > best) best = size, pivot = p;
+    RationalFunction* at(int r, int c) {
+        auto it = rows_[r].find(c);
+        return it == rows_[r].end() ? nullptr : &it->second;
+    }
+    // Sets entry (r, c); a zero entry is removed.
+    void set(int r, int c, RationalFunction v) {
+        if (fmpz_poly_q_is_zero(v.get())) {
+            rows_[r].erase(c);
+            inColumn_[c].erase(r);
+            return;
         }
-        if (pivot < 0) return false;
-        std::swap(w[k], w[pivot]);
-        for (size_t i = k + 1; i < rows; ++i) {
-            for (size_t j = k + 1; j < cols; ++j) {
-                w[i][j] = exactQuotient(w[k][k] * w[i][j] - w[i][k] * w[k][j], previous);
-            }
-            w[i][k] = Polynomial();
-        }
-        previous = w[k][k];
+        rows_[r][c] = std::move(v);
+        inColumn_[c].insert(r);
     }
-    return true;
-}
+    const std::map<int, RationalFunction>& row(int r) const { return rows_[r]; }
+    const std::set<int>& column(int c) const { return inColumn_[c]; }
 
-// --- The diagram's poles ------------------------------------------------------------
+private:
+    std::vector<std::map<int, RationalFunction>> rows_;
+    std::vector<std::set<int>> inColumn_;
+};
 
-// The eigenvalues of the model zebbuild builds: every block in controllable
-// canonical form, the loops closed through (I - D Q)^-1. Its characteristic
-// polynomial is det M up to a constant, but a repeated pole (blocks alike in
-// series) is found far more accurately from the matrix than from the
-// polynomial's coefficients.
-std::vector<Complex> statePoles(const std::vector<Block>& blocks, const IntMatrix& q) {
-    const int nb = static_cast<int>(blocks.size());
-    int n = 0;
-    for (const Block& b : blocks) n += b.den.degree();
-    if (n == 0) return {};
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
-    Eigen::MatrixXd bIn = Eigen::MatrixXd::Zero(n, nb);
-    Eigen::MatrixXd cOut = Eigen::MatrixXd::Zero(nb, n);
-    Eigen::MatrixXd d = Eigen::MatrixXd::Zero(nb, nb);
-    Eigen::MatrixXd qm = Eigen::MatrixXd::Zero(nb, nb);
-    int first = 0;
-    for (int b = 0; b < nb; ++b) {
-        const Polynomial& den = blocks[b].den;
-        const int order = den.degree();
-        const double lead = den.lead();
-        // Descending, normalised: den s^order + a1 s^(order-1) + ..., num padded to order + 1.
-        auto denAt = [&](int k) { return den.c[static_cast<size_t>(order - k)] / lead; };
-        auto numAt = [&](int k) {
-            const int power = order - k;
-            return power < static_cast<int>(blocks[b].num.c.size()) ? blocks[b].num.c[static_cast<size_t>(power)] / lead
-                                                                   : 0.0;
-        };
-        for (int k = 0; k < order; ++k) {
-            a(first, first + k) = -denAt(k + 1);
-            if (k + 1 < order) a(first + k + 1, first + k) = 1.0;
-            cOut(b, first + k) = numAt(k + 1) - numAt(0) * denAt(k + 1);
-        }
-        if (order > 0) bIn(first, b) = 1.0;
-        d(b, b) = numAt(0);
-        for (int k = 0; k < nb; ++k) qm(b, k) = q[b][k];
-        first += order;
-    }
-    const Eigen::MatrixXd m = (Eigen::MatrixXd::Identity(nb, nb) - d * qm).inverse();
-    Eigen::MatrixXd closed = a + bIn * qm * m * cOut;
-    return eigenvalues(closed);
-}
-
-// --- Cancellation -----------------------------------------------------------------------
-
-bool negligible(double v, double scale) { return std::abs(v) <= ZeroRelative * scale; }
-
-bool cancels(Complex z, Complex p, double rho) {
-    return std::abs(z - p) <= CancelRelative * std::max(std::abs(z), std::abs(p)) + ZeroRelative * rho;
-}
-
-// The pole left in `poles` (by index, not in `used`) nearest to z that
-// cancels with it; -1 when none does.
-int partner(Complex z, const std::vector<Complex>& poles, const std::vector<bool>& used, double rho) {
-    int best = -1;
-    for (size_t k = 0; k < poles.size(); ++k) {
-        if (used[k] || !cancels(z, poles[k], rho)) continue;
-        if (best < 0 || std::abs(z - poles[k]) < std::abs(z - poles[static_cast<size_t>(best)])) {
-            best = static_cast<int>(k);
-        }
-    }
-    return best;
-}
-
-// Left half plane first, then by imaginary part (positive first).
-void sortRoots(std::vector<Complex>& r) {
-    std::stable_sort(r.begin(), r.end(), [](Complex a, Complex b) {
-        if (a.real() != b.real()) return a.real() < b.real();
-        return a.imag() > b.imag();
-    });
-}
-
-TransferFunction reduced(Polynomial num, const std::vector<Complex>& diagramPoles,
-                         double rho) {
-    TransferFunction f;
-    if (num.isZero()) {
-        f.num = {};
-        f.den = Polynomial::constant(1.0);
-        return f;
-    }
-    std::vector<Complex> zeros = roots(num);
-    std::vector<bool> poleGone(diagramPoles.size(), false);
-    std::vector<Complex> keptZeros;
-    for (const Complex& z : zeros) {
-        const int p = partner(z, diagramPoles, poleGone, rho);
-        if (p >= 0) {
-            poleGone[static_cast<size_t>(p)] = true;
-        } else {
-            keptZeros.push_back(z);
-        }
-    }
-    for (size_t k = 0; k < diagramPoles.size(); ++k) {
-        if (!poleGone[k]) f.poles.push_back(diagramPoles[k]);
-    }
-    f.zeros = keptZeros;
-    if (keptZeros.size() == zeros.size()) {
-        // Nothing cancelled: the numerator keeps its exact coefficients; the
-        // denominator is built from the poles, whose coefficients in det M
-        // lose their low digits in long chains of blocks.
-        f.num = num;
-        f.den = fromRoots(f.poles, 1.0);
-    } else {
-        f.num = fromRoots(f.zeros, num.lead());
-        f.den = fromRoots(f.poles, 1.0);
-    }
-    sortRoots(f.poles);
-    sortRoots(f.zeros);
-    for (const Complex& p : f.poles) {
-        if (negligible(std::abs(p), rho)) f.gainInfinite = true;
-    }
-    if (!f.gainInfinite) f.gain = (evaluate(f.num, 0.0) / evaluate(f.den, 0.0)).real();
+RationalFunction integerFunction(int v) {
+    RationalFunction f;
+    fmpz_poly_q_set_si(f.get(), v);
     return f;
 }
 
-// The diagram's poles that no transfer function shows (each shown pole
-// accounts for one of them).
-std::vector<Complex> hiddenPoles(const DiagramTransfer& t) {
-    std::vector<bool> shown(t.poles.size(), false);
-    for (const TransferFunction& f : t.functions) {
-        std::vector<bool> used(t.poles.size(), false);
-        for (const Complex& p : f.poles) {
-            const int k = partner(p, t.poles, used, t.scale);
-            if (k >= 0) used[static_cast<size_t>(k)] = shown[static_cast<size_t>(k)] = true;
+// Eliminates the first n columns with pivots from the first n rows (the
+// diagonal one when it is not zero, else the first that is not). Returns
+// det of the leading n x n block, or nothing when it is singular; the pivots
+// themselves in `pivots`.
+std::optional<RationalFunction> eliminate(SparseMatrix& w, int n, std::vector<RationalFunction>& pivots) {
+    RationalFunction det = integerFunction(1), factor, product;
+    std::vector<bool> pivoted(static_cast<size_t>(n), false);
+    std::vector<int> order;  // pivot row of each column
+    for (int k = 0; k < n; ++k) {
+        int pivot = -1;
+        if (!pivoted[k] && w.at(k, k) != nullptr) {
+            pivot = k;
+        } else {
+            for (int r : w.column(k)) {
+                if (r < n && !pivoted[r]) {
+                    pivot = r;
+                    break;
+                }
+            }
+        }
+        if (pivot < 0) return std::nullopt;
+        pivoted[pivot] = true;
+        order.push_back(pivot);
+        pivots.push_back(*w.at(pivot, k));
+        const RationalFunction& p = pivots.back();
+        fmpz_poly_q_mul(det.get(), det.get(), p.get());
+        const std::vector<int> below(w.column(k).begin(), w.column(k).end());
+        for (int r : below) {
+            if (r == pivot || (r < n && pivoted[r])) continue;
+            fmpz_poly_q_div(factor.get(), w.at(r, k)->get(), p.get());
+            w.set(r, k, RationalFunction{});
+            for (const auto& [c, v] : w.row(pivot)) {
+                if (c <= k) continue;
+                fmpz_poly_q_mul(product.get(), factor.get(), v.get());
+                RationalFunction entry;
+                if (const RationalFunction* old = w.at(r, c)) entry = *old;
+                fmpz_poly_q_sub(entry.get(), entry.get(), product.get());
+                w.set(r, c, std::move(entry));
+            }
         }
     }
-    std::vector<Complex> hidden;
-    for (size_t k = 0; k < t.poles.size(); ++k) {
-        if (!shown[k]) hidden.push_back(t.poles[k]);
+    // The sign of the row permutation.
+    int sign = 1;
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    for (int k = 0; k < n; ++k) {
+        if (seen[k]) continue;
+        int length = 0;
+        for (int j = k; !seen[j]; j = order[j]) seen[j] = true, ++length;
+        if (length % 2 == 0) sign = -sign;
     }
-    sortRoots(hidden);
-    return hidden;
+    if (sign < 0) fmpz_poly_q_neg(det.get(), det.get());
+    return det;
+}
+
+// --- Results --------------------------------------------------------------------------
+
+// a / b when b divides a over the rationals, made primitive.
+void exactQuotient(fmpz_poly_struct* out, const fmpz_poly_struct* a, const fmpz_poly_struct* b) {
+    fmpq_poly_t p, d;
+    fmpq_poly_init(p);
+    fmpq_poly_init(d);
+    fmpq_poly_set_fmpz_poly(p, a);
+    fmpq_poly_set_fmpz_poly(d, b);
+    fmpq_poly_div(p, p, d);
+    fmpq_poly_get_numerator(out, p);
+    fmpz_poly_primitive_part(out, out);
+    fmpq_poly_clear(p);
+    fmpq_poly_clear(d);
+}
+
+ExactNumber exactNumber(const fmpq* q) { return {rationalText(q), rationalDecimal(q), rationalValue(q)}; }
+
+// Highest power first.
+std::vector<ExactNumber> coefficients(const fmpq_poly_struct* p) {
+    std::vector<ExactNumber> out;
+    Rational c;
+    for (slong k = fmpq_poly_degree(p); k >= 0; --k) {
+        fmpq_poly_get_coeff_fmpq(c.get(), p, k);
+        out.push_back(exactNumber(c.get()));
+    }
+    return out;
+}
+
+// G = num / den, den made monic.
+TransferFunction transferFunction(const fmpz_poly_q_struct* g, RootFinder& finder) {
+    TransferFunction f;
+    fmpq_poly_t num, den;
+    fmpq_poly_init(num);
+    fmpq_poly_init(den);
+    fmpq_poly_set_fmpz_poly(num, fmpz_poly_q_numref(g));
+    fmpq_poly_set_fmpz_poly(den, fmpz_poly_q_denref(g));
+    const fmpz* lead = fmpz_poly_lead(fmpz_poly_q_denref(g));
+    fmpq_poly_scalar_div_fmpz(num, num, lead);
+    fmpq_poly_scalar_div_fmpz(den, den, lead);
+    if (!fmpq_poly_is_zero(num)) f.num = coefficients(num);
+    f.den = coefficients(den);
+    if (!fmpq_poly_is_zero(num)) f.zeros = finder.roots(fmpz_poly_q_numref(g));
+    f.poles = finder.roots(fmpz_poly_q_denref(g));
+    Rational n0, d0;
+    fmpq_poly_get_coeff_fmpq(n0.get(), num, 0);
+    fmpq_poly_get_coeff_fmpq(d0.get(), den, 0);
+    f.gainInfinite = fmpq_is_zero(d0.get()) != 0;
+    if (!f.gainInfinite) {
+        fmpq_div(n0.get(), n0.get(), d0.get());
+        f.gain = exactNumber(n0.get());
+    }
+    fmpq_poly_clear(num);
+    fmpq_poly_clear(den);
+    return f;
+}
+
+// The label nearest to a connector within LabelReach, its text without the
+// codes and blanks; "" when none, or when its text would not read as a name.
+std::string nearestLabel(const Model& model, int element) {
+    const Element& c = model.item(element);
+    double best = LabelReach;
+    std::string name;
+    for (int e = 1; e <= model.modsize(); ++e) {
+        const Element& l = model.item(e);
+        if (l.itemt != KindLabel) continue;
+        const double d = std::hypot(l.itemx - c.itemx, l.itemy - c.itemy);
+        if (d > best) continue;
+        std::string text = splitLabel(l.itemtxt).text;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+        if (text.empty() || text.find(' ') != std::string::npos) continue;
+        best = d;
+        name = text;
+    }
+    return name;
+}
+
+// Labels name connectors only where they tell them apart.
+void nameConnectors(const Model& model, std::vector<Connector>& inputs, std::vector<Connector>& outputs) {
+    for (Connector& c : inputs) c.label = nearestLabel(model, c.element);
+    for (Connector& c : outputs) c.label = nearestLabel(model, c.element);
+    std::map<std::string, int> uses;
+    for (const Connector& c : inputs) ++uses[c.label];
+    for (const Connector& c : outputs) ++uses[c.label];
+    for (Connector& c : inputs) {
+        if (uses[c.label] > 1) c.label.clear();
+    }
+    for (Connector& c : outputs) {
+        if (uses[c.label] > 1) c.label.clear();
+    }
+}
+
+bool certifiedStable(const std::vector<CertifiedRoot>& poles) {
+    return std::all_of(poles.begin(), poles.end(), [](const CertifiedRoot& p) { return p.re.negative && !p.re.digits.empty(); });
 }
 
 DiagramTransfer refused(std::string why) {
@@ -340,7 +449,10 @@ DiagramTransfer refused(std::string why) {
 
 }  // namespace
 
-DiagramTransfer diagramTransfer(Model& model) {
+DiagramTransfer diagramTransfer(const Model& original) {
+    // The analysis numbers the connectors in the tables: a copy keeps the
+    // model as it was ("B" alone stores the numbers).
+    Model model = original;
     const DiagramAnalysis a = analyseDiagram(model);
     if (!a.refusal.empty()) return refused(a.refusal);
     if (std::string why = tooManyConnectors(model, a); !why.empty()) return refused(why);
@@ -353,9 +465,10 @@ DiagramTransfer diagramTransfer(Model& model) {
     for (int e = 1; e <= model.modsize(); ++e) {
         if (a.blockNumber[e] != 0) blockElement[static_cast<size_t>(a.blockNumber[e])] = e;
     }
-    std::vector<int> inputElement, outputElement;
-    for (int i = 1; i <= nu; ++i) inputElement.push_back(connectorNumbered(model, a.inputs, i));
-    for (int o = 1; o <= ny; ++o) outputElement.push_back(connectorNumbered(model, a.outputs, o));
+    DiagramTransfer t;
+    for (int i = 1; i <= nu; ++i) t.inputs.push_back({i, connectorNumbered(model, a.inputs, i), ""});
+    for (int o = 1; o <= ny; ++o) t.outputs.push_back({o, connectorNumbered(model, a.outputs, o), ""});
+    nameConnectors(model, t.inputs, t.outputs);
 
     std::string why;
     const std::vector<Block> blocks = readBlocks(model, blockElement, why);
@@ -367,50 +480,68 @@ DiagramTransfer diagramTransfer(Model& model) {
     }
     if (why = algebraicLoop(blocks, q); !why.empty()) return refused(why);
 
-    // The bordered matrix [M R; -Cout dio].
-    PolyMatrix w(static_cast<size_t>(nb + ny), std::vector<Polynomial>(static_cast<size_t>(nb + nu)));
+    // The bordered matrix [M R; -Cout dio], M = I - G Q, R = G Bin.
+    SparseMatrix w(nb + ny, nb + nu);
+    RationalFunction entry;
     for (int b = 0; b < nb; ++b) {
         const int e = blockElement[b + 1];
         for (int k = 0; k < nb; ++k) {
-            w[b][k] = static_cast<double>(-q[b][k]) * blocks[b].num;
-            if (k == b) w[b][k] = blocks[b].den - (static_cast<double>(q[b][k]) * blocks[b].num);
+            fmpz_poly_q_scalar_mul_si(entry.get(), blocks[b].g.get(), -q[b][k]);
+            if (k == b) fmpz_poly_q_add(entry.get(), entry.get(), integerFunction(1).get());
+            w.set(b, k, entry);
         }
-        for (int i = 0; i < nu; ++i) w[b][nb + i] = static_cast<double>(signSum(a, e, inputElement[i])) * blocks[b].num;
+        for (int i = 0; i < nu; ++i) {
+            fmpz_poly_q_scalar_mul_si(entry.get(), blocks[b].g.get(), signSum(a, e, t.inputs[i].element));
+            w.set(b, nb + i, entry);
+        }
     }
     for (int j = 0; j < ny; ++j) {
-        const int e = outputElement[j];
-        for (int k = 0; k < nb; ++k) w[nb + j][k] = Polynomial::constant(-signSum(a, e, blockElement[k + 1]));
-        for (int i = 0; i < nu; ++i) w[nb + j][nb + i] = Polynomial::constant(signSum(a, e, inputElement[i]));
+        const int e = t.outputs[j].element;
+        for (int k = 0; k < nb; ++k) w.set(nb + j, k, integerFunction(-signSum(a, e, blockElement[k + 1])));
+        for (int i = 0; i < nu; ++i) w.set(nb + j, nb + i, integerFunction(signSum(a, e, t.inputs[i].element)));
     }
-    if (!eliminate(w, nb)) return refused("The diagram's equations have no solution");
+    std::vector<RationalFunction> pivots;
+    const std::optional<RationalFunction> det = eliminate(w, nb, pivots);
+    if (!det) return refused("The diagram's equations have no solution");
 
-    for (const std::vector<Polynomial>& row : w) {
-        for (const Polynomial& p : row) {
-            for (double c : p.c) {
-                if (!std::isfinite(c)) return refused("The transfer functions exceed the range of numbers");
-            }
-        }
+    // The characteristic polynomial: prod den_b * det M.
+    IntPoly chi, rest;
+    fmpz_poly_one(chi.get());
+    for (const Block& b : blocks) fmpz_poly_mul(chi.get(), chi.get(), b.den.get());
+    fmpz_poly_mul(chi.get(), chi.get(), fmpz_poly_q_numref(det->get()));
+    exactQuotient(chi.get(), chi.get(), fmpz_poly_q_denref(det->get()));
+
+    RootFinder finder([&] {
+        std::vector<BlockValues> values;
+        for (const Block& b : blocks) values.push_back(b.values);
+        return approximatePoles(values, q);
+    });
+    for (const Block& b : blocks) {
+        finder.addKnownFactors(b.den.get());
+        finder.addKnownFactors(fmpz_poly_q_numref(b.g.get()));
+    }
+    // A local loop's poles are the roots of its pivot's numerator.
+    for (const RationalFunction& p : pivots) {
+        finder.addKnownFactors(fmpz_poly_q_numref(p.get()));
+        finder.addKnownFactors(fmpz_poly_q_denref(p.get()));
     }
 
-    DiagramTransfer t;
-    const Polynomial det = nb > 0 ? w[nb - 1][nb - 1] : Polynomial::constant(1.0);
-    const double lead = det.lead();
-    const Polynomial den = (1.0 / lead) * det;
-    t.scale = rootScale(den);
-    if (t.scale <= 0.0) t.scale = 1.0;
-    t.poles = statePoles(blocks, q);
+    IntPoly shown;  // lcm of the denominators
+    fmpz_poly_one(shown.get());
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nu; ++i) {
-            TransferFunction f = reduced((1.0 / lead) * w[nb + j][nb + i], t.poles, t.scale);
+            const RationalFunction* g = w.at(nb + j, nb + i);
+            TransferFunction f = transferFunction(g != nullptr ? g->get() : RationalFunction{}.get(), finder);
+            if (g != nullptr) fmpz_poly_lcm(shown.get(), shown.get(), fmpz_poly_q_denref(g->get()));
             f.output = j + 1;
             f.input = i + 1;
             t.functions.push_back(std::move(f));
         }
     }
-    sortRoots(t.poles);
-    t.hiddenPoles = hiddenPoles(t);
-    t.stable = std::all_of(t.poles.begin(), t.poles.end(),
-                           [&](Complex p) { return p.real() < 0.0 && !negligible(p.real(), t.scale); });
+    t.poles = finder.roots(chi.get());
+    exactQuotient(rest.get(), chi.get(), shown.get());
+    t.hiddenPoles = finder.roots(rest.get());
+    t.stable = certifiedStable(t.poles);
     return t;
 }
 

@@ -42,12 +42,12 @@ public:
 const ProgramInfo& zebtfInfo() {
     static const ProgramInfo info{
         "zebtf",
-        "zebtf [OPTIONS] MODEL",
-        "Prints the transfer function from every input to every output of the block\n"
-        "diagram in MODEL (.zem), with its poles, zeros and gain at s = 0, and whether\n"
-        "the diagram is stable.",
-        "",
-        {},
+        "zebtf [--json] [OPTIONS] MODEL",
+        "Prints the exact transfer function from every input to every output of the\n"
+        "block diagram in MODEL (.zem), with its poles, zeros and gain at s = 0, and\n"
+        "whether the diagram is stable.",
+        "  --json         one JSON object instead of the text (see the manual)",
+        {"--json"},
         true,
         1,
     };
@@ -63,7 +63,14 @@ int runZebtf(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return ExitUsage;
     }
     std::string tail;
-    for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
+    bool json = false;
+    for (const std::string& a : args) {
+        if (a == "--json") {
+            json = true;
+            continue;
+        }
+        tail += (tail.empty() ? "" : " ") + a;
+    }
     const Options options = parseOptions(tail);
     const std::string name = completeModelName(names.front());
 
@@ -83,12 +90,15 @@ int runZebtf(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return ExitError;
         }
         const DiagramTransfer transfer = diagramTransfer(model);
-        const std::vector<std::string> text = transferText(transfer);
         if (!transfer.refusal.empty()) {
-            err << text.front() << "\n";
+            err << transfer.refusal << "\n";
             return ExitError;
         }
-        for (const std::string& line : text) out << line << "\n";
+        if (json) {
+            out << transferJson(transfer);
+        } else {
+            for (const std::string& line : transferText(transfer)) out << line << "\n";
+        }
         out.flush();
         return out ? ExitWritten : ExitError;
     } catch (const ZebError& e) {

@@ -41,13 +41,13 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<double>> parseNumberList(std::string_view text) {
+std::optional<std::vector<std::string_view>> numberListTexts(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '[') {
         if (text.size() < 2 || text.back() != ']') return std::nullopt;
         text = text.substr(1, text.size() - 2);
     }
-    std::vector<double> coefficients;
+    std::vector<std::string_view> coefficients;
     bool separated = true;   // a number may follow
     bool afterComma = true;  // no number since the last comma (or the start)
     while (!text.empty()) {
@@ -62,12 +62,20 @@ std::optional<std::vector<double>> parseNumberList(std::string_view text) {
         }
         const size_t length = numberLength(text);
         if (length == 0 || !separated) return std::nullopt;
-        coefficients.push_back(std::strtod(std::string(text.substr(0, length)).c_str(), nullptr));
+        coefficients.push_back(text.substr(0, length));
         text.remove_prefix(length);
         separated = false;
         afterComma = false;
     }
     if (coefficients.empty()) return std::nullopt;
+    return coefficients;
+}
+
+std::optional<std::vector<double>> parseNumberList(std::string_view text) {
+    const std::optional<std::vector<std::string_view>> texts = numberListTexts(text);
+    if (!texts) return std::nullopt;
+    std::vector<double> coefficients;
+    for (std::string_view t : *texts) coefficients.push_back(std::strtod(std::string(t).c_str(), nullptr));
     return coefficients;
 }
 

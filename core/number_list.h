@@ -16,4 +16,8 @@ namespace zeb {
 // An empty text or "[]" is not a list.
 std::optional<std::vector<double>> parseNumberList(std::string_view text);
 
+// The same list as the numbers' texts ("1", "-0.25", "1e-7"), for readers
+// that take each number as the exact decimal it spells.
+std::optional<std::vector<std::string_view>> numberListTexts(std::string_view text);
+
 }  // namespace zeb

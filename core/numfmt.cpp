@@ -292,4 +292,55 @@ int nextPrintZone(int col, int width) {
     return next;
 }
 
+// --- Readable form ------------------------------------------------------------
+
+ReadableDecimal readableDecimal(double v) {
+    ReadableDecimal d;
+    if (v == 0.0 || !std::isfinite(v)) return d;
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                             ReadableDigits - 1);
+    const std::string text(buf, res.ptr);
+    const size_t e = text.find('e');
+    d.negative = v < 0;
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] != '.') d.digits += text[i];
+    }
+    d.exponent = std::strtol(text.c_str() + e + 1, nullptr, 10);
+    return d;
+}
+
+std::string readableForm(const ReadableDecimal& v) {
+    std::string digits = v.digits;
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (digits.empty()) return "0";
+    std::string out = v.negative ? "-" : "";
+    const long x = v.exponent;
+    const long n = static_cast<long>(digits.size());
+    if (x >= -4 && x < ReadableDigits) {
+        if (x < 0) {
+            out += "0." + std::string(static_cast<size_t>(-x - 1), '0') + digits;
+        } else if (n <= x + 1) {
+            out += digits + std::string(static_cast<size_t>(x + 1 - n), '0');
+        } else {
+            out += digits.substr(0, static_cast<size_t>(x + 1)) + "." + digits.substr(static_cast<size_t>(x + 1));
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (n > 1) out += "." + digits.substr(1);
+    const long magnitude = x < 0 ? -x : x;
+    out += std::string(x < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    return out;
+}
+
+double readableValue(const ReadableDecimal& v) {
+    if (v.digits.empty()) return 0.0;
+    const std::string text = std::string(v.negative ? "-" : "") + v.digits.substr(0, 1) + "." + v.digits.substr(1) +
+                             "e" + std::to_string(v.exponent);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::string readableForm(double v) { return readableForm(readableDecimal(v)); }
+
 }  // namespace zeb

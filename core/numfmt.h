@@ -42,6 +42,24 @@ void appendStringForm(std::string& out, double v);
 void appendCompactForm(std::string& out, double v);
 void appendPictureForm(std::string& out, std::string_view picture, double v);
 
+// Readable form, for results a control engineer reads (the transfer
+// functions): 12 significant digits without trailing zeros, "0.5", "-2",
+// "1e-06", "1.5e+12" (fixed from 1e-4 up to below 1e12, else an exponent of
+// at least two digits). The decimal digits may come from an exact or
+// certified computation whose value lies outside the range of doubles.
+struct ReadableDecimal {
+    bool negative = false;
+    std::string digits;  // significant digits, the first one not 0; "" for zero
+    long exponent = 0;   // value = d1.d2d3... x 10^exponent
+};
+inline constexpr int ReadableDigits = 12;
+std::string readableForm(const ReadableDecimal& v);
+std::string readableForm(double v);
+// The decimal of a finite double rounded to ReadableDigits digits, and the
+// double nearest to a decimal (infinite or 0 beyond the range of doubles).
+ReadableDecimal readableDecimal(double v);
+double readableValue(const ReadableDecimal& v);
+
 // Print zones: 14 columns wide, starting at columns 1, 15, 29, ...
 inline constexpr int PrintZoneWidth = 14;
 // Column (1-based) where a comma item continues printing from column `col`

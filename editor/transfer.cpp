@@ -61,7 +61,7 @@ void cmdTransferFunctions(Editor& ed) {
     con.print("Computing the transfer functions ...");
     ed.platform.wait(0.0);  // shows the notice in a window before the work starts
     const DiagramTransfer transfer = diagramTransfer(ed.model);
-    std::vector<std::string> text = transferText(transfer);
+    std::vector<std::string> text = transferText(transfer, TextForm::Ascii);
     con.clearScreen();
     if (!transfer.refusal.empty()) {
         showRefusal(ed, text.front());

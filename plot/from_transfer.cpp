@@ -1,36 +1,20 @@
 #include "plot/from_transfer.h"
 
-#include <cmath>
+#include <string>
 
 namespace zeb {
 namespace {
 
-// Roots listed once per occurrence, gathered with their multiplicities:
-// occurrences within the analysis' cancelling distance of each other are one
-// repeated root (their mean), as the rounding of a repeated root spreads it.
-std::vector<Root> gathered(const std::vector<Complex>& roots, double scale) {
+// The certified roots as the plots take them: each distinct root once with
+// its multiplicity, each member of a pair listed.
+std::vector<Root> plotted(const std::vector<CertifiedRoot>& roots) {
     std::vector<Root> out;
-    std::vector<Complex> sums;
-    for (Complex r : roots) {
-        bool joined = false;
-        for (size_t k = 0; k < out.size() && !joined; ++k) {
-            const Complex mean = sums[k] / static_cast<double>(out[k].multiplicity);
-            if (std::abs(r - mean) <= CancelRelative * std::max(std::abs(r), std::abs(mean)) + ZeroRelative * scale) {
-                sums[k] += r;
-                out[k].value = sums[k] / static_cast<double>(++out[k].multiplicity);
-                joined = true;
-            }
-        }
-        if (!joined) {
-            out.push_back({r, 1});
-            sums.push_back(r);
-        }
-    }
-    for (Root& r : out) {
-        if (std::abs(r.value.imag()) <= ZeroRelative * scale) r.value.imag(0);
-        if (std::abs(r.value.real()) <= ZeroRelative * scale) r.value.real(0);
-    }
+    for (const CertifiedRoot& r : roots) out.push_back({Complex(r.reValue(), r.imValue()), r.multiplicity});
     return out;
+}
+
+std::string nameOf(const Connector& c, const char* letter) {
+    return c.label.empty() ? letter + std::to_string(c.number) : c.label;
 }
 
 }  // namespace
@@ -41,11 +25,13 @@ std::vector<ShownPair> responsePairs(const DiagramTransfer& transfer) {
         ShownPair p;
         p.output = f.output;
         p.input = f.input;
-        p.system.name = "y" + std::to_string(f.output) + "/u" + std::to_string(f.input);
-        p.system.gain = f.num.isZero() ? 0.0 : f.num.lead() / f.den.lead();
-        if (!f.num.isZero()) {
-            p.system.zeros = gathered(f.zeros, transfer.scale);
-            p.system.poles = gathered(f.poles, transfer.scale);
+        p.system.name = nameOf(transfer.outputs[static_cast<size_t>(f.output - 1)], "y") + "/" +
+                        nameOf(transfer.inputs[static_cast<size_t>(f.input - 1)], "u");
+        // The denominator is monic: the gain is the numerator's leading coefficient.
+        p.system.gain = f.isZero() ? 0.0 : f.num.front().value;
+        if (!f.isZero()) {
+            p.system.zeros = plotted(f.zeros);
+            p.system.poles = plotted(f.poles);
         }
         pairs.push_back(std::move(p));
     }

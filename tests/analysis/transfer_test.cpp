@@ -2,13 +2,16 @@
 // known by hand, the common-factor rule, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/diagram_analysis.h"
 #include "analysis/transfer_functions.h"
 #include "core/model.h"
+#include "core/numfmt.h"
 #include "tests/common/diagram.h"
 
 namespace zeb {
@@ -48,48 +51,158 @@ std::vector<std::string> textOf(Model& m) { return transferText(diagramTransfer(
 
 using Lines = std::vector<std::string>;
 
+// u -> n blocks in series -> y, block k with Num 1 and Den `den(k)`.
+void chain(Diagram& d, int n, std::string (*den)(int)) {
+    int from = d.input(-3000, 0);
+    for (int k = 0; k < n; ++k) {
+        const int g = d.block(-2900 + 40 * k, 0, "G", "1", den(k));
+        d.wire(from, g, 2);
+        from = g;
+    }
+    d.wire(from, d.output(-2900 + 40 * n, 0));
+}
+
+// u -> G1 -> G2 -> y
+void series(Diagram& d, const std::string& n1, const std::string& d1, const std::string& n2, const std::string& d2) {
+    const int u = d.input(-80, 0);
+    const int g1 = d.block(-40, 0, "G1", n1, d1);
+    const int g2 = d.block(0, 0, "G2", n2, d2);
+    const int y = d.output(40, 0);
+    d.wire(u, g1, 2);
+    d.wire(g1, g2, 2);
+    d.wire(g2, y);
+}
+
 TEST(TransferText, TheFeedbackLoopOfTheExamplesIsOneOverSPlusTwo) {
     Model m(200);
     Diagram d{m};
     loopAround(d, "1", "[1 1]");
-    EXPECT_EQ(textOf(m), (Lines{"y1/u1 = 1 / (s + 2)", "  poles: -2", "  zeros: none", "  gain: .5", "stable"}));
+    EXPECT_EQ(textOf(m),
+              (Lines{"y1/u1 = 1 / (s + 2)", "  poles: -2", "  zeros: none", "  gain at s=0: 0.5", "stable"}));
 }
 
-TEST(TransferText, KnownFunctionsAreWrittenAsPolynomialsWithTheirRootsAndGain) {
-    struct Case {
-        const char* num;
-        const char* den;
-        Lines expected;
-    } cases[] = {
-        // An integrator alone: a pole at 0, infinite gain, not stable.
-        {"1", "[1 0]", {"y1/u1 = 1 / s", "  poles: 0", "  zeros: none", "  gain: infinite", "unstable"}},
-        // Complex poles in conjugate pairs; the denominator made monic.
-        {"[4 2]", "[2 4 10]",
-         {"y1/u1 = (2 s + 1) / (s^2 + 2 s + 5)", "  poles: -1 + 2i, -1 - 2i", "  zeros: -.5", "  gain: .2",
-          "stable"}},
-        // Poles on the imaginary axis are not stable; a zero at 0.
-        {"[1 0]", "[1 0 1]", {"y1/u1 = s / (s^2 + 1)", "  poles: i, -i", "  zeros: 0", "  gain: 0", "unstable"}},
-        // Negative and fractional coefficients, a constant transfer function.
-        {"-3", "[0.5]", {"y1/u1 = -6", "  poles: none", "  zeros: none", "  gain: -6", "stable"}},
-        {"[1, -0.25]", "1 0.5", {"y1/u1 = (s - .25) / (s + .5)", "  poles: -.5", "  zeros: .25", "  gain: -.5",
-                                 "stable"}},
-        // Leading zeros do not count towards the degree.
-        {"[0 0 2]", "[0 1 4]", {"y1/u1 = 2 / (s + 4)", "  poles: -4", "  zeros: none", "  gain: .5", "stable"}},
-        // A common factor inside one block cancels; its pole stays the diagram's.
-        {"[1 1]", "[1 3 2]",
-         {"y1/u1 = 1 / (s + 2)", "  poles: -2", "  zeros: none", "  gain: .5", "hidden poles: -1", "stable"}},
-    };
-    for (const Case& c : cases) {
+struct Known {
+    const char* what;
+    std::function<void(Diagram&)> build;
+    Lines expected;
+};
+
+// Diagrams whose exact answer is known by hand, the faults of the
+// floating-point elimination among them.
+const Known knownDiagrams[] = {
+    {"an integrator: a pole at 0, infinite gain",
+     [](Diagram& d) { single(d, "1", "[1 0]"); },
+     {"y1/u1 = 1 / s", "  poles: 0", "  zeros: none", "  gain at s=0: infinite", "unstable"}},
+    {"complex poles as one pair; the denominator made monic",
+     [](Diagram& d) { single(d, "[4 2]", "[2 4 10]"); },
+     {"y1/u1 = (2 s + 1) / (s^2 + 2 s + 5)", "  poles: -1 \u00b1 2j", "  zeros: -0.5", "  gain at s=0: 0.2",
+      "stable"}},
+    {"poles on the imaginary axis, exactly: not stable",
+     [](Diagram& d) { single(d, "[1 0]", "[1 0 1]"); },
+     {"y1/u1 = s / (s^2 + 1)", "  poles: \u00b11j", "  zeros: 0", "  gain at s=0: 0", "unstable"}},
+    {"a constant function",
+     [](Diagram& d) { single(d, "-3", "[0.5]"); },
+     {"y1/u1 = -6", "  poles: none", "  zeros: none", "  gain at s=0: -6", "stable"}},
+    {"fractions as the exact decimals they spell",
+     [](Diagram& d) { single(d, "[1, -0.25]", "1 0.5"); },
+     {"y1/u1 = (s - 0.25) / (s + 0.5)", "  poles: -0.5", "  zeros: 0.25", "  gain at s=0: -0.5", "stable"}},
+    {"a gain of 2/45 to every digit",
+     [](Diagram& d) { single(d, "2", "[1 45]"); },
+     {"y1/u1 = 2 / (s + 45)", "  poles: -45", "  zeros: none", "  gain at s=0: 0.0444444444444", "stable"}},
+    {"a common factor inside one block: its pole stays the diagram's",
+     [](Diagram& d) { single(d, "[1 1]", "[1 3 2]"); },
+     {"y1/u1 = 1 / (s + 2)", "  poles: -2", "  zeros: none", "  gain at s=0: 0.5", "hidden poles: -1", "stable"}},
+    {"roots 1e6 and 1e-7 together: stable, gain 1",
+     [](Diagram& d) { series(d, "1e6", "[1 1e6]", "1e-7", "[1 1e-7]"); },
+     {"y1/u1 = 0.1 / (s^2 + 1000000 s + 0.1)", "  poles: -1000000, -1e-07", "  zeros: none", "  gain at s=0: 1",
+      "stable"}},
+    {"a triple pole of which one cancels",
+     [](Diagram& d) { series(d, "1", "[1 3 3 1]", "[1 1]", "[1 2]"); },
+     {"y1/u1 = 1 / (s^3 + 4 s^2 + 5 s + 2)", "      = 1 / ((s + 1)^2 (s + 2))", "  poles: -2, -1 (\u00d72)",
+      "  zeros: none", "  gain at s=0: 0.5", "hidden poles: -1", "stable"}},
+    {"a triple pole cancelling whole",
+     [](Diagram& d) { series(d, "[1 3 3 1]", "[1 6 12 8]", "1", "[1 3 3 1]"); },
+     {"y1/u1 = 1 / (s^3 + 6 s^2 + 12 s + 8)", "      = 1 / (s + 2)^3", "  poles: -2 (\u00d73)", "  zeros: none",
+      "  gain at s=0: 0.125", "hidden poles: -1 (\u00d73)", "stable"}},
+    {"a quadruple pole cancelling whole, the pole at +1: hidden and unstable",
+     [](Diagram& d) { series(d, "[1 -4 6 -4 1]", "[1 4 6 4 1]", "1", "[1 -4 6 -4 1]"); },
+     {"y1/u1 = 1 / (s^4 + 4 s^3 + 6 s^2 + 4 s + 1)", "      = 1 / (s + 1)^4", "  poles: -1 (\u00d74)",
+      "  zeros: none", "  gain at s=0: 1", "hidden poles: 1 (\u00d74)", "unstable"}},
+    {"a feed-through block in a unity loop: (s + 1) / (2 s + 3)",
+     [](Diagram& d) { loopAround(d, "[1 1]", "[1 2]"); },
+     {"y1/u1 = (0.5 s + 0.5) / (s + 1.5)", "  poles: -1.5", "  zeros: -1", "  gain at s=0: 0.333333333333",
+      "stable"}},
+    {"a solvable algebraic loop: 2 / (1 + 2)",
+     [](Diagram& d) { loopAround(d, "2", "1"); },
+     {"y1/u1 = 0.666666666667", "  poles: none", "  zeros: none", "  gain at s=0: 0.666666666667", "stable"}},
+    {"order 3 with a complex pair: the factored form beside the expanded one",
+     [](Diagram& d) { series(d, "[4 4]", "[1 2 5]", "1", "[1 0.5]"); },
+     {"y1/u1 = (4 s + 4) / (s^3 + 2.5 s^2 + 6 s + 2.5)", "      = 4 (s + 1) / ((s + 0.5) (s^2 + 2 s + 5))",
+      "  poles: -1 \u00b1 2j, -0.5", "  zeros: -1", "  gain at s=0: 1.6", "stable"}},
+};
+
+TEST(TransferText, KnownDiagramsGetTheirExactAnswer) {
+    for (const Known& k : knownDiagrams) {
         Model m(200);
         Diagram d{m};
-        single(d, c.num, c.den);
-        EXPECT_EQ(textOf(m), c.expected) << c.num << " / " << c.den;
+        k.build(d);
+        EXPECT_EQ(textOf(m), k.expected) << k.what;
     }
 }
 
-TEST(TransferText, PairsComeOutputByOutputAndNumbersFollowTheHeightOfTheConnectors) {
+TEST(TransferText, ADoubleIntegratorWithADeadBranchAndADirectWire) {
+    // u -> 1/s^2 -> y1, the block's output also into a block that reaches
+    // no output, and a wire u -> y2.
+    Model m(200);
+    Diagram d{m};
+    const int u = d.input(-80, 0);
+    const int j = d.junction(-60, 0);
+    const int g = d.block(-30, 0, "G", "1", "[1 0 0]");
+    const int k = d.block(10, -40, "K", "1", "[1 3]");
+    const int y1 = d.output(40, 0);
+    const int y2 = d.output(40, -80);
+    d.wire(u, j);
+    d.wire(j, g, 2);
+    d.wire(g, y1);
+    d.wire(g, k, 2);
+    d.wire(j, y2);
+    EXPECT_EQ(textOf(m), (Lines{"y1/u1 = 1 / s^2", "  poles: 0 (\u00d72)", "  zeros: none", "  gain at s=0: infinite",
+                                "y2/u1 = 1", "  poles: none", "  zeros: none", "  gain at s=0: 1",
+                                "hidden poles: -3", "unstable"}));
+}
+
+TEST(TransferText, LongChainsAreExactAndStable) {
+    // 300 lags with poles 0.05 .. 0.15: every pole exact, stable, gain 1.
+    Model m(2000);
+    Diagram d{m};
+    static const auto den = [](int k) { return "[1 " + std::to_string(500 + (1000 * k) / 299) + "e-4]"; };
+    chain(d, 300, [](int k) { return den(k); });
+    const DiagramTransfer t = diagramTransfer(m);
+    ASSERT_EQ(t.functions.size(), 1u);
+    EXPECT_TRUE(t.stable);
+    ASSERT_EQ(t.functions[0].poles.size(), 300u);
+    EXPECT_EQ(readableForm(t.functions[0].poles.front().re), "-0.15");
+    EXPECT_EQ(readableForm(t.functions[0].poles.back().re), "-0.05");
+    EXPECT_EQ(t.functions[0].den.size(), 301u);
+    EXPECT_TRUE(t.hiddenPoles.empty());
+
+    // Poles -1..-5, eight times each.
+    Model m2(200);
+    Diagram d2{m2};
+    chain(d2, 40, [](int k) { return "[1 " + std::to_string(k % 5 + 1) + "]"; });
+    const DiagramTransfer t2 = diagramTransfer(m2);
+    ASSERT_EQ(t2.functions.size(), 1u);
+    EXPECT_EQ(t2.functions[0].gain.exact, "1/" + std::to_string(static_cast<long long>(std::pow(120.0, 8))));
+    const Lines text = textOf(m2);
+    EXPECT_NE(std::find(text.begin(), text.end(), "  poles: -5 (\u00d78), -4 (\u00d78), -3 (\u00d78), -2 (\u00d78), -1 (\u00d78)"),
+              text.end());
+    EXPECT_TRUE(t2.stable);
+}
+
+TEST(TransferText, ZeroFunctionsShareOneLineAndLabelsNameTheConnectors) {
     // The upper input (element u2) gets number 1, as does the upper output:
-    // y1 = 2 u1 and y2 = 1/(s+1) u2 in the numbers shown.
+    // y1 = 2 u1 and y2 = 1/(s+1) u2 in the numbers shown; the label "r"
+    // next to u1 names it.
     Model m(200);
     Diagram d{m};
     const int u1 = d.input(-48, -20);
@@ -98,19 +211,30 @@ TEST(TransferText, PairsComeOutputByOutputAndNumbersFollowTheHeightOfTheConnecto
     const int k = d.block(0, 20, "K", "2", "1");
     const int y2 = d.output(48, -20);
     const int y1 = d.output(48, 20);
+    const int label = d.add(KindLabel, -56, 26);
+    m.item(label).itemtxt = "r";
     d.wire(u1, g, 2);
     d.wire(g, y2);
     d.wire(u2, k, 2);
     d.wire(k, y1);
-    const Lines text = textOf(m);
-    ASSERT_EQ(text.size(), 17u);
-    EXPECT_EQ(text[0], "y1/u1 = 2");
-    EXPECT_EQ(text[4], "y1/u2 = 0");
-    EXPECT_EQ(text[8], "y2/u1 = 0");
-    EXPECT_EQ(text[12], "y2/u2 = 1 / (s + 1)");
-    EXPECT_EQ(text[16], "stable");
-    EXPECT_EQ(m.item(u2).itemh, 1);  // numbered as "B" numbers them
-    EXPECT_EQ(m.item(y1).itemh, 1);
+    const Model before = m;
+    EXPECT_EQ(textOf(m), (Lines{"r is u1", "y1/r = 2", "  poles: none", "  zeros: none", "  gain at s=0: 2",
+                                "y2/u2 = 1 / (s + 1)", "  poles: -1", "  zeros: none", "  gain at s=0: 1",
+                                "y1/u2, y2/r = 0", "stable"}));
+    // The numbers are the export's, but they are not written into the model.
+    EXPECT_TRUE(m.items == before.items);
+    const DiagramTransfer t = diagramTransfer(m);
+    EXPECT_EQ(t.inputs[0].element, u2);
+    EXPECT_EQ(t.outputs[0].element, y1);
+}
+
+TEST(TransferText, TheAsciiFormSpellsThePairsAndMultiplicities) {
+    Model m(200);
+    Diagram d{m};
+    series(d, "1", "[1 2 5]", "1", "[1 2 5]");
+    const Lines text = transferText(diagramTransfer(m), TextForm::Ascii);
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text[2], "  poles: -1 +/- 2j (x2)");
 }
 
 TEST(TransferText, LongLinesAreBrokenAtBlanksWithinTheScreenWidth) {
@@ -124,77 +248,27 @@ TEST(TransferText, LongLinesAreBrokenAtBlanksWithinTheScreenWidth) {
         joined += line + "\n";
     }
     EXPECT_NE(joined.find("y1/u1 = (s^11 + 2 s^10 + 3 s^9"), std::string::npos) << joined;
-    // Breaks fall between terms and between roots, never inside one.
     EXPECT_NE(joined.find("\n        + 10 s^2 + 11 s + 12) / (s^19"), std::string::npos) << joined;
-    EXPECT_NE(joined.find("\n  poles: -1, -.951056516295 + .309016994375i,"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("  poles: -1, -0.951056516295 \u00b1 0.309016994375j,"), std::string::npos) << joined;
     for (const std::string& line : text) {
         EXPECT_NE(line.back(), '-') << line;
         EXPECT_NE(line.back(), '+') << line;
     }
 }
 
-// u -> n blocks in series -> y, block k with Den `den(k)`.
-void chain(Diagram& d, int n, std::string (*den)(int)) {
-    int from = d.input(-3000, 0);
-    for (int k = 0; k < n; ++k) {
-        const int g = d.block(-2900 + 40 * k, 0, "G", "1", den(k));
-        d.wire(from, g, 2);
-        from = g;
-    }
-    d.wire(from, d.output(-2900 + 40 * n, 0));
-}
-
-TEST(TransferText, RepeatedPolesKeepEveryTermAndTheirSign) {
-    {
-        // (s + 1)^16: its small terms are not rounding noise, and all 16 poles
-        // stay at -1 (from the interconnection matrix, not the coefficients).
-        Model m(200);
-        Diagram d{m};
-        chain(d, 16, [](int) { return std::string("[1 1]"); });
-        const Lines text = textOf(m);
-        ASSERT_GE(text.size(), 4u);
-        EXPECT_EQ(text[0], "y1/u1 = 1 / (s^16 + 16 s^15 + 120 s^14 + 560 s^13 + 1820 s^12 + 4368 s^11");
-        EXPECT_EQ(text[2], "        + 1820 s^4 + 560 s^3 + 120 s^2 + 16 s + 1)");
-        EXPECT_EQ(text[3], "  poles: -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1");
-        EXPECT_EQ(text.back(), "stable");
-    }
-    {
-        // Poles -1..-5, eight times each: stable, however badly the roots of
-        // the degree-40 denominator are conditioned.
-        Model m(200);
-        Diagram d{m};
-        chain(d, 40, [](int k) { return "[1 " + std::to_string(k % 5 + 1) + "]"; });
-        const DiagramTransfer t = diagramTransfer(m);
-        ASSERT_EQ(t.poles.size(), 40u);
-        ASSERT_EQ(t.functions.size(), 1u);
-        // The gain 1/120^8 and the denominator's constant 120^8: the low digits
-        // that the elimination's coefficients lose in so long a chain.
-        EXPECT_NEAR(t.functions[0].gain * std::pow(120.0, 8), 1.0, 1e-9);
-        EXPECT_NEAR(t.functions[0].den.c[0] / std::pow(120.0, 8), 1.0, 1e-9);
-        EXPECT_TRUE(t.stable);
-        for (const Complex& p : t.poles) EXPECT_LT(p.real(), -0.5) << p;
-    }
-}
-
-TEST(TransferCancellation, FactorsCancelWithinOneMillionthRelativeAndNotBeyond) {
+TEST(TransferCancellation, FactorsCancelExactlyAndOnlyWhenEqual) {
     struct Case {
         const char* zero;  // the numerator of G1, against G2's pole at -1
         bool cancels;
-    } cases[] = {{"[1 1]", true}, {"[1 1.0000001]", true}, {"[1 0.9999999]", true}, {"[1 1.0001]", false}};
+    } cases[] = {{"[1 1]", true}, {"[1 1.0000000000001]", false}, {"[1 0.9999999999999]", false}, {"[2 2]", true}};
     for (const Case& c : cases) {
         Model m(200);
         Diagram d{m};
-        const int u = d.input(-80, 0);
-        const int g1 = d.block(-40, 0, "G1", c.zero, "[1 2]");
-        const int g2 = d.block(0, 0, "G2", "1", "[1 1]");
-        const int y = d.output(40, 0);
-        d.wire(u, g1, 2);
-        d.wire(g1, g2, 2);
-        d.wire(g2, y);
+        series(d, c.zero, "[1 2]", "1", "[1 1]");
         const DiagramTransfer t = diagramTransfer(m);
         ASSERT_EQ(t.functions.size(), 1u);
         EXPECT_EQ(t.functions[0].poles.size(), c.cancels ? 1u : 2u) << c.zero;
-        EXPECT_EQ(t.functions[0].den.degree(), c.cancels ? 1 : 2) << c.zero;
+        EXPECT_EQ(t.functions[0].order(), c.cancels ? 1 : 2) << c.zero;
         EXPECT_EQ(t.hiddenPoles.size(), c.cancels ? 1u : 0u) << c.zero;
     }
 }
@@ -208,13 +282,13 @@ struct Refusal {
 };
 
 const Refusal refusals[] = {
-    {"Num an expression", [](Diagram& d) { single(d, "[1 a]", "[1 1]"); }, "Block 1: Num is not a list of numbers"},
+    {"Num an expression", [](Diagram& d) { single(d, "[1 a]", "[1 1]"); }, "Block ZEB 1 (El 2): Num is not a list of numbers"},
     {"Den a MATLAB call", [](Diagram& d) { single(d, "1", "conv([1 1],[1 2])"); },
-     "Block 1: Den is not a list of numbers"},
-    {"Num empty", [](Diagram& d) { single(d, "", "[1 1]"); }, "Block 1: Num is not a list of numbers"},
-    {"Den zero", [](Diagram& d) { single(d, "1", "[0 0]"); }, "Block 1: Den is zero"},
+     "Block ZEB 1 (El 2): Den is not a list of numbers"},
+    {"Num empty", [](Diagram& d) { single(d, "", "[1 1]"); }, "Block ZEB 1 (El 2) has no Num"},
+    {"Den zero", [](Diagram& d) { single(d, "1", "[0 0]"); }, "Block ZEB 1 (El 2): Den is zero"},
     {"improper", [](Diagram& d) { single(d, "[1 0 0]", "[1 1]"); },
-     "Block 1: Num has a higher degree than Den (improper)"},
+     "Block ZEB 1 (El 2): Num has a higher degree than Den (improper)"},
     {"the second block named",
      [](Diagram& d) {
          const int u = d.input(-80, 0);
@@ -225,7 +299,7 @@ const Refusal refusals[] = {
          d.wire(g1, g2, 2);
          d.wire(g2, y);
      },
-     "Block 2: Den is not a list of numbers"},
+     "Block ZEB 2 (El 3): Den is not a list of numbers"},
     {"a gain of one fed back positively", [](Diagram& d) { loopAround(d, "1", "1", false); },
      "Algebraic loop through block 1 has no solution"},
     {"two blocks of feed-through on a singular loop",

@@ -1,5 +1,5 @@
 // ZEBTF against Octave: for a table of diagrams, the transfer functions that
-// zebtf prints are compared with minreal(tf(sys)) of the model that the
+// zebtf --json writes are compared with minreal(tf(sys)) of the model that the
 // exported script builds with zebbuild: the same poles and zeros (1e-8
 // relative), the same frequency response at several points (1e-9 relative),
 // the same gain at s = 0 and the same verdict on stability.
@@ -259,57 +259,7 @@ const std::vector<Case>& cases() {
     return table;
 }
 
-// --- zebtf's text as Octave code --------------------------------------------------
-
-struct Pair {
-    std::string j, i, function, poles, zeros, gain;
-};
-
-struct Printed {
-    std::vector<Pair> pairs;
-    std::string verdict;
-};
-
-// Joins the continuation lines (indented by more than two blanks) to theirs.
-std::vector<std::string> logicalLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("   ", 0) == 0 && !lines.empty()) {
-            lines.back() += " " + line.substr(line.find_first_not_of(' '));
-        } else {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-Printed parsePrinted(const std::string& text) {
-    Printed p;
-    static const std::regex pairLine(R"(^y(\d+)/u(\d+) = (.*)$)");
-    for (const std::string& line : logicalLines(text)) {
-        std::smatch m;
-        if (std::regex_match(line, m, pairLine)) {
-            p.pairs.push_back({m[1], m[2], m[3], "", "", ""});
-        } else if (line.rfind("  poles: ", 0) == 0 && !p.pairs.empty()) {
-            p.pairs.back().poles = line.substr(9);
-        } else if (line.rfind("  zeros: ", 0) == 0 && !p.pairs.empty()) {
-            p.pairs.back().zeros = line.substr(9);
-        } else if (line.rfind("  gain: ", 0) == 0 && !p.pairs.empty()) {
-            p.pairs.back().gain = line.substr(8);
-        } else if (line == "stable" || line == "unstable") {
-            p.verdict = line;
-        }
-    }
-    return p;
-}
-
-std::string octaveList(const std::string& list) { return list == "none" ? "[]" : "[" + list + "]"; }
-
-// "2 s^2 + .5 s" -> "2*s^2 + .5*s"
-std::string octaveExpression(const std::string& function) {
-    return std::regex_replace(function, std::regex(R"(([0-9.])\s+s)"), "$1*s");
-}
+// --- zebtf --json read by Octave ---------------------------------------------------
 
 const char* const kHelpers =
     "1;\n"
@@ -325,27 +275,46 @@ const char* const kHelpers =
     "    used(at) = true;\n"
     "  end\n"
     "end\n"
-    "function check(name, j, i, a, b, c, d, T, H, P, Z, K)\n"
-    "  [z, p] = zpkdata(T(j, i), 'v');\n"
-    "  ferr = 0;\n"
-    "  for s0 = [0.3, 1i, 2+3i, -0.5+0.7i, 10i]\n"
-    "    G = c(j, :) * ((s0 * eye(size(a)) - a) \\ b(:, i)) + d(j, i);\n"
-    "    ferr = max(ferr, abs(H(s0) - G) / max(abs(G), 1e-300));\n"
+    "function r = rootsOf(list)\n"
+    "  r = [];\n"
+    "  if isempty(list), return; end\n"
+    "  if ~iscell(list), list = num2cell(list); end\n"
+    "  for k = 1:numel(list)\n"
+    "    r = [r; repmat(complex(list{k}.re, list{k}.im), list{k}.multiplicity, 1)];\n"
     "  end\n"
-    "  if isinf(K)\n"
-    "    kok = any(abs(p) < 1e-8);\n"
-    "  else\n"
-    "    kok = abs(K - dcgain(T(j, i))) <= 1e-9 * max(1, abs(K));\n"
+    "end\n"
+    "function v = rationals(list)\n"
+    "  v = cellfun(@str2num, cellstr(list))(:).';\n"
+    "end\n"
+    "function checkAll(name, file, a, b, c, d, T)\n"
+    "  J = jsondecode(fileread(file));\n"
+    "  F = J.functions; if ~iscell(F), F = num2cell(F); end\n"
+    "  for q = 1:numel(F)\n"
+    "    f = F{q}; j = f.output; i = f.input;\n"
+    "    nums = rationals(f.num); dens = rationals(f.den);\n"
+    "    [z, p] = zpkdata(T(j, i), 'v');\n"
+    "    ferr = 0;\n"
+    "    for s0 = [0.3, 1i, 2+3i, -0.5+0.7i, 10i]\n"
+    "      G = c(j, :) * ((s0 * eye(size(a)) - a) \\ b(:, i)) + d(j, i);\n"
+    "      ferr = max(ferr, abs(polyval(nums, s0) / polyval(dens, s0) - G) / max(abs(G), 1e-300));\n"
+    "    end\n"
+    "    if strcmp(f.gain, 'inf')\n"
+    "      kok = any(abs(p) < 1e-8);\n"
+    "    else\n"
+    "      K = str2num(f.gain);\n"
+    "      kok = abs(K - dcgain(T(j, i))) <= 1e-9 * max(1, abs(K));\n"
+    "    end\n"
+    "    if all(nums == 0), zok = isempty(z); else zok = sameRoots(rootsOf(f.zeros), z); end\n"
+    "    printf('CASE %s PAIR %d %d POLES %d ZEROS %d GAIN %d FREQ %.3g\\n', name, j, i, ...\n"
+    "           sameRoots(rootsOf(f.poles), p), zok, kok, ferr);\n"
     "  end\n"
-    "  printf('CASE %s PAIR %d %d POLES %d ZEROS %d GAIN %d FREQ %.3g\\n', name, j, i, ...\n"
-    "         sameRoots(P, p), sameRoots(Z, z), kok, ferr);\n"
+    "  printf('CASE %s STABLE %d OURS %d\\n', name, all(real(eig(a)) < 0), J.stable);\n"
     "end\n";
 
 TEST(ZebtfOctave, EveryDiagramOfTheTableAgreesWithZebbuildAndMinreal) {
     ASSERT_TRUE(zeb::testkit::haveOctave()) << "octave-cli is not installed (tools/install-deps)";
     const fs::path dir = freshDir("table");
     std::string octave = kHelpers;
-    std::map<std::string, Printed> printed;
     for (const Case& c : cases()) {
         const std::string model = std::string(c.name) + ".zem";
         if (c.build) {
@@ -356,10 +325,8 @@ TEST(ZebtfOctave, EveryDiagramOfTheTableAgreesWithZebbuildAndMinreal) {
         } else {
             fs::copy_file(fs::path(ZEB_SOURCE_DIR) / "examples" / "loop.zem", dir / model);
         }
-        const TfRun tf = runZebtf(dir, model);
-        ASSERT_EQ(tf.status, 0) << c.name << "\n" << tf.out << tf.err;
-        printed[c.name] = parsePrinted(tf.out);
-        ASSERT_FALSE(printed[c.name].pairs.empty()) << c.name << "\n" << tf.out;
+        const TfRun tf = runZebtf(dir, "--json " + model + " >" + c.name + ".json");
+        ASSERT_EQ(tf.status, 0) << c.name << "\n" << tf.err;
 
         std::ofstream(dir / "export.keys") << "type B\nline " << c.name << "\n";
         const zeb::testkit::ShellRun editor =
@@ -368,38 +335,34 @@ TEST(ZebtfOctave, EveryDiagramOfTheTableAgreesWithZebbuildAndMinreal) {
         ASSERT_TRUE(fs::exists(dir / (std::string(c.name) + ".m"))) << editor.output;
 
         octave += "clear -v\n" + std::string(c.name) + "\nT = minreal(tf(sys));\n";
-        for (const Pair& p : printed[c.name].pairs) {
-            octave += "check('" + std::string(c.name) + "', " + p.j + ", " + p.i +
-                      ", a, b, c, d, T, @(s) " + octaveExpression(p.function) + ", " +
-                      octaveList(p.poles) + ", " + octaveList(p.zeros) + ", " +
-                      (p.gain == "infinite" ? std::string("Inf") : p.gain) + ");\n";
-        }
-        octave += "printf('CASE " + std::string(c.name) + " STABLE %d\\n', all(real(eig(a)) < 0));\n";
+        octave += "checkAll('" + std::string(c.name) + "', '" + c.name + ".json', a, b, c, d, T);\n";
     }
     const zeb::testkit::ShellRun run = zeb::testkit::runOctave(dir, octave);
 
     for (const Case& c : cases()) {
-        const Printed& p = printed[c.name];
-        for (const Pair& pair : p.pairs) {
-            const std::string tag = std::string("CASE ") + c.name + " PAIR " + pair.j + " " + pair.i + " ";
-            const size_t at = run.output.find(tag);
-            ASSERT_NE(at, std::string::npos) << tag << "\n" << run.output;
+        const std::string tag = std::string("CASE ") + c.name + " PAIR ";
+        int pairs = 0;
+        for (size_t at = run.output.find(tag); at != std::string::npos; at = run.output.find(tag, at + 1)) {
+            ++pairs;
             std::istringstream fields(run.output.substr(at + tag.size()));
             std::string word;
-            int poles = 0, zeros = 0, gain = 0;
+            int j = 0, i = 0, poles = 0, zeros = 0, gain = 0;
             double freq = 1;
-            fields >> word >> poles >> word >> zeros >> word >> gain >> word >> freq;
-            const std::string what = tag + pair.function + " poles " + pair.poles + " zeros " + pair.zeros;
+            fields >> j >> i >> word >> poles >> word >> zeros >> word >> gain >> word >> freq;
+            const std::string what = tag + std::to_string(j) + " " + std::to_string(i);
             EXPECT_EQ(poles, 1) << what << "\n" << run.output;
             EXPECT_EQ(zeros, 1) << what << "\n" << run.output;
-            EXPECT_EQ(gain, 1) << what << " gain " << pair.gain;
+            EXPECT_EQ(gain, 1) << what;
             EXPECT_LT(freq, 1e-9) << what;
         }
+        EXPECT_GT(pairs, 0) << c.name << "\n" << run.output;
         const std::string stableTag = std::string("CASE ") + c.name + " STABLE ";
         const size_t at = run.output.find(stableTag);
         ASSERT_NE(at, std::string::npos) << run.output;
-        EXPECT_EQ(run.output.substr(at + stableTag.size(), 1), p.verdict == "stable" ? "1" : "0")
-            << c.name << " " << p.verdict;
+        int theirs = -1, ours = -2;
+        std::string word;
+        std::istringstream(run.output.substr(at + stableTag.size())) >> theirs >> word >> ours;
+        EXPECT_EQ(theirs, ours) << c.name;
     }
 }
 

@@ -28,7 +28,7 @@ Result zebtf(const fs::path& dir, const std::string& args) {
     return {r.status, r.output, readFile(dir / "stderr.txt")};
 }
 
-const char* const kLoop = "y1/u1 = 1 / (s + 2)\n  poles: -2\n  zeros: none\n  gain: .5\nstable\n";
+const char* const kLoop = "y1/u1 = 1 / (s + 2)\n  poles: -2\n  zeros: none\n  gain at s=0: 0.5\nstable\n";
 
 TEST(ZebtfRun, TheExampleLoopWithOrWithoutOptionsAndExtension) {
     const fs::path dir = zeb::testkit::freshFolder("zebtf_run_" + std::to_string(getpid()));
@@ -53,7 +53,8 @@ TEST(ZebtfRun, RefusalsAndErrorsGoToStandardErrorWithStatusOne) {
         int status;
         const char* errStart;
     } cases[] = {
-        {"expr.zem", 1, "Block 1: Den is not a list of numbers\n"},
+        {"expr.zem", 1, "Block ZEB 1 (El 3): Den is not a list of numbers\n"},
+        {"--json expr.zem", 1, "Block ZEB 1 (El 3): Den is not a list of numbers\n"},
         {"sketch.zem", 1, ""},
         {"missing.zem", 1, "File: missing.zem"},
         {"", 2, "zebtf: no model file\n"},
@@ -67,6 +68,48 @@ TEST(ZebtfRun, RefusalsAndErrorsGoToStandardErrorWithStatusOne) {
         EXPECT_NE(r.err.find(c.errStart), std::string::npos) << c.args << "\n" << r.err;
     }
     EXPECT_NE(zebtf(dir, "sketch.zem").err.find("a sketch has no transfer functions"), std::string::npos);
+}
+
+// The JSON of a diagram with a label, a complex pair, a zero function and a
+// hidden pole: valid JSON, and read back by Python it holds the exact
+// answer.
+TEST(ZebtfRun, JsonIsValidAndReadsBackAsTheExactAnswer) {
+    const fs::path dir = zeb::testkit::freshFolder("zebtf_json_" + std::to_string(getpid()));
+    // u1 (labelled r) -> (s+1)/((s+1)(s^2+2s+5)) -> y1 and a wire u2 -> y2:
+    // y1/r = 1/(s^2 + 2 s + 5) with the hidden pole -1, y2/u2 = 1.
+    zeb::testkit::writeFile(dir / "pair.zem",
+                            "ZEBEDIT Model File. File version\n1.0\n"
+                            "El   1    -64      0  0  0 1 1  In \n"
+                            "El   2      0      0  8  5 1 4  G(s)   - ZEB  1\n s G\n t G\n n [1 1]\n d [1 3 7 5]\n"
+                            "El   3     48      0  0  0 1 2  Out\n"
+                            "El   4    -70      8  0  0 1 6  Lab\n s r\n t r\n"
+                            "El   5    -64    -40  0  0 1 1  In \n"
+                            "El   6     48    -40  0  0 1 2  Out\n"
+                            "\nWIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.\n"
+                            "1,1,2,2\n2,1,3,1\n5,1,6,1\n");
+    const Result r = zebtf(dir, "--json pair.zem >out.json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(zeb::testkit::runShell(dir, "python3 -m json.tool out.json >/dev/null").status, 0)
+        << readFile(dir / "out.json");
+    zeb::testkit::writeFile(dir / "check.py",
+                            "import json\n"
+                            "j = json.load(open('out.json'))\n"
+                            "assert j['inputs'] == [{'number': 1, 'label': 'r'}, {'number': 2, 'label': None}], j['inputs']\n"
+                            "assert j['outputs'] == [{'number': 1, 'label': None}, {'number': 2, 'label': None}]\n"
+                            "f = {(x['output'], x['input']): x for x in j['functions']}\n"
+                            "g = f[(1, 1)]\n"
+                            "assert g['num'] == ['1'] and g['den'] == ['1', '2', '5'], g\n"
+                            "assert g['gain'] == '1/5', g\n"
+                            "assert sorted((p['re'], p['im'], p['multiplicity']) for p in g['poles']) == "
+                            "[(-1, -2, 1), (-1, 2, 1)], g['poles']\n"
+                            "assert g['zeros'] == []\n"
+                            "assert f[(1, 2)]['num'] == ['0'] and f[(1, 2)]['gain'] == '0'\n"
+                            "assert f[(2, 2)]['num'] == ['1'] and f[(2, 2)]['poles'] == []\n"
+                            "assert j['hidden_poles'] == [{'re': -1, 'im': 0, 'multiplicity': 1}], j['hidden_poles']\n"
+                            "assert j['stable'] is True\n"
+                            "print('ok')\n");
+    const zeb::testkit::ShellRun check = zeb::testkit::runShell(dir, "python3 check.py 2>&1");
+    EXPECT_EQ(check.output, "ok\n") << readFile(dir / "out.json");
 }
 
 }  // namespace

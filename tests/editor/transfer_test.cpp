@@ -50,13 +50,14 @@ void threeByThree(Model& m) {
 TEST(TransferCommand, VShowsTheLoopOnTheTextScreenUntilAKeyIsPressed) {
     Harness h;
     feedbackLoop(h.model);
+    h.editor.history.markSaved(h.model);
     h.type("V");
     h.run();  // waits at "Press any key"
     EXPECT_TRUE(h.platform.display.isTextMode());
     EXPECT_EQ(h.row(1), "y1/u1 = 1 / (s + 2)");
     EXPECT_EQ(h.row(2), "  poles: -2");
     EXPECT_EQ(h.row(3), "  zeros: none");
-    EXPECT_EQ(h.row(4), "  gain: .5");
+    EXPECT_EQ(h.row(4), "  gain at s=0: 0.5");
     EXPECT_EQ(h.row(5), "stable");
     // After the functions, their step metrics and margins, and the plots' keys.
     EXPECT_EQ(h.row(6), "y1/u1 step: rise time 1.09861 s, settling time 1.95601 s, overshoot 0 %,");
@@ -66,7 +67,10 @@ TEST(TransferCommand, VShowsTheLoopOnTheTextScreenUntilAKeyIsPressed) {
     EXPECT_EQ(h.row(10), "    bandwidth 1.99526 rad/s");
     EXPECT_EQ(h.row(11), "Plots: S step, I impulse, B Bode, N Nyquist; + - another pair; Esc the drawing");
     EXPECT_EQ(h.row(12), "Press any key");
-    EXPECT_EQ(h.item(1).itemh, 1);  // the input numbered as "B" numbers it
+    // The numbers are V's own: nothing is written into the tables, and the
+    // model is not unsaved.
+    EXPECT_EQ(h.item(1).itemh, 2);
+    EXPECT_FALSE(h.editor.history.unsaved(h.model));
 
     Harness after;
     feedbackLoop(after.model);
@@ -85,14 +89,14 @@ TEST(TransferCommand, LongResultsComeAScreenfulAtATimeAndEscReturnsToTheDrawing)
         first.run();
         EXPECT_EQ(first.row(1), "y1/u1 = 1 / (s + 1)");
         EXPECT_EQ(first.row(25), "Press any key");
-        EXPECT_FALSE(first.printed("y3/u3"));
+        EXPECT_FALSE(first.printed("= 0"));
 
         Harness second;
         threeByThree(second.model);
         second.type("V").type(" ");
         second.run();
-        EXPECT_EQ(second.row(1), "y3/u1 = 0");  // the 25th line starts the second page
-        EXPECT_TRUE(second.printed("y3/u3 = 1 / (s + 3)"));
+        // The 25th line starts the second page: the pairs whose function is 0.
+        EXPECT_EQ(second.row(1), "y1/u2, y2/u3, y3/u1 = 0");
         EXPECT_TRUE(second.printed("stable"));
         EXPECT_TRUE(second.platform.display.isTextMode());
 
@@ -108,7 +112,7 @@ TEST(TransferCommand, LongResultsComeAScreenfulAtATimeAndEscReturnsToTheDrawing)
         threeByThree(h.model);
         h.type("V").key("Esc");
         h.run();
-        EXPECT_FALSE(h.printed("y3/u3"));
+        EXPECT_FALSE(h.printed("= 0"));
         EXPECT_FALSE(h.platform.display.isTextMode());
     }
 }
@@ -183,7 +187,7 @@ TEST(TransferCommand, ARefusalIsShownOnTheMessageLineWithTheExportsTone) {
     feedbackLoop(h.model, "[1 a]");
     h.type("V").type("u");  // nothing is waited for: "u" is a command again
     h.run();
-    EXPECT_TRUE(h.shown("Block 1: Num is not a list of numbers"));
+    EXPECT_TRUE(h.shown("Block ZEB 1 (El 3): Num is not a list of numbers"));
     EXPECT_EQ(h.toneCount(2000), 1);
     EXPECT_FALSE(h.platform.display.isTextMode());
     EXPECT_NE(h.row(1).find("Elements"), std::string::npos) << h.row(1);
