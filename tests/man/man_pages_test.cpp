@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/files.h"
 #include "tests/common/process.h"
 
 namespace zeb {
@@ -36,6 +37,15 @@ TEST(ManualPages, EveryProgramAndTheModelFileHaveOne) {
     for (std::string program; std::getline(list, program, ',');) wanted.push_back(program + ".1");
     ASSERT_GE(wanted.size(), 5u);
     for (const std::string& page : wanted) EXPECT_TRUE(fs::exists(manFolder() / page)) << page;
+}
+
+// The model file's manual names every program that reads the file.
+TEST(ManualPages, TheModelFilesPageNamesEveryProgramThatReadsIt) {
+    const std::string manual = testkit::readFile(manFolder() / "zem.5");
+    const std::string description = manual.substr(0, manual.find(".SH", manual.find(".SH DESCRIPTION") + 1));
+    for (const char* reader : {"zeblat", "zebpage", "zebplot", "zebfig", "zebtf"}) {
+        EXPECT_NE(description.find(std::string(".BR ") + reader + " (1)"), std::string::npos) << reader;
+    }
 }
 
 TEST(ManualPages, LintCleanAndRenderWithoutWarnings) {

@@ -100,6 +100,9 @@ TEST(Install, UnderAPrefixEveryFileLandsAndTheLinesItPrintsServeTexAndOctave) {
     const ShellRun octave =
         runShell(dir, "octave-cli --no-gui --norc -q --eval " + shellQuoted(octaveLine + "; which zebbuild"));
     EXPECT_TRUE(contains(octave.output, prefix.string() + "/share/octave/site/m/zeb/zebbuild.m")) << octave.output;
+    // The export's manual names that folder.
+    const std::string manual = readFile(fs::path(ZEB_SOURCE_DIR) / "docs" / "matlab-export.md");
+    EXPECT_TRUE(contains(manual, "`make install` puts it in\n   `share/octave/site/m/zeb`")) << manual;
 }
 
 TEST(Install, DestdirStagesTheTreeAndAUsrPrefixNeedsNoExtraLines) {
@@ -151,6 +154,10 @@ TEST(Package, PutsEveryFileWhereItsToolLooksAndPassesLintian) {
     }
 
     EXPECT_EQ(field(deb, "Package"), "zeb");
+    // The description tells what each program does, not only their list.
+    const std::string description = field(deb, "Description");
+    const std::string prose = description.substr(0, description.find("Programs:"));
+    for (const std::string& p : programs()) EXPECT_TRUE(contains(prose, p)) << p << " in " << description;
     EXPECT_EQ(field(deb, "Version"), ZEB_VERSION);
     const std::string depends = field(deb, "Depends");
     for (const char* p : {"libsdl2-2.0-0", "libpng16-16", "zlib1g", "console-setup-linux"})
