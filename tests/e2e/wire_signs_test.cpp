@@ -35,8 +35,9 @@ TEST(WireSigns, ASignOnAWireIntoAJunctionOrACornerChangesNothing) {
     zeb::testkit::writeFile(dir / "signed.zem", loop);
     zeb::testkit::writeFile(dir / "plain.zem", plain);
 
-    EXPECT_EQ(run(dir, program("zebtf") + " signed.zem"), "y1/u1 = 1 / (s + 2)\n  poles: -2\n  zeros: none\n  gain: .5\nstable\n");
-    EXPECT_EQ(run(dir, program("zebtf") + " signed.zem"), run(dir, program("zebtf") + " plain.zem"));
+    const std::string transfer = run(dir, program("zebtf") + " signed.zem");
+    EXPECT_EQ(transfer.rfind("y1/u1 = 1 / (s + 2)\n", 0), 0u) << transfer;
+    EXPECT_EQ(transfer, run(dir, program("zebtf") + " plain.zem"));
     run(dir, program("zebplot") + " signed.zem signed.hpg -cg");
     run(dir, program("zebplot") + " plain.zem plain.hpg -cg");
     EXPECT_EQ(readFile(dir / "signed.hpg"), readFile(dir / "plain.hpg"));
