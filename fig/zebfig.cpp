@@ -26,6 +26,7 @@
 #include "fig/formats.h"
 #include "fig/tools.h"
 #include "picture/converter_start.h"
+#include "picture/figure_fit.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
 
@@ -69,7 +70,7 @@ std::string ownOptionsHelp() {
         "                      fraction (Num over Den) or numbers (the ZEB numbers)\n"
         "  --numbers           block numbers over the blocks, connector numbers beside them\n"
         "  --scale MM          millimetres per model unit (default 0.7)\n"
-        "  --width MM          the width of the figure instead of a scale\n"
+        "  --width W           the figure's width: 84, 84mm, 3.5in, 252pt, column, page\n"
         "  --tex-timeout S     seconds pdflatex may run for one figure (default 60)\n";
     return text;
 }
@@ -82,6 +83,37 @@ bool readPositive(const std::string& text, double& value) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A width in millimetres: a number with a unit (mm, cm, in, pt as TeX's
+// point, bp), a bare number in millimetres, or a named width: a column of a
+// two-column journal page, or the page's text width.
+bool readWidth(const std::string& text, double& mm) {
+    if (text == "column") {
+        mm = 88;
+        return true;
+    }
+    if (text == "page") {
+        mm = 180;
+        return true;
+    }
+    static const std::pair<const char*, double> units[] = {
+        {"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72.27}, {"bp", 25.4 / 72},
+    };
+    double factor = 1.0;
+    std::string number = text;
+    for (const auto& [unit, perUnit] : units) {
+        const std::string u = unit;
+        if (number.size() > u.size() && number.compare(number.size() - u.size(), u.size(), u) == 0) {
+            number.resize(number.size() - u.size());
+            factor = perUnit;
+            break;
+        }
+    }
+    double v = 0;
+    if (!readPositive(number, v)) return false;
+    mm = v * factor;
+    return mm >= 10 && mm <= 5000;
 }
 
 // The value of "--flag VALUE" or "--flag=VALUE"; false when it is missing.
@@ -186,14 +218,21 @@ std::optional<FigureRequest> parseFigureRequest(const std::vector<std::string>& 
             }
         } else if (!onlyNames && arg == "--numbers") {
             request.figure.numbers = true;
-        } else if (!onlyNames && (isFlag(arg, "--scale") || isFlag(arg, "--width"))) {
-            const std::string flag = isFlag(arg, "--scale") ? "--scale" : "--width";
+        } else if (!onlyNames && isFlag(arg, "--scale")) {
             double v = 0;
-            if (!flagValue(args, i, flag, value) || !readPositive(value, v)) {
-                error = flag + " takes a positive number of millimetres";
+            if (!flagValue(args, i, "--scale", value) || !readPositive(value, v)) {
+                error = "--scale takes a positive number of millimetres";
                 return std::nullopt;
             }
-            (flag == "--scale" ? request.scale : request.width) = v;
+            request.scale = v;
+        } else if (!onlyNames && isFlag(arg, "--width")) {
+            double v = 0;
+            if (!flagValue(args, i, "--width", value) || !readWidth(value, v)) {
+                error = "--width takes a length from 10 mm to 5 m (84, 84mm, 8.4cm, 3.5in, 252pt, "
+                        "column for 88 mm, page for 180 mm)";
+                return std::nullopt;
+            }
+            request.width = v;
         } else if (!onlyNames && isFlag(arg, "--tex-timeout")) {
             if (!flagValue(args, i, "--tex-timeout", value) || !readPositive(value, request.texTimeout)) {
                 error = "--tex-timeout takes a positive number of seconds";
@@ -278,10 +317,20 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
         return ExitError;
     }
 
-    const Figure figure = buildFigure(model, request->figure);
+    const Figure drawn = buildFigure(model, request->figure);
     double scale = DefaultMillimetresPerUnit;
     if (request->scale) scale = *request->scale;
-    if (request->width) scale = scaleForWidth(figure, *request->width);
+    if (request->width) {
+        if (const std::optional<double> s = fittedScaleForWidth(drawn, *request->width)) {
+            scale = *s;
+        } else {
+            scale = SmallestMillimetresPerUnit;
+            err << "zebfig: " << compactForm(*request->width) << " mm cannot hold the figure with its texts at 7 pt; "
+                << "the smallest width that does is " << compactForm(std::ceil(fittedWidthMm(drawn, scale))) << " mm, "
+                << "and the figure is written that wide\n";
+        }
+    }
+    const Figure figure = fitFigure(drawn, scale);
     const FigureJob job{model,   figure, scale, options, loadname, loaded.lastElementRead, request->texTimeout,
                         std::nullopt};
     if (drawsFigure(request->outputs)) {

@@ -40,7 +40,6 @@ namespace {
 
 constexpr double SummerRadius = 4.0;
 constexpr double JunctionRadius = 1.0;
-constexpr double MinusHalfLength = 1.25;
 constexpr double CharWidthEm = 0.55;
 constexpr double TinyCharWidthEm = 0.7;
 constexpr double LineHeightEm = 1.0;
@@ -166,6 +165,12 @@ public:
             element(i, item, blockNumber);
         }
         wires();
+        for (FigureText& t : figure_.texts) {
+            if (t.sizeFactor < SmallestTextFactor) {
+                t.sizeFactor = SmallestTextFactor;
+                t.sizeCode = 's';
+            }
+        }
         return std::move(figure_);
     }
 
@@ -227,6 +232,7 @@ private:
         text.sizeCode = 't';
         text.sizeFactor = sizeFactor('t');
         text.role = TextRole::ConnectorNumber;
+        text.attachedTo = Point{double(item.itemx), double(item.itemy)};
         text.content.text = compactForm(double(item.itemh));
         figure_.texts.push_back(text);
     }
@@ -234,10 +240,12 @@ private:
     void block(int index, const Element& item, int number) {
         const BlockCorners c = blockCorners(item);
         figure_.rectangles.push_back({double(c.x1), double(c.y1), double(c.x2), double(c.y2)});
+        const int rectangle = int(figure_.rectangles.size()) - 1;
         const Point centre{(c.x1 + c.x2) / 2.0, (c.y1 + c.y2) / 2.0};
 
         FigureText text;
         text.anchor = centre;
+        text.block = rectangle;
         bool shown = false;
         if (options_.blocks == BlockTexts::Numbers) {
             text.role = TextRole::BlockNumber;
@@ -271,6 +279,7 @@ private:
             sup.sizeCode = 't';
             sup.sizeFactor = sizeFactor('t');
             sup.role = TextRole::Superscript;
+            sup.block = rectangle;
             sup.content.text = compactForm(double(number));
             figure_.texts.push_back(sup);
         }
@@ -334,12 +343,12 @@ private:
         line.arrowhead = end.arrowhead && length > 0;
         figure_.lines.push_back(line);
         if (!line.arrowhead) return;
-        figure_.arrowheads.push_back({{end.x2, end.y2}, {dx / length, dy / length}});
+        const FigureArrowhead head{{end.x2, end.y2}, {dx / length, dy / length}};
+        figure_.arrowheads.push_back(head);
         if (end.negative) {
-            float px, py;
-            minusPoint(end, px, py);
             FigureLine bar;
-            bar.points = {{px - MinusHalfLength, double(py)}, {px + MinusHalfLength, double(py)}};
+            bar.points = minusBarPoints(head, DefaultMillimetresPerUnit);
+            bar.minusOf = int(figure_.arrowheads.size()) - 1;
             figure_.lines.push_back(bar);
         }
     }
@@ -452,6 +461,17 @@ ArrowheadOutline arrowheadOutline(const FigureArrowhead& a, double mmPerUnit) {
     const Point normal{-a.direction.y, a.direction.x};
     return {a.tip, {back.x + normal.x * half, back.y + normal.y * half},
             {back.x - normal.x * half, back.y - normal.y * half}};
+}
+
+std::vector<Point> minusBarPoints(const FigureArrowhead& a, double mmPerUnit) {
+    // The converters' offsets, 4 units scaled by the direction, in units at
+    // the default scale; here in millimetres.
+    const double mm = DefaultMillimetresPerUnit / mmPerUnit;
+    const double ux = a.direction.x, uy = a.direction.y;
+    const double px = a.tip.x + 4.0 * (uy - ux / 2.0) * mm;
+    const double py = a.tip.y - 4.0 * (ux / 1.5 + uy / 2.0) * mm;
+    const double half = MinusBarLengthMm / 2 / mmPerUnit;
+    return {{px - half, py}, {px + half, py}};
 }
 
 std::vector<Point> drawnPoints(const FigureLine& line, double mmPerUnit) {

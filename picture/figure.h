@@ -49,6 +49,9 @@ struct FigureOptions {
 
 // Size of the normal text in points; a text's size is this times its factor.
 inline constexpr double NormalTextPoints = 10.0;
+// No text of a figure is set smaller than 7 pt (\scriptsize), whatever its
+// size code asks: smaller type is not legible in print.
+inline constexpr double SmallestTextFactor = 0.7;
 inline constexpr double MillimetresPerPoint = 25.4 / 72.27;
 
 // Straight segments through the points: a wire (and the wires after it
@@ -56,6 +59,7 @@ inline constexpr double MillimetresPerPoint = 25.4 / 72.27;
 struct FigureLine {
     std::vector<Point> points;
     bool arrowhead = false;  // an arrowhead at the last point (see FigureArrowhead)
+    int minusOf = -1;        // the bar of the minus mark beside this arrowhead (see minusBarPoints)
 };
 
 // An arrowhead with its tip at `tip`, pointing along `direction` (a unit
@@ -119,6 +123,8 @@ struct FigureText {
     TextRole role = TextRole::Label;
     TextPiece content;
     std::optional<TextPiece> denominator;
+    int block = -1;                  // a block's text or superscript: its rectangle's index
+    std::optional<Point> attachedTo;  // a connector number: its connector's point
 
     double points() const { return sizeFactor * NormalTextPoints; }
 };
@@ -192,6 +198,15 @@ struct ArrowheadOutline {
     Point tip, left, right;
 };
 ArrowheadOutline arrowheadOutline(const FigureArrowhead& a, double mmPerUnit);
+
+// The bar of the minus mark beside an arrowhead, a horizontal line 2 mm long
+// whatever the scale, below and behind the tip as the converters put it
+// (at the default scale, where the converters' offsets are in units).
+inline constexpr double MinusBarLengthMm = 2.0;
+std::vector<Point> minusBarPoints(const FigureArrowhead& a, double mmPerUnit);
+
+// Junction dots have a printed radius, the same at every scale.
+inline constexpr double JunctionDotRadiusMm = 0.7;
 
 // The points of a line as drawn: with an arrowhead, the last point moved back
 // along the last segment by WireShortenPt (not beyond the segment's start).

@@ -6,9 +6,10 @@
 // arrow library. Shapes come first (blocks, circles, inputs, wires, dots,
 // arrowheads), the texts last, as nodes anchored at their point: west for a
 // left-justified text, east for a right-justified one, centre otherwise,
-// all centred vertically. TikZ takes the picture's extent from what it draws,
-// texts as typeset included; one path of moves widens it by the figure's
-// margin.
+// all centred vertically. The picture's extent is the figure's bounds
+// (picture/figure.h: everything drawn, the texts' estimated extents and the
+// margin), given to TikZ as its bounding box, so that the picture is the size
+// the SVG figure of the same scale is.
 //
 // Texts: plain characters (Txt texts, Num and Den as typed, numbers) are
 // escaped. A Set text is LaTeX the user wrote for typesetting and goes in as
@@ -191,6 +192,10 @@ std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::strin
     for (const Fallback& f : Fallbacks) {
         if (anyTextUses(figure, f.name)) line("\\providecommand{\\" + std::string(f.name) + "}" + std::string(f.definition));
     }
+    // The picture's size is the figure's, margin included, whatever TeX's
+    // texts measure: the size asked for is the size printed.
+    const Bounds b = figureBounds(figure, mmPerUnit);
+    line("\\useasboundingbox " + pt({b.left, b.bottom}) + " rectangle " + pt({b.right, b.top}) + ";");
     for (const FigureRectangle& r : figure.rectangles) {
         line("\\draw " + pt({r.x1, r.y1}) + " rectangle " + pt({r.x2, r.y2}) + ";");
     }
@@ -224,9 +229,6 @@ std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::strin
         line(std::string("\\node[anchor=") + anchor + ",align=" + align + ",font=" +
              sizeCommand(t.sizeCode) + "] at " + pt(t.anchor) + " {" + content + "};");
     }
-    const std::string m = figureNumber(FigureMarginMm) + "mm";
-    line("\\path (current bounding box.south west) ++(-" + m + ",-" + m +
-         ") (current bounding box.north east) ++(" + m + "," + m + ");");
     // No blank after the picture where it is \input.
     line("\\end{tikzpicture}%");
     return out;

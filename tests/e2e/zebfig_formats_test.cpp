@@ -59,8 +59,10 @@ void expectLoopInk(const GreyPicture& p, const LoopMap& m) {
     // The summer: its rim, and a blank centre.
     EXPECT_TRUE(p.inkNear(m.x(-32), m.y(4), 1));
     EXPECT_FALSE(p.inkNear(m.x(-32), m.y(0), 2));
-    // The minus mark beside the feedback arrowhead.
-    EXPECT_TRUE(p.inkNear(m.x(-28), m.y(-6), 1));
+    // The minus mark beside the feedback arrowhead (which points up into the
+    // summer's bottom at (-32, -4)), its offsets a printed size.
+    const double mmPerUnit = m.scale / PixelsPerMm;
+    EXPECT_TRUE(p.inkNear(m.x(-32 + 2.8 / mmPerUnit), m.y(-4 - 1.4 / mmPerUnit), 1));
     // The feedback wire's bend, and nothing beyond it.
     EXPECT_TRUE(p.inkNear(m.x(32), m.y(-32), 1));
     EXPECT_FALSE(p.inkNear(m.x(40), m.y(-32), 2));

@@ -39,7 +39,11 @@ TEST(ZebfigRequest, WrongCommandLinesAreRefused) {
         {{"loop.zem", "-o"}, "-o needs an output file name"},
         {{"loop.zem", "-o", "a.pdf", "--blocks", "fractions"}, "--blocks takes"},
         {{"loop.zem", "-o", "a.pdf", "--scale", "0"}, "--scale takes a positive number"},
-        {{"loop.zem", "-o", "a.pdf", "--width", "8cm"}, "--width takes a positive number"},
+        {{"loop.zem", "-o", "a.pdf", "--width", "8furlongs"}, "--width takes a length"},
+        {{"loop.zem", "-o", "a.pdf", "--width", "0.01"}, "--width takes a length from 10 mm to 5 m"},
+        {{"loop.zem", "-o", "a.pdf", "--width", "6m"}, "--width takes a length"},
+        {{"loop.zem", "-o", "a.pdf", "--width", "mm"}, "--width takes a length"},
+        {{"loop.zem", "-o", "a.pdf", "--width", "-84mm"}, "--width takes a length"},
         {{"loop.zem", "-o", "a.pdf", "--scale", "1", "--width", "80"}, "exclude each other"},
         {{"a.zem", "b.zem", "-o", "a.pdf"}, "one model at a time"},
     };
@@ -47,6 +51,21 @@ TEST(ZebfigRequest, WrongCommandLinesAreRefused) {
         std::string error;
         EXPECT_FALSE(parseFigureRequest(args, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(ZebfigRequest, WidthsTakeUnitsAndNames) {
+    const std::pair<std::string, double> cases[] = {
+        {"84", 84},          {"84mm", 84},       {"8.4cm", 84},   {"3.5in", 88.9},
+        {"252pt", 252 * 25.4 / 72.27}, {"72bp", 25.4}, {"column", 88}, {"page", 180},
+        {"10", 10},          {"5000mm", 5000},
+    };
+    for (const auto& [text, mm] : cases) {
+        std::string error;
+        const std::optional<FigureRequest> r = parseFigureRequest({"loop.zem", "-o", "a.pdf", "--width=" + text}, error);
+        ASSERT_TRUE(r) << text << ": " << error;
+        ASSERT_TRUE(r->width) << text;
+        EXPECT_NEAR(*r->width, mm, 1e-9) << text;
     }
 }
 

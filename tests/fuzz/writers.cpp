@@ -9,6 +9,7 @@
 #include "memory_files.h"
 #include "picture/converter.h"
 #include "picture/figure.h"
+#include "picture/figure_fit.h"
 #include "platform/quiet_console.h"
 #include "postscript/zebpage.h"
 #include "svg/svgwriter.h"
@@ -67,8 +68,10 @@ FigureOptions figureOptions(const ConverterSettings& settings) {
 
 template <std::string (*writer)(const Figure&, double, const std::string&)>
 std::string figure(const Model& model, const ConverterSettings& settings, const PictureLayout&) {
-    const Figure f = buildFigure(model, figureOptions(settings));
-    return writer(f, scaleForWidth(f, 120.0), "fuzz.zem");
+    // As zebfig draws it: fitted to the scale of its width.
+    const Figure drawn = buildFigure(model, figureOptions(settings));
+    const double scale = fittedScaleForWidth(drawn, 120.0).value_or(SmallestMillimetresPerUnit);
+    return writer(fitFigure(drawn, scale), scale, "fuzz.zem");
 }
 
 // One line per writer.

@@ -158,16 +158,17 @@ TEST_F(SvgRender, EveryElementKindWithItsTexts) {
 
     // Set texts: scripts, Greek, italics; label codes; escaping; the Txt where
     // the Set text cannot be shown; PC characters as UTF-8. Sizes in mm: the
-    // default (scriptsize) and tiny of the figure's text sizes, scripts 0.7
-    // of the text, a subscript lowered 0.22 em.
+    // default (scriptsize) of the figure's text sizes, also for a text that
+    // asks for tiny (no text is smaller than 7 pt), scripts 0.7 of the text,
+    // a subscript lowered 0.22 em.
     const double normal = sizeFactor(0) * NormalTextPoints * MillimetresPerPoint;
-    const double tiny = sizeFactor('t') * NormalTextPoints * MillimetresPerPoint;
+    const double tiny = normal;
     const std::string shown[] = {
         "font-size=\"" + figureNumber(normal) + "\" text-anchor=\"middle\"><tspan font-style=\"italic\">G</tspan>"
         "<tspan dy=\"" + figureNumber(0.22 * normal) + "\" font-size=\"" + figureNumber(0.7 * normal) +
             "\" font-style=\"italic\">ol</tspan><tspan dy=\"" + figureNumber(-0.22 * normal) + "\">(</tspan>",
         ">Fallback</text>",
-        "font-size=\"" + figureNumber(tiny) + "\">R &amp; &lt;ref&gt;</text>",  // \< \t: tiny, left
+        "font-size=\"" + figureNumber(tiny) + "\">R &amp; &lt;ref&gt;</text>",  // \< \t: at least 7 pt, left
         "text-anchor=\"end\"",                                                 // \>: right-justified
         "\u03C9</tspan>",                                                      // \omega
         ">caf\u00E9 &quot;quoted&quot;</text>",
@@ -179,8 +180,10 @@ TEST_F(SvgRender, EveryElementKindWithItsTexts) {
     // and a slanted wire from the junction to the second block.
     int bars = 0;
     for (const FigureLine& l : f.lines) {
-        if (l.points.size() == 2 && l.points[0].y == l.points[1].y && !l.arrowhead &&
-            std::fabs(l.points[1].x - l.points[0].x - 2.5) < 1e-6) {
+        if (l.minusOf >= 0) {
+            // 2 mm long, horizontal.
+            EXPECT_NEAR((l.points[1].x - l.points[0].x) * scale, MinusBarLengthMm, 1e-9);
+            EXPECT_EQ(l.points[0].y, l.points[1].y);
             ++bars;
             const double mx = (l.points[0].x + l.points[1].x) / 2;
             EXPECT_TRUE(d.inkNear(page.x(mx), page.y(l.points[0].y), 0.15)) << "minus mark at " << mx;

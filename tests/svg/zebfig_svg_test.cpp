@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "figure_ink.h"
+#include "picture/figure_fit.h"
 #include "tests/common/process.h"
 
 namespace zeb {
@@ -56,7 +57,7 @@ TEST_F(ZebfigSvg, WidthScaleAndBlockTextsReachTheFile) {
     ASSERT_EQ(zebfig(testkit::shellQuoted(Loop) + " -o wide.svg --width 80").status, 0);
     EXPECT_NE(testkit::readFile(dir / "wide.svg").find("width=\"80mm\""), std::string::npos);
     ASSERT_EQ(zebfig(testkit::shellQuoted(Loop) + " -o scaled.svg --scale 1").status, 0);
-    const Figure loop = figureOf(Loop, {});
+    const Figure loop = fitFigure(figureOf(Loop, {}), 1);
     const std::string scaled = testkit::readFile(dir / "scaled.svg");
     EXPECT_NE(scaled.find("width=\"" + figureNumber(figureBounds(loop, 1).width()) + "mm\""),
               std::string::npos) << scaled;
@@ -79,7 +80,8 @@ TEST_F(ZebfigSvg, WidthScaleAndBlockTextsReachTheFile) {
     FigureOptions options;
     options.blocks = BlockTexts::Fraction;
     options.numbers = true;
-    const Figure f = figureOf(AllKinds, options);
+    // What zebfig draws: the figure fitted to its scale.
+    const Figure f = fitFigure(figureOf(AllKinds, options), DefaultMillimetresPerUnit);
     const Page page{figureBounds(f, DefaultMillimetresPerUnit), DefaultMillimetresPerUnit};
     const Drawing d = drawn(dir / "all.svg", page, Renderer::Rsvg);
     ASSERT_GT(d.image.width, 0);

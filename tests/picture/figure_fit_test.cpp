@@ -1,0 +1,178 @@
+// A figure fitted to its printed scale: blocks grown around their texts by
+// stretching the drawing's columns and rows, wires kept straight, aligned
+// and attached, the marks of a printed size at their size, and the scale
+// found for a width.
+#include "picture/figure_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "writer_fixture.h"
+
+namespace zeb {
+namespace {
+
+using testing::addElement;
+using testing::addWire;
+using testing::derive;
+
+// An input, a summer, a block with a long title, a second block in the same
+// column below it (centres aligned), an output; a feedback path through
+// corners into the summer's bottom, sign-inverted, through a junction.
+class FitModel : public ::testing::Test {
+protected:
+    Model model{50};
+    void SetUp() override {
+        addElement(model, 1, KindInput, -64, 0, 0, 1);
+        addElement(model, 2, KindSummer, -32, 0, 4, 4);
+        addElement(model, 3, KindBlock, 8, 0, 8, 5);
+        model.item(3).itemtxt = "a plant with a long title";
+        addElement(model, 4, KindJunction, 32, 0, 0, 0, 0);
+        addElement(model, 5, KindOutput, 48, 0, 0, 1);
+        addElement(model, 6, KindCorner, 32, -32, 0, 0, 0);
+        addElement(model, 7, KindCorner, -32, -32, 0, 0, 0);
+        addElement(model, 8, KindBlock, 8, -32, 8, 5, 3);  // West, in the feedback path
+        model.item(8).itemtxt = "H";
+        addWire(model, 1, 1, 1, 2, 3);
+        addWire(model, 2, 2, 1, 3, 2);
+        addWire(model, 3, 3, 1, 4, 1);
+        addWire(model, 4, 4, 1, 5, 1);
+        addWire(model, 5, -4, 1, 6, 1);
+        addWire(model, 6, 6, 1, 8, 2);
+        addWire(model, 7, 8, 1, 7, 1);
+        addWire(model, 8, -7, 1, 2, 4);
+        derive(model);
+    }
+    Figure drawn() const { return buildFigure(model, {}); }
+};
+
+const FigureText& blockText(const Figure& f, int rectangle) {
+    for (const FigureText& t : f.texts) {
+        if (t.block == rectangle && t.role == TextRole::BlockTitle) return t;
+    }
+    ADD_FAILURE() << "no text for block " << rectangle;
+    return f.texts.front();
+}
+
+// True when a wire ends on the side x = `x` of the box, between its corners.
+bool wireEndsOnSide(const Figure& f, const FigureRectangle& box, double x) {
+    for (const FigureLine& l : f.lines) {
+        for (const Point& q : {l.points.front(), l.points.back()}) {
+            if (std::fabs(q.x - x) < 1e-6 && q.y > box.y1 && q.y < box.y2) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(FitModel, BlocksGrowAroundTheirTextsAndWiresStayOnThem) {
+    const Figure before = drawn();
+    for (const double scale : {0.2, 0.31, 0.7, 2.0}) {
+        SCOPED_TRACE(scale);
+        const Figure f = fitFigure(before, scale);
+        ASSERT_EQ(f.rectangles.size(), 2u);
+        for (int r = 0; r < 2; ++r) {
+            const FigureRectangle& box = f.rectangles[size_t(r)];
+            const FigureText& t = blockText(f, r);
+            const Bounds ink = textBounds(t, scale);
+            // The text inside with its padding on every side.
+            EXPECT_LE(box.x1 + BlockTextPaddingMm / scale, ink.left + 1e-9);
+            EXPECT_GE(box.x2 - BlockTextPaddingMm / scale, ink.right - 1e-9);
+            EXPECT_LE(box.y1 + BlockTextPaddingMm / scale, ink.bottom + 1e-9);
+            EXPECT_GE(box.y2 - BlockTextPaddingMm / scale, ink.top - 1e-9);
+            // At the middle of the outline, and the outline never shrinks.
+            EXPECT_NEAR(t.anchor.x, (box.x1 + box.x2) / 2, 1e-9);
+            EXPECT_GE(box.x2 - box.x1, before.rectangles[size_t(r)].x2 - before.rectangles[size_t(r)].x1 - 1e-9);
+            // Wires end on the outline's sides, in and out.
+            EXPECT_TRUE(wireEndsOnSide(f, box, box.x1));
+            EXPECT_TRUE(wireEndsOnSide(f, box, box.x2));
+        }
+        // The column keeps its alignment: both blocks centred on one x.
+        EXPECT_NEAR(f.rectangles[0].x1 + f.rectangles[0].x2, f.rectangles[1].x1 + f.rectangles[1].x2, 1e-9);
+        // Horizontal and vertical wires stay so; every wire's corners line up.
+        for (size_t i = 0; i < f.lines.size(); ++i) {
+            const FigureLine& was = before.lines[i];
+            const FigureLine& is = f.lines[i];
+            if (was.minusOf >= 0) continue;
+            for (size_t k = 1; k < was.points.size(); ++k) {
+                if (was.points[k].y == was.points[k - 1].y) {
+                    EXPECT_NEAR(is.points[k].y, is.points[k - 1].y, 1e-9);
+                }
+                if (was.points[k].x == was.points[k - 1].x) {
+                    EXPECT_NEAR(is.points[k].x, is.points[k - 1].x, 1e-9);
+                }
+            }
+        }
+        // The summer: its wires still end on its outline.
+        ASSERT_EQ(f.circles.size(), 1u);
+        const FigureCircle& summer = f.circles[0];
+        int onSummer = 0;
+        for (const FigureLine& l : f.lines) {
+            for (const Point& p : {l.points.front(), l.points.back()}) {
+                if (std::fabs(std::hypot(p.x - summer.centre.x, p.y - summer.centre.y) - summer.radius) < 1e-6) ++onSummer;
+            }
+        }
+        EXPECT_EQ(onSummer, 3);  // in from the input, out to the block, in from the feedback
+    }
+}
+
+TEST_F(FitModel, WhatFitsStaysWhereTheModelPutsIt) {
+    model.item(3).itemtxt = "G";
+    const Figure before = drawn();
+    const Figure f = fitFigure(before, DefaultMillimetresPerUnit);
+    ASSERT_EQ(f.rectangles.size(), before.rectangles.size());
+    for (size_t i = 0; i < f.rectangles.size(); ++i) {
+        EXPECT_DOUBLE_EQ(f.rectangles[i].x1, before.rectangles[i].x1);
+        EXPECT_DOUBLE_EQ(f.rectangles[i].x2, before.rectangles[i].x2);
+        EXPECT_DOUBLE_EQ(f.rectangles[i].y1, before.rectangles[i].y1);
+    }
+    for (size_t i = 0; i < f.lines.size(); ++i) {
+        ASSERT_EQ(f.lines[i].points.size(), before.lines[i].points.size());
+        for (size_t k = 0; k < f.lines[i].points.size(); ++k) {
+            EXPECT_NEAR(f.lines[i].points[k].x, before.lines[i].points[k].x, 1e-9);
+            EXPECT_NEAR(f.lines[i].points[k].y, before.lines[i].points[k].y, 1e-9);
+        }
+    }
+}
+
+TEST_F(FitModel, MarksKeepTheirPrintedSize) {
+    for (const double scale : {0.25, 0.7, 3.0}) {
+        const Figure f = fitFigure(drawn(), scale);
+        int bars = 0;
+        for (const FigureLine& l : f.lines) {
+            if (l.minusOf < 0) continue;
+            ++bars;
+            EXPECT_NEAR((l.points[1].x - l.points[0].x) * scale, MinusBarLengthMm, 1e-9);
+            // Beside its arrowhead: within 3 mm of the tip.
+            const Point tip = f.arrowheads[size_t(l.minusOf)].tip;
+            EXPECT_LT(std::hypot(l.points[0].x - tip.x, l.points[0].y - tip.y) * scale, 3.0);
+        }
+        EXPECT_EQ(bars, 1);
+        ASSERT_EQ(f.dots.size(), 1u);
+        EXPECT_NEAR(f.dots[0].radius * scale, JunctionDotRadiusMm, 1e-9);
+    }
+}
+
+TEST_F(FitModel, TextsAreNeverSmallerThanSevenPoints) {
+    model.item(3).itemtxt = "\\ttiny";
+    const Figure f = buildFigure(model, {});
+    for (const FigureText& t : f.texts) EXPECT_GE(t.points(), 7.0) << t.content.text;
+}
+
+TEST_F(FitModel, TheScaleForAWidthMeetsIt) {
+    const Figure before = drawn();
+    for (const double width : {60.0, 84.0, 180.0, 1000.0}) {
+        const std::optional<double> scale = fittedScaleForWidth(before, width);
+        ASSERT_TRUE(scale) << width;
+        EXPECT_NEAR(fittedWidthMm(before, *scale), width, 1e-6 * width);
+    }
+    // Narrower than the texts allow: no scale; the smallest width is the
+    // figure at the smallest scale.
+    EXPECT_FALSE(fittedScaleForWidth(before, 10));
+    const double smallest = fittedWidthMm(before, SmallestMillimetresPerUnit);
+    EXPECT_GT(smallest, 10);
+    EXPECT_TRUE(fittedScaleForWidth(before, smallest + 1e-6));
+}
+
+}  // namespace
+}  // namespace zeb
