@@ -178,12 +178,15 @@ TEST(Package, PutsEveryFileWhereItsToolLooksAndPassesLintian) {
     }
 
     // No errors, and no hardening tag among the informational ones either:
-    // the programs are built with the hardening of dpkg-buildflags.
+    // the programs are built with the hardening of dpkg-buildflags (all but
+    // the sanitizer build, which has instrumentation of its own).
     const ShellRun lintian = runShell(dir, "lintian --tag-display-limit 0 --display-info " + shellQuoted(deb));
     std::istringstream tags(lintian.output);
     for (std::string tag; std::getline(tags, tag);) {
         EXPECT_NE(tag.rfind("E: ", 0), 0u) << tag;
-        EXPECT_FALSE(contains(tag, " hardening-")) << tag;
+        if (ZEB_HARDENED) {
+            EXPECT_FALSE(contains(tag, " hardening-")) << tag;
+        }
     }
 }
 
