@@ -43,6 +43,8 @@ Axis timeAxis(double span) {
     linearTicks(x, 0, span, 6);
     x.lo = 0;
     x.hi = span;
+    // The axis ends at the span asked for, not at the next whole tick.
+    std::erase_if(x.ticks, [span](const Tick& t) { return t.at > span * (1 + 1e-9); });
     return x;
 }
 
@@ -149,14 +151,15 @@ void linearTicks(Axis& axis, double lo, double hi, int count) {
 
 void decadeTicks(Axis& axis, double lo, double hi) {
     axis.log = true;
-    axis.lo = std::floor(lo + 1e-9);
-    axis.hi = std::ceil(hi - 1e-9);
+    axis.lo = lo;
+    axis.hi = hi;
     axis.ticks.clear();
     axis.minorTicks.clear();
-    for (double d = axis.lo; d <= axis.hi; d += 1) {
-        axis.ticks.push_back({d, {"10", fixed(d, 0)}});
-        if (d < axis.hi) {
-            for (int m = 2; m <= 9; ++m) axis.minorTicks.push_back(d + std::log10(m));
+    for (double d = std::floor(lo + 1e-9); d <= hi + 1e-9; d += 1) {
+        if (d >= lo - 1e-9) axis.ticks.push_back({d, {"10", fixed(d, 0)}});
+        for (int m = 2; m <= 9; ++m) {
+            const double at = d + std::log10(m);
+            if (at > lo && at < hi) axis.minorTicks.push_back(at);
         }
     }
 }

@@ -89,7 +89,8 @@ Chart nyquistChart(const std::vector<ResponseSystem>& shown, FrequencyRange rang
 // Ticks of a linear axis from lo to hi at 1, 2 or 5 times a power of ten,
 // about `count` of them, and the axis widened to whole ticks.
 void linearTicks(Axis& axis, double lo, double hi, int count);
-// Ticks of a log axis (coordinates in decades) at every decade from lo to hi.
+// A log axis (coordinates in decades) from lo to hi, with ticks at the
+// whole decades and grid lines at 2..9 times them.
 void decadeTicks(Axis& axis, double lo, double hi);
 
 // A number as a chart shows it: `digits` significant digits, no exponent
