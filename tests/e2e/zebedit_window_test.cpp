@@ -44,7 +44,8 @@ protected:
         xvfb = findTool("Xvfb");
         xdotool = findTool("xdotool");
         if (xvfb.empty() || xdotool.empty()) return;
-        server = zeb::testkit::startXvfb(xvfb, display);
+        framebuffer = zeb::testkit::freshFolder("zebedit_window_screen_" + std::to_string(getpid())).string();
+        server = zeb::testkit::startXvfb(xvfb, display, framebuffer);
     }
 
     static void TearDownTestSuite() { zeb::testkit::stopXvfb(server); }
@@ -113,11 +114,31 @@ protected:
         return waitFor(editor, 30);
     }
 
-    static std::string xvfb, xdotool, display;
+    // Waits up to ten seconds for the screen to have at least `least` (or,
+    // with `least` 0, no; with `exactly`, just that many) rows crossed by a
+    // bright run of 200 pixels or more: the frames of a plot, the long wires
+    // of a drawing. Returns the count last seen.
+    int brightRunsBecome(int least, bool exactly = false) {
+        int rows = -1;
+        for (int i = 0; i < 100; ++i) {
+            const zeb::testkit::XvfbScreen s = zeb::testkit::readXvfbScreen(framebuffer);
+            rows = 0;
+            for (int y = 0; y < s.height; ++y) {
+                int run = 0, best = 0;
+                for (int x = 0; x < s.width; ++x) best = std::max(best, run = s.at(x, y) > 200 ? run + 1 : 0);
+                rows += best >= 200;
+            }
+            if (exactly ? rows == least : least == 0 ? rows == 0 : rows >= least) return rows;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return rows;
+    }
+
+    static std::string xvfb, xdotool, display, framebuffer;
     static pid_t server;
 };
 
-std::string ZebeditWindow::xvfb, ZebeditWindow::xdotool, ZebeditWindow::display;
+std::string ZebeditWindow::xvfb, ZebeditWindow::xdotool, ZebeditWindow::display, ZebeditWindow::framebuffer;
 pid_t ZebeditWindow::server = -1;
 
 TEST_F(ZebeditWindow, TypedFeedbackLoopIsSavedAsTheExpectedFile) {
@@ -146,6 +167,24 @@ TEST_F(ZebeditWindow, TheTitleNamesTheModelAndMarksUnsavedChanges) {
     EXPECT_EQ(titleBecomes(dir, "ZEBEDIT - t1.zem"), "ZEBEDIT - t1.zem");
     ASSERT_EQ(type({"ctrl+z"}), 0);
     EXPECT_EQ(titleBecomes(dir, "ZEBEDIT - t1.zem *"), "ZEBEDIT - t1.zem *");
+    EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
+}
+
+TEST_F(ZebeditWindow, VShowsTheBodePlotInTheWindowAndEscReturns) {
+    const fs::path dir = freshDir("window_plots");
+    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
+    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    ASSERT_GT(editor, 0);
+    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
+    const int drawing = brightRunsBecome(1);  // the loop's long wires
+    ASSERT_EQ(type({"V"}), 0);
+    EXPECT_EQ(brightRunsBecome(0), 0) << "the text of V has no long lines";
+    ASSERT_EQ(type({"b"}), 0);
+    // The magnitude and phase panels' frames and the axes' ticks: more long
+    // lines than the drawing has (19 against 12 when this was written).
+    EXPECT_GE(brightRunsBecome(drawing + 4), drawing + 4);
+    ASSERT_EQ(type({"Escape"}), 0);
+    EXPECT_EQ(brightRunsBecome(drawing, true), drawing) << "the drawing again, not the plot";
     EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
 }
 
