@@ -26,6 +26,7 @@
 // multiple of all the denominators.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,9 @@ DiagramTransfer diagramTransfer(const Model& model);
 enum class TextForm { Unicode, Ascii };
 std::vector<std::string> transferText(const DiagramTransfer& transfer, TextForm form = TextForm::Unicode);
 
-// ZEBTF --json: one JSON object (see man zebtf).
-std::string transferJson(const DiagramTransfer& transfer);
+// ZEBTF --json: one JSON object (see man zebtf). `moreMembers(k)`, when it
+// gives a text, is added to the object of function k ("\"step\": {...}").
+std::string transferJson(const DiagramTransfer& transfer,
+                         const std::function<std::string(size_t)>& moreMembers = {});
 
 }  // namespace zeb

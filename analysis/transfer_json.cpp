@@ -57,7 +57,7 @@ std::string roots(const std::vector<CertifiedRoot>& list) {
 
 }  // namespace
 
-std::string transferJson(const DiagramTransfer& t) {
+std::string transferJson(const DiagramTransfer& t, const std::function<std::string(size_t)>& moreMembers) {
     std::string out = "{\n";
     out += "  \"inputs\": " + connectors(t.inputs) + ",\n";
     out += "  \"outputs\": " + connectors(t.outputs) + ",\n";
@@ -68,7 +68,9 @@ std::string transferJson(const DiagramTransfer& t) {
                ", \"output\": " + integer(f.output) + ",\n     \"num\": " + rationals(f.num, "0") +
                ",\n     \"den\": " + rationals(f.den, "1") + ",\n     \"poles\": " + roots(f.poles) +
                ",\n     \"zeros\": " + roots(f.zeros) + ",\n     \"gain\": " +
-               quotedJson(f.gainInfinite ? "inf" : f.isZero() ? "0" : f.gain.exact) + "}";
+               quotedJson(f.gainInfinite ? "inf" : f.isZero() ? "0" : f.gain.exact);
+        const std::string more = moreMembers ? moreMembers(k) : std::string();
+        out += (more.empty() ? "" : ",\n     " + more) + "}";
     }
     out += t.functions.empty() ? "],\n" : "\n  ],\n";
     out += "  \"hidden_poles\": " + roots(t.hiddenPoles) + ",\n";

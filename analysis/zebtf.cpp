@@ -39,8 +39,8 @@ public:
 
 }  // namespace
 
-const ProgramInfo& zebtfInfo() {
-    static const ProgramInfo info{
+ProgramInfo zebtfInfo(const ZebtfAdditions& additions) {
+    ProgramInfo info{
         "zebtf",
         "zebtf [--json] [OPTIONS] MODEL",
         "Prints the exact transfer function from every input to every output of the\n"
@@ -51,11 +51,20 @@ const ProgramInfo& zebtfInfo() {
         true,
         1,
     };
+    info.ownOptions += additions.help;
+    info.longFlags.insert(info.longFlags.end(), additions.flags.begin(), additions.flags.end());
     return info;
 }
 
-int runZebtf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ProgramInfo& info = zebtfInfo();
+int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostream& err,
+             const ZebtfAdditions& additions) {
+    const ProgramInfo info = zebtfInfo(additions);
+    std::vector<std::string> args = given;
+    std::string wrong;
+    if (additions.takeFlags && !additions.takeFlags(args, wrong)) {
+        err << "zebtf: " << wrong << "\nusage: " << info.usage << "\n";
+        return ExitUsage;
+    }
     if (const std::optional<int> status = answerStandardFlags(info, args, out, err)) return *status;
     const std::vector<std::string> names = fileNames(args);
     if (names.empty()) {
@@ -95,12 +104,26 @@ int runZebtf(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return ExitError;
         }
         if (json) {
-            out << transferJson(transfer);
+            out << transferJson(transfer, [&](size_t k) {
+                return additions.moreJson ? additions.moreJson(transfer, k) : std::string();
+            });
         } else {
-            for (const std::string& line : transferText(transfer)) out << line << "\n";
+            for (const std::string& line : transferText(transfer)) out << line << "
+";
+            if (additions.moreText) {
+                for (const std::string& line : additions.moreText(transfer)) out << line << "
+";
+            }
         }
         out.flush();
-        return out ? ExitWritten : ExitError;
+        bool written = static_cast<bool>(out);
+        if (additions.writeFiles) {
+            for (const std::string& failed : additions.writeFiles(transfer)) {
+                err << "zebtf: " << failed << "\n";
+                written = false;
+            }
+        }
+        return written ? ExitWritten : ExitError;
     } catch (const ZebError& e) {
         std::fflush(stdout);
         reportError(e, messages);

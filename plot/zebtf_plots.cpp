@@ -141,4 +141,17 @@ std::vector<std::string> writePlotFigures(const PlotRequest& request, const Diag
     return failures;
 }
 
+ZebtfAdditions responseAdditions(PlotRequest& request) {
+    ZebtfAdditions a;
+    a.help = plotFlagsHelp();
+    a.flags = plotFlagNames();
+    a.takeFlags = [&request](std::vector<std::string>& args, std::string& error) {
+        return takePlotFlags(args, request, error);
+    };
+    a.moreText = responseLines;
+    a.moreJson = responseJson;
+    a.writeFiles = [&request](const DiagramTransfer& t) { return writePlotFigures(request, t); };
+    return a;
+}
+
 }  // namespace zeb

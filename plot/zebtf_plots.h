@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/transfer_functions.h"
+#include "analysis/zebtf.h"
 #include "plot/ranges.h"
 
 namespace zeb {
@@ -45,5 +46,9 @@ std::string responseJson(const DiagramTransfer& transfer, size_t index);
 // Writes the requested figures; returns what went wrong, one message each
 // (empty when every figure was written).
 std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer);
+
+// All of the above as ZEBTF's additions; the flags read fill `request`,
+// which must outlive the run.
+ZebtfAdditions responseAdditions(PlotRequest& request);
 
 }  // namespace zeb

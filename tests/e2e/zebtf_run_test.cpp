@@ -28,7 +28,13 @@ Result zebtf(const fs::path& dir, const std::string& args) {
     return {r.status, r.output, readFile(dir / "stderr.txt")};
 }
 
-const char* const kLoop = "y1/u1 = 1 / (s + 2)\n  poles: -2\n  zeros: none\n  gain at s=0: 0.5\nstable\n";
+const char* const kLoop =
+    "y1/u1 = 1 / (s + 2)\n  poles: -2\n  zeros: none\n  gain at s=0: 0.5\nstable\n"
+    "y1/u1 step: rise time 1.09861 s, settling time 1.95601 s, overshoot 0 %,\n"
+    "    peak 0.5 (approached, not reached), final value 0.5\n"
+    "y1/u1 margins: gain margin infinite (no phase crossover),\n"
+    "    phase margin infinite (no gain crossover), delay margin infinite,\n"
+    "    bandwidth 1.99526 rad/s\n";
 
 TEST(ZebtfRun, TheExampleLoopWithOrWithoutOptionsAndExtension) {
     const fs::path dir = zeb::testkit::freshFolder("zebtf_run_" + std::to_string(getpid()));

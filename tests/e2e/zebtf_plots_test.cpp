@@ -1,0 +1,95 @@
+// zebtf's response figures: --step, --impulse, --bode and --nyquist write
+// the format their extension names, --pair chooses the functions, --time and
+// --freq the axes, and what is wrong on the command line or in a pair's
+// name is said with the statuses of every program.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/common/files.h"
+#include "tests/common/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zeb::testkit::readFile;
+using zeb::testkit::shellQuoted;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result zebtf(const fs::path& dir, const std::string& args) {
+    const std::string program = shellQuoted((fs::path(ZEB_BIN_DIR) / "zebtf").string());
+    const zeb::testkit::ShellRun r =
+        zeb::testkit::runShell(dir, "{ " + program + " " + args + " 2>stderr.txt </dev/null; }");
+    return {r.status, r.output, readFile(dir / "stderr.txt")};
+}
+
+fs::path withExamples(const std::string& name) {
+    const fs::path dir = zeb::testkit::freshFolder("zebtf_plots_" + std::to_string(getpid()) + "_" + name);
+    for (const char* model : {"servo.zem", "servo_open.zem", "mimo.zem"}) {
+        fs::copy_file(fs::path(ZEB_SOURCE_DIR) / "examples" / model, dir / model);
+    }
+    return dir;
+}
+
+TEST(ZebtfPlots, EachFigureIsWrittenInTheFormatOfItsExtension) {
+    const fs::path dir = withExamples("formats");
+    const Result r = zebtf(dir, "servo.zem --step s.svg --impulse i.tikz --bode b.pdf --nyquist n.eps --width 120");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("y1/u1 step: rise time"), std::string::npos) << "the text is printed as well";
+    EXPECT_EQ(readFile(dir / "s.svg").rfind("<?xml", 0), 0u);
+    EXPECT_NE(readFile(dir / "s.svg").find("width=\"120mm\""), std::string::npos) << "--width";
+    EXPECT_NE(readFile(dir / "i.tikz").find("\\begin{axis}"), std::string::npos);
+    EXPECT_EQ(readFile(dir / "b.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(readFile(dir / "n.eps").rfind("%!PS-Adobe", 0), 0u);
+    // The PDF is cropped to the figure: 120 mm wide (340 pt), give or take the labels.
+    const zeb::testkit::ShellRun info = zeb::testkit::runShell(dir, "pdfinfo b.pdf");
+    const size_t at = info.output.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info.output;
+    const double width = std::stod(info.output.substr(at + 10));
+    EXPECT_GT(width, 320);
+    EXPECT_LT(width, 360);
+}
+
+TEST(ZebtfPlots, PairsTimeAndFrequencyChooseWhatIsDrawn) {
+    const fs::path dir = withExamples("choice");
+    // mimo.zem has four pairs; one chosen, its legend-less figure names no other.
+    ASSERT_EQ(zebtf(dir, "mimo.zem --step all.svg").status, 0);
+    ASSERT_EQ(zebtf(dir, "mimo.zem --pair y2/u1 --step one.svg").status, 0);
+    EXPECT_GT(readFile(dir / "all.svg").size(), readFile(dir / "one.svg").size() + 1000);
+    // --time ends the axis at 3 s: its last tick label is 3; --freq sets the decades.
+    ASSERT_EQ(zebtf(dir, "servo.zem --time 3 --step t.tikz --freq 0.1:100 --bode f.tikz").status, 0);
+    const std::string t = readFile(dir / "t.tikz"), f = readFile(dir / "f.tikz");
+    EXPECT_NE(t.find("xticklabels={{0},{0.5},{1},{1.5},{2},{2.5},{3}}"), std::string::npos) << t.substr(0, 2000);
+    EXPECT_NE(f.find("xticklabels={{$10^{-1}$},{$10^{0}$},{$10^{1}$},{$10^{2}$}}"), std::string::npos) << f.substr(0, 2000);
+}
+
+TEST(ZebtfPlots, WrongRequestsAreSaidWithTheirStatus) {
+    const fs::path dir = withExamples("wrong");
+    struct Case {
+        const char* args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"servo.zem --step s.png", 2, "zebtf: cannot tell the format of s.png (extensions: .svg .tikz .pdf .eps)\n"},
+        {"servo.zem --freq 10:1 --bode b.svg", 2, "zebtf: --freq takes LO:HI, two frequencies in rad/s with LO < HI\n"},
+        {"servo.zem --time -1 --step s.svg", 2, "zebtf: --time takes a positive number of seconds\n"},
+        {"servo.zem --step", 2, "zebtf: --step needs a value\n"},
+        {"servo.zem --pair y3/u1 --step s.svg", 1, "zebtf: no pair y3/u1 (pairs are named yJ/uI, or as the text names them)\n"},
+        {"servo.zem --step missing/s.svg", 1, "zebtf: missing/s.svg: "},
+    };
+    for (const Case& c : cases) {
+        const Result r = zebtf(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err) << c.args;
+    }
+    EXPECT_FALSE(fs::exists(dir / "s.png"));
+}
+
+}  // namespace
