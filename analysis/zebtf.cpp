@@ -108,11 +108,9 @@ int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostr
                 return additions.moreJson ? additions.moreJson(transfer, k) : std::string();
             });
         } else {
-            for (const std::string& line : transferText(transfer)) out << line << "
-";
+            for (const std::string& line : transferText(transfer)) out << line << "\n";
             if (additions.moreText) {
-                for (const std::string& line : additions.moreText(transfer)) out << line << "
-";
+                for (const std::string& line : additions.moreText(transfer)) out << line << "\n";
             }
         }
         out.flush();

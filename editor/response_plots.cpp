@@ -18,8 +18,8 @@
 namespace zeb {
 namespace {
 
-// The chart's part of the screen: all columns but the metrics' 21 at the right.
-constexpr int MetricColumns = 21;
+// The chart's part of the screen: all columns but the metrics' 23 at the right.
+constexpr int MetricColumns = 23;
 // The page the chart is laid out on, in millimetres: about one text cell
 // for its 8-point texts at the window's scale.
 constexpr double ScreenChartWidthMm = 90;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/numfmt.h"
 #include "plot/chart.h"
 
 namespace zeb {
@@ -18,19 +19,37 @@ std::vector<std::string> wrapped(const std::string& head, const std::vector<std:
     return lines;
 }
 
-// A JSON number: the text's digits with the leading zero JSON needs
-// ("0.5", "-0.5"), "inf" or null.
+// A JSON number in the readable form ("0.5", "1e-06"), "inf" or null.
 std::string jsonNumber(double v) {
     if (std::isnan(v)) return "null";
     if (std::isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
-    const ChartText t = chartNumber(v, 12);
-    if (t.exponent.empty()) return t.text;
-    return t.text.substr(0, t.text.find("·")) + "e" + t.exponent;
+    return readableForm(v);
 }
 
 }  // namespace
 
-std::string metricNumber(double v) { return chartNumber(v, 6).plain(); }
+std::string metricNumber(double v) {
+    if (!std::isfinite(v)) return chartNumber(v).plain();
+    // The readable form's digits rounded to six.
+    ReadableDecimal d = readableDecimal(v);
+    if (d.digits.size() > 6) {
+        const bool up = d.digits[6] >= '5';
+        d.digits.resize(6);
+        for (size_t k = 6; up && k-- > 0;) {
+            if (d.digits[k] != '9') {
+                ++d.digits[k];
+                break;
+            }
+            d.digits[k] = '0';
+            if (k == 0) {
+                d.digits.insert(d.digits.begin(), '1');
+                ++d.exponent;
+            }
+        }
+        while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    }
+    return readableForm(d);
+}
 
 std::vector<std::string> stepPhrases(const StepMetrics& s) {
     if (!s.settles) return {"no final value: the response does not settle"};

@@ -6,7 +6,7 @@
 //   y1/u1 margins: gain margin infinite (no phase crossover), phase margin
 //     35.4 deg at 2.06 rad/s, delay margin 0.3 s, bandwidth 1.27 rad/s
 //
-// Numbers carry six significant digits. What is infinite or does not exist
+// Numbers carry six significant digits (the JSON twelve). What is infinite or does not exist
 // is said in words ("no final value: the response does not settle").
 #pragma once
 
@@ -31,7 +31,8 @@ std::vector<std::string> marginPhrases(const Margins& m);
 // where it does not exist.
 std::string responseJsonMembers(const ResponseSystem& g);
 
-// A number of the text: six significant digits.
+// A number of the text: six significant digits in the readable form of the
+// transfer functions ("0.5", "1.5e-06").
 std::string metricNumber(double v);
 
 }  // namespace zeb

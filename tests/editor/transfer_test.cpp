@@ -117,11 +117,11 @@ TEST(TransferCommand, LongResultsComeAScreenfulAtATimeAndEscReturnsToTheDrawing)
     }
 }
 
-// Lit pixels of the chart's part of the screen (left of the metrics' 21 columns).
+// Lit pixels of the chart's part of the screen (left of the metrics' 23 columns).
 int chartInk(const Display& d) {
     int lit = 0;
     for (int y = d.cellHeight(); y < d.height(); ++y) {
-        for (int x = 0; x < (d.columns() - 21) * d.cellWidth(); ++x) lit += d.pixel(x, y) > 0;
+        for (int x = 0; x < (d.columns() - 23) * d.cellWidth(); ++x) lit += d.pixel(x, y) > 0;
     }
     return lit;
 }
