@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -147,6 +148,35 @@ TEST(ConverterSafety, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
         EXPECT_TRUE(contains(run.out, "I/O problem")) << run.out;
         EXPECT_TRUE(contains(run.out, " 61 ")) << run.out;
         EXPECT_FALSE(contains(run.out, "WRITTEN")) << run.out;
+    }
+}
+
+// An output that replaces a file keeps the file's other names (hard links)
+// and, where the program may set them, its owner and group.
+TEST(ConverterSafety, AReplacedOutputKeepsItsHardLinksAndOwner) {
+    for (const Converter& c : kConverters) {
+        SCOPED_TRACE(c.program);
+        const fs::path dir = scratchDir("links");
+        fs::copy_file(fixture("zeblat_example.zem"), dir / "m.zem");
+        const std::string output = std::string("out.") + c.extension;
+        writeFile(dir / output, "an older picture\n");
+        fs::create_hard_link(dir / output, dir / "other.out");
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chown((dir / output).c_str(), 65534, 65534), 0);
+        }
+        const ProgramRun run = convert(c, dir, answersFor(c, "m", output));
+        EXPECT_EQ(run.status, 0) << run.out;
+        const std::string picture = readFile(dir / output);
+        EXPECT_GT(picture.size(), 100u);
+        EXPECT_EQ(readFile(dir / "other.out"), picture);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / output).c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 2u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
     }
 }
 
