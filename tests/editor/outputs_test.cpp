@@ -84,5 +84,22 @@ TEST(OutputsOfTheEditor, TheLoadedModelIsNeverWrittenOverWhateverItsSpelling) {
     }
 }
 
+// The save of a model file that has another name (a hard link) writes the
+// one file both names show.
+TEST(OutputsOfTheEditor, SavingAHardLinkedModelKeepsTheLink) {
+    scratchDir("outputs-linked");
+    writeText("lp.zem", "the model as saved\r\n");
+    std::filesystem::create_hard_link("lp.zem", "other.zem");
+    Harness h;
+    h.model.loadname = "lp.zem";
+    h.at(16, 8).type("I");
+    h.type("S").key("Enter").key("Enter");  // the name as loaded; overwrite
+    h.run();
+    const std::string saved = readFile("lp.zem");
+    EXPECT_NE(saved.find("El   1     16      8  0  0 1 1  In "), std::string::npos) << saved;
+    EXPECT_EQ(readFile("other.zem"), saved);
+    EXPECT_EQ(std::filesystem::hard_link_count("lp.zem"), 2u);
+}
+
 }  // namespace
 }  // namespace zeb::test
