@@ -16,8 +16,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "core/model.h"
+#include "core/number_list.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
@@ -57,6 +60,17 @@ std::string quoted(const std::string& text) {
     return out;
 }
 
+// A Num or Den as the script writes it: as typed, but a bare list of numbers
+// ("1 -2") inside brackets, for MATLAB reads "n1 = 1 -2;" as -1 and
+// "n1 = 1 2;" not at all.
+std::string coefficientText(const std::string& text) {
+    const std::optional<std::vector<std::string_view>> list = numberListTexts(text);
+    const size_t start = text.find_first_not_of(" \t");
+    if (!list || list->size() < 2 || text[start] == '[') return oneLine(text);
+    const size_t end = text.find_last_not_of(" \t");
+    return "[" + oneLine(text.substr(start, end - start + 1)) + "]";
+}
+
 class ScriptWriter {
 public:
     ScriptWriter(const Model& model, const DiagramAnalysis& a, MatlabScript& s)
@@ -72,8 +86,8 @@ public:
             const Element& el = model_.item(e);
             const std::string nb = compactForm(static_cast<double>(b));
             line("nam" + nb + " = '" + quoted(el.itemtxt) + "';");
-            line("n" + nb + " = " + oneLine(el.itemnum) + ";");
-            line("d" + nb + " = " + oneLine(el.itemden) + ";");
+            line("n" + nb + " = " + coefficientText(el.itemnum) + ";");
+            line("d" + nb + " = " + coefficientText(el.itemden) + ";");
         }
         line("");
         line("nblocks = " + str(a_.nblocks) + ";");

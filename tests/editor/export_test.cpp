@@ -306,6 +306,30 @@ TEST(ExportScript, QuotesInTxtAreDoubledAndNumDenStayAsTyped) {
     EXPECT_EQ(lineStarting(lines, "d1"), "d1 = conv([1 1],[1 3]);");
 }
 
+// MATLAB reads "n1 = 1 -2;" as -1 and "n1 = 1 2;" not at all: a Num or Den
+// that is a bare list of numbers goes inside brackets; every other text is
+// written as typed.
+TEST(ExportScript, ABareListOfNumbersIsWrittenInBrackets) {
+    struct Case {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"1 -2", "[1 -2]"},    {"  1 2  ", "[1 2]"},    {"1, 0.5", "[1, 0.5]"}, {"1e-3 -2E2", "[1e-3 -2E2]"},
+        {"[1 -2]", "[1 -2]"},  {" [1 2]", " [1 2]"},   {"-3", "-3"},          {"[1 2]*k", "[1 2]*k"},
+        {"1 2 a", "1 2 a"},    {"conv([1 1],[1 3])", "conv([1 1],[1 3])"},
+    };
+    for (const Case& c : cases) {
+        Model m;
+        Diagram d{m};
+        const int u = d.input(-32, 0);
+        const int g = d.block(0, 0, "G", c.typed, c.typed);
+        d.wire(u, g, 2);
+        const std::vector<std::string> lines = scriptFor(m);
+        EXPECT_EQ(lineStarting(lines, "n1"), std::string("n1 = ") + c.written + ";") << c.typed;
+        EXPECT_EQ(lineStarting(lines, "d1"), std::string("d1 = ") + c.written + ";") << c.typed;
+    }
+}
+
 // A line feed or carriage return in a name or text would end the comment or
 // string it stands in and start a line of code: every control character is
 // written as a blank, so each name and text stays on its own line.
@@ -638,6 +662,22 @@ TEST(ExportOctave, FeedbackLoopBuildsOneOverSPlusTwo) {
     EXPECT_LT(std::stod(out.substr(at + 13)), 1e-12) << out;
     // The sys object carries the same model: no zeros, one pole at -2.
     EXPECT_NE(out.find("ZEROS 0 POLES -2 GAIN 1"), std::string::npos) << out;
+}
+
+// The bare list "1 -2" builds s - 2, not the constant -1.
+TEST(ExportOctave, ABareListBuildsTheDrawnPolynomial) {
+    ASSERT_TRUE(haveOctave()) << "octave-cli is not installed (tools/install-deps)";
+    const std::string dir = scratchDir("export-octave-bare");
+    Model m;
+    Diagram d{m};
+    const int u = d.input(-32, 0);
+    const int g = d.block(0, 0, "G", "1 -2", "1 3");
+    const int y = d.output(32, 0);
+    d.wire(u, g, 2);
+    d.wire(g, y);
+    writeScript(dir + "/bare.m", scriptFor(m, "bare.m"));
+    const std::string out = runOctave(dir, std::string("bare\nH = @(s) (s - 2) / (s + 3);\n") + kCompare);
+    EXPECT_LT(testkit::reportedError(out, "1 1"), 1e-12) << out;
 }
 
 // The script of a model whose file name holds a line feed and whose Txt holds
