@@ -173,7 +173,9 @@ bool isolate(Isolation& iso, slong prec, const std::vector<std::complex<double>>
         initial = _acb_vec_init(d);
         for (slong k = 0; k < d; ++k) acb_get_mid(initial + k, start[static_cast<size_t>(k)].get());
     }
-    const slong isolated = acb_poly_find_roots(found, p, initial, 0, prec);
+    // From good starting points a few steps converge (quadratically); a
+    // failure raises the precision and starts again from where these ended.
+    const slong isolated = acb_poly_find_roots(found, p, initial, initial != nullptr ? 6 : 0, prec);
     acb_poly_clear(p);
     if (initial != nullptr) _acb_vec_clear(initial, d);
     iso.last.assign(static_cast<size_t>(d), ComplexBall{});
@@ -334,7 +336,7 @@ void RootFinder::solve(Factor& f) {
     auto bitsOf = [](const fmpz_poly_struct* q) { return std::labs(fmpz_poly_max_bits(q)); };
     // The coefficients' size is a fair first guess of the precision that the
     // roots of an expanded product need.
-    const slong first = std::max<slong>(64, std::max(bitsOf(h.get()), bitsOf(rest.get())) / 8);
+    const slong first = std::max<slong>(64, std::max(bitsOf(h.get()), bitsOf(rest.get())) / 12);
     const slong last = std::max<slong>(first * 64, 8192);
     const std::vector<std::complex<double>> none;
     for (slong prec = first;; prec *= 2) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "analysis/certified_roots.h"
 #include "analysis/diagram_analysis.h"
@@ -346,18 +347,14 @@ std::optional<RationalFunction> eliminate(SparseMatrix& w, int n, std::vector<Ra
 
 // --- Results --------------------------------------------------------------------------
 
-// a / b when b divides a over the rationals, made primitive.
+// a / b when b divides a over the rationals, made primitive. With b
+// primitive the quotient has integer coefficients (Gauss's lemma), which the
+// division over the integers finds fastest.
 void exactQuotient(fmpz_poly_struct* out, const fmpz_poly_struct* a, const fmpz_poly_struct* b) {
-    fmpq_poly_t p, d;
-    fmpq_poly_init(p);
-    fmpq_poly_init(d);
-    fmpq_poly_set_fmpz_poly(p, a);
-    fmpq_poly_set_fmpz_poly(d, b);
-    fmpq_poly_div(p, p, d);
-    fmpq_poly_get_numerator(out, p);
+    IntPoly divisor;
+    fmpz_poly_primitive_part(divisor.get(), b);
+    if (!fmpz_poly_divides(out, a, divisor.get())) throw std::logic_error("a factor of the diagram does not divide");
     fmpz_poly_primitive_part(out, out);
-    fmpq_poly_clear(p);
-    fmpq_poly_clear(d);
 }
 
 ExactNumber exactNumber(const fmpq* q) { return {rationalText(q), rationalDecimal(q), rationalValue(q)}; }
@@ -508,8 +505,9 @@ DiagramTransfer diagramTransfer(const Model& original) {
     IntPoly chi, rest;
     fmpz_poly_one(chi.get());
     for (const Block& b : blocks) fmpz_poly_mul(chi.get(), chi.get(), b.den.get());
-    fmpz_poly_mul(chi.get(), chi.get(), fmpz_poly_q_numref(det->get()));
+    // det M's denominator divides the product of the blocks' denominators.
     exactQuotient(chi.get(), chi.get(), fmpz_poly_q_denref(det->get()));
+    fmpz_poly_mul(chi.get(), chi.get(), fmpz_poly_q_numref(det->get()));
 
     RootFinder finder([&] {
         std::vector<BlockValues> values;
