@@ -191,4 +191,25 @@ TEST(PrintZones, NextZoneAndLineBreak) {
 }
 
 }  // namespace
+TEST(ReadableForm, TwelveDigitsAsAnEngineerWritesThem) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0.5, "0.5"},          {-2, "-2"},           {1e-6, "1e-06"},       {1e6, "1000000"},
+        {0.0444444444444444, "0.0444444444444"},     {2.0 / 3.0, "0.666666666667"},
+        {1.5e12, "1.5e+12"},   {999999999999.0, "999999999999"},            {1e-4, "0.0001"},
+        {1.25e-5, "1.25e-05"}, {0.0, "0"},           {-1000000.0000001, "-1000000"},
+        {123456789012345.0, "1.23456789012e+14"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readableForm(c.v), c.text) << c.v;
+}
+
+TEST(ReadableForm, DecimalsBeyondTheRangeOfDoubles) {
+    EXPECT_EQ(readableForm(ReadableDecimal{false, "1", 600}), "1e+600");
+    EXPECT_EQ(readableForm(ReadableDecimal{true, "250000000000", -500}), "-2.5e-500");
+    EXPECT_EQ(readableForm(ReadableDecimal{false, "", 7}), "0");
+    EXPECT_EQ(readableValue(ReadableDecimal{false, "15", -1}), 0.15);
+}
+
 }  // namespace zeb
