@@ -85,37 +85,6 @@ bool readPositive(const std::string& text, double& value) {
     }
 }
 
-// A width in millimetres: a number with a unit (mm, cm, in, pt as TeX's
-// point, bp), a bare number in millimetres, or a named width: a column of a
-// two-column journal page, or the page's text width.
-bool readWidth(const std::string& text, double& mm) {
-    if (text == "column") {
-        mm = 88;
-        return true;
-    }
-    if (text == "page") {
-        mm = 180;
-        return true;
-    }
-    static const std::pair<const char*, double> units[] = {
-        {"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72.27}, {"bp", 25.4 / 72},
-    };
-    double factor = 1.0;
-    std::string number = text;
-    for (const auto& [unit, perUnit] : units) {
-        const std::string u = unit;
-        if (number.size() > u.size() && number.compare(number.size() - u.size(), u.size(), u) == 0) {
-            number.resize(number.size() - u.size());
-            factor = perUnit;
-            break;
-        }
-    }
-    double v = 0;
-    if (!readPositive(number, v)) return false;
-    mm = v * factor;
-    return mm >= 10 && mm <= 5000;
-}
-
 // The value of "--flag VALUE" or "--flag=VALUE"; false when it is missing.
 bool flagValue(const std::vector<std::string>& args, size_t& i, const std::string& flag,
                std::string& value) {
@@ -164,6 +133,34 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
                  Console& console);
 
 }  // namespace
+
+bool readFigureWidth(const std::string& text, double& mm) {
+    if (text == "column") {
+        mm = 88;
+        return true;
+    }
+    if (text == "page") {
+        mm = 180;
+        return true;
+    }
+    static const std::pair<const char*, double> units[] = {
+        {"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72.27}, {"bp", 25.4 / 72},
+    };
+    double factor = 1.0;
+    std::string number = text;
+    for (const auto& [unit, perUnit] : units) {
+        const std::string u = unit;
+        if (number.size() > u.size() && number.compare(number.size() - u.size(), u.size(), u) == 0) {
+            number.resize(number.size() - u.size());
+            factor = perUnit;
+            break;
+        }
+    }
+    double v = 0;
+    if (!readPositive(number, v)) return false;
+    mm = v * factor;
+    return mm >= 10 && mm <= 5000;
+}
 
 const ProgramInfo& zebfigInfo() {
     static const ProgramInfo info = [] {
@@ -227,7 +224,7 @@ std::optional<FigureRequest> parseFigureRequest(const std::vector<std::string>& 
             request.scale = v;
         } else if (!onlyNames && isFlag(arg, "--width")) {
             double v = 0;
-            if (!flagValue(args, i, "--width", value) || !readWidth(value, v)) {
+            if (!flagValue(args, i, "--width", value) || !readFigureWidth(value, v)) {
                 error = "--width takes a length from 10 mm to 5 m (84, 84mm, 8.4cm, 3.5in, 252pt, "
                         "column for 88 mm, page for 180 mm)";
                 return std::nullopt;

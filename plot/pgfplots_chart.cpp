@@ -3,7 +3,7 @@
 // the figure's numbers then need no exponents and no more than the
 // formatter's four decimals, whatever the units (a span of milliseconds, a
 // frequency of 1e-5), and the curves are clipped to the panel beforehand.
-// The ticks' texts are set as written ($10^{-2}$ for a decade).
+// The ticks' texts are set as written; a decade's exponent in 7 pt.
 #include <cmath>
 
 #include "picture/figure.h"
@@ -21,7 +21,7 @@ std::string latexText(const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (s.compare(i, 2, "°") == 0) {
-            out += "\\ensuremath{^\\circ}";
+            out += "\\textdegree{}";
             ++i;
         } else if (s.compare(i, 2, "·") == 0) {
             out += "\\ensuremath{\\cdot}";
@@ -39,9 +39,11 @@ std::string latexText(const std::string& s) {
     return out;
 }
 
+// A decade as 10 with its exponent raised in 7 pt, not in the superscript
+// size of the 8-pt tick labels (6 pt).
 std::string tickText(const ChartText& t) {
     if (t.exponent.empty()) return latexText(t.text);
-    return "$" + latexText(t.text) + "^{" + t.exponent + "}$";
+    return latexText(t.text) + "\\raisebox{0.6ex}{\\fontsize{7}{8}\\selectfont$" + t.exponent + "$}";
 }
 
 struct Scale {
@@ -99,7 +101,7 @@ std::string chartPgfplots(const Chart& chart, double widthMm) {
         out += "  yticklabels={" + tickList(p.y.ticks, false, s, true) + "},\n";
         if (!p.x.minorTicks.empty()) out += "  minor xtick={" + minorList(p.x.minorTicks, true, s) + "},\n";
         out += "  grid=both, major grid style={black!30, very thin}, minor grid style={black!15, very thin},\n";
-        out += "  tick label style={font=\\scriptsize}, tick align=inside,\n";
+        out += "  tick label style={font=\\footnotesize}, tick align=inside,\n";
         out += "  title={" + latexText(p.y.label) + "}, title style={at={(0,1)}, anchor=south west, inner xsep=0pt},\n";
         if (lowest) out += "  xlabel={" + latexText(p.x.label) + "},\n";
         if (lowest && chart.legend) {

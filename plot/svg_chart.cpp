@@ -1,5 +1,6 @@
 #include "plot/figures.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "picture/figure.h"
@@ -18,9 +19,10 @@ const char* dashes(LineStyle s) {
     }
 }
 
-TextRuns runsOf(const ChartText& t) {
+// An exponent raised and smaller, but never below 7 pt.
+TextRuns runsOf(const ChartText& t, double sizePt) {
     TextRuns runs = plainRuns(t.text);
-    if (!t.exponent.empty()) runs.push_back({t.exponent, 0.7, 0.45, 0.05, false, false});
+    if (!t.exponent.empty()) runs.push_back({t.exponent, std::max(0.7, 7 / sizePt), 0.45, 0.05, false, false});
     return runs;
 }
 
@@ -45,7 +47,7 @@ public:
         const TextAnchor a = anchor == Anchor::Left ? TextAnchor::Start : anchor == Anchor::Right ? TextAnchor::End : TextAnchor::Middle;
         // The canvas anchors at the capitals' middle; the painter gives the baseline.
         const double size = sizePt * MmPerPt;
-        canvas->text({at.x, at.y + 0.35 * size}, a, size, runsOf(t));
+        canvas->text({at.x, at.y + 0.35 * size}, a, size, runsOf(t, sizePt));
     }
     std::unique_ptr<SvgCanvas> canvas;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fig/zebfig.h"
 #include "plot/chart.h"
 #include "plot/figures.h"
 #include "plot/from_transfer.h"
@@ -37,7 +38,8 @@ const char* plotFlagsHelp() {
            "                      y/r); may be repeated; default every pair that is not 0\n"
            "  --time T            the time axis from 0 to T seconds (default from the settling)\n"
            "  --freq LO:HI        the frequency axis in rad/s (default from the poles and zeros)\n"
-           "  --width MM          the figures' width in millimetres (default 84)\n";
+           "  --width W           the figures' width: 84, 84mm, 3.5in, 252pt, column, page\n"
+           "                      (default 84 mm)\n";
 }
 
 std::vector<std::string> plotFlagNames() {
@@ -80,13 +82,20 @@ bool takePlotFlags(std::vector<std::string>& args, PlotRequest& request, std::st
             (flag == "--step" ? request.step : flag == "--impulse" ? request.impulse : flag == "--bode" ? request.bode : request.nyquist) = value;
         } else if (flag == "--pair") {
             request.pairs.push_back(value);
-        } else if (flag == "--time" || flag == "--width") {
+        } else if (flag == "--time") {
             double v = 0;
             if (!readPositive(value, v)) {
-                error = flag + (flag == "--time" ? " takes a positive number of seconds" : " takes a positive number of millimetres");
+                error = "--time takes a positive number of seconds";
                 return false;
             }
-            (flag == "--time" ? request.time : request.widthMm) = v;
+            request.time = v;
+        } else if (flag == "--width") {
+            double v = 0;
+            if (!readFigureWidth(value, v)) {
+                error = "--width takes a length from 10 mm to 5 m (84, 84mm, 8.4cm, 3.5in, 252pt, column, page)";
+                return false;
+            }
+            request.widthMm = v;
         } else {
             const size_t colon = value.find(':');
             double lo = 0, hi = 0;

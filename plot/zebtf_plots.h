@@ -5,7 +5,7 @@
 //   --pair P          only pair P (yJ/uI or the text's name, y/r); repeatable
 //   --time T          the time axis from 0 to T seconds
 //   --freq LO:HI      the frequency axis from LO to HI rad/s
-//   --width MM        the figures' width (default 84 mm)
+//   --width W         the figures' width as zebfig reads it (default 84 mm)
 #pragma once
 
 #include <optional>

@@ -67,11 +67,16 @@ TEST(ZebtfPlots, PairsTimeAndFrequencyChooseWhatIsDrawn) {
     ASSERT_EQ(zebtf(dir, "servo.zem --time 3 --step t.tikz --freq 0.1:100 --bode f.tikz").status, 0);
     const std::string t = readFile(dir / "t.tikz"), f = readFile(dir / "f.tikz");
     EXPECT_NE(t.find("xticklabels={{0},{0.5},{1},{1.5},{2},{2.5},{3}}"), std::string::npos) << t.substr(0, 2000);
-    EXPECT_NE(f.find("xticklabels={{$10^{-1}$},{$10^{0}$},{$10^{1}$},{$10^{2}$}}"), std::string::npos) << f.substr(0, 2000);
+    const std::string decade = "10\\raisebox{0.6ex}{\\fontsize{7}{8}\\selectfont$";
+    EXPECT_NE(f.find("xticklabels={{" + decade + "-1$}},{" + decade + "0$}},{" + decade + "1$}},{" + decade + "2$}}}"),
+              std::string::npos) << f.substr(0, 2000);
 }
 
 TEST(ZebtfPlots, WrongRequestsAreSaidWithTheirStatus) {
     const fs::path dir = withExamples("wrong");
+    std::string expr = readFile(dir / "servo.zem");
+    expr.replace(expr.find(" d [1 3 2 0]"), 12, " d [1 3 2 0]+k");
+    zeb::testkit::writeFile(dir / "expr.zem", expr);
     struct Case {
         const char* args;
         int status;
@@ -83,6 +88,9 @@ TEST(ZebtfPlots, WrongRequestsAreSaidWithTheirStatus) {
         {"servo.zem --step", 2, "zebtf: --step needs a value\n"},
         {"servo.zem --pair y3/u1 --step s.svg", 1, "zebtf: no pair y3/u1 (pairs are named yJ/uI, or as the text names them)\n"},
         {"servo.zem --step missing/s.svg", 1, "zebtf: missing/s.svg: "},
+        {"servo.zem --width 3 --step s.svg", 2, "zebtf: --width takes a length from 10 mm to 5 m"},
+        // A diagram without transfer functions: V's refusal, and no figure.
+        {"expr.zem --step s.svg", 1, "Block ZEB 1 (El 3): Den is not a list of numbers"},
     };
     for (const Case& c : cases) {
         const Result r = zebtf(dir, c.args);
@@ -90,6 +98,17 @@ TEST(ZebtfPlots, WrongRequestsAreSaidWithTheirStatus) {
         EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err) << c.args;
     }
     EXPECT_FALSE(fs::exists(dir / "s.png"));
+    EXPECT_FALSE(fs::exists(dir / "s.svg"));
+}
+
+TEST(ZebtfPlots, AResponseWithoutFinalValueIsDrawnAndSaysSo) {
+    const fs::path dir = withExamples("integrator");
+    const Result r = zebtf(dir, "servo_open.zem --step s.svg --width 3.5in");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = readFile(dir / "s.svg");
+    EXPECT_NE(svg.find(">y1/u1: no final value<"), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos) << "the response is drawn";
+    EXPECT_NE(svg.find("width=\"88.9mm\""), std::string::npos) << "--width as zebfig reads it";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "plot/figures.h"
@@ -96,6 +97,25 @@ void checkStepPicture(const Drawing& d, const Chart& chart) {
     EXPECT_TRUE(d.inkNear(m.x(0.5 * (s.peakTime + s.settlingTime)), m.y(1.0), 0.4)) << "final value's line";
 }
 
+// Every font-size of the SVG (millimetres), superscripts included.
+std::vector<double> fontSizes(const std::string& svg) {
+    std::vector<double> sizes;
+    for (size_t at = svg.find("font-size=\""); at != std::string::npos; at = svg.find("font-size=\"", at + 1)) {
+        sizes.push_back(std::stod(svg.substr(at + 11)));
+    }
+    return sizes;
+}
+
+TEST(ResponseFigures, NoTextIsSmallerThanSevenPoints) {
+    const std::vector<ResponseSystem> both = {underdamped(), thirdOrderLoop()};
+    for (const Chart& chart : {zeb::stepChart(both, zeb::timeSpan(both)), zeb::bodeChart(both, zeb::frequencyRange(both)),
+                               zeb::nyquistChart(both, zeb::frequencyRange(both))}) {
+        const std::vector<double> sizes = fontSizes(zeb::chartSvg(chart, 60, ""));
+        ASSERT_GT(sizes.size(), 10u);
+        for (double mm : sizes) EXPECT_GE(mm, 7 * zeb::MmPerPt - 1e-3) << mm << " mm";
+    }
+}
+
 TEST(ResponseFigures, StepSvgDrawnByRsvgAndChromiumCrossesItsFinalValueAtTheMetrics) {
     const fs::path dir = freshDir("step");
     const Chart chart = zeb::stepChart({underdamped()}, zeb::timeSpan({underdamped()}));
@@ -175,6 +195,12 @@ TEST(ResponseFigures, BodePdfThroughPgfplotsHasDecadesAndMarginMarks) {
     ASSERT_EQ(zeb::writeChartFigure(chart, WidthMm, (dir / "bode.pdf").string(), "bode"), "");
     const zeb::testkit::ShellRun pdf = zeb::testkit::runShell(dir, "pdftoppm -r 254 -png -singlefile bode.pdf bode");
     ASSERT_EQ(pdf.status, 0) << pdf.output;
+    // Latin Modern comes in design sizes: none of 5 or 6 pt (a superscript of
+    // a small text) may be used, and no bitmap font either.
+    const zeb::testkit::ShellRun fonts = zeb::testkit::runShell(dir, "pdffonts bode.pdf");
+    ASSERT_EQ(fonts.status, 0) << fonts.output;
+    EXPECT_FALSE(std::regex_search(fonts.output, std::regex("LM[A-Za-z]+[56]-"))) << fonts.output;
+    EXPECT_EQ(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
     const double pxPerMm = 10;  // 254 dpi
     const Drawing d = loadDrawing(dir / "bode.png", pxPerMm);
     const std::vector<PdfFrame> frames = pdfFrames(d.image);
