@@ -66,9 +66,9 @@ std::string ownOptionsHelp() {
         text += name + f.description + "\n";
     }
     text +=
-        "  --blocks MODE       block texts: titles (Set text, else Txt; the default),\n"
-        "                      fraction (Num over Den) or numbers (the ZEB numbers)\n"
+        "  --blocks MODE       block texts: titles (Set, else Txt), fraction (Num/Den) or numbers\n"
         "  --numbers           block numbers over the blocks, connector numbers beside them\n"
+        "  --signs             + and - beside every summer input instead of minus bars\n"
         "  --scale MM          millimetres per model unit (default 0.7)\n"
         "  --width W           the figure's width: 84, 84mm, 3.5in, 252pt, column, page\n"
         "  --tex-timeout S     seconds pdflatex may run for one figure (default 60)\n";
@@ -169,7 +169,7 @@ const ProgramInfo& zebfigInfo() {
         i.usage = "zebfig [OPTIONS] MODEL -o OUTPUT [-o OUTPUT ...]";
         i.summary = "Converts a model file (.zem) into figures for papers and web pages, asking nothing.";
         i.ownOptions = ownOptionsHelp();
-        i.longFlags = {"--blocks", "--numbers", "--scale", "--tex-timeout", "--width"};
+        i.longFlags = {"--blocks", "--numbers", "--scale", "--signs", "--tex-timeout", "--width"};
         return i;
     }();
     return info;
@@ -215,6 +215,8 @@ std::optional<FigureRequest> parseFigureRequest(const std::vector<std::string>& 
             }
         } else if (!onlyNames && arg == "--numbers") {
             request.figure.numbers = true;
+        } else if (!onlyNames && arg == "--signs") {
+            request.figure.signs = true;
         } else if (!onlyNames && isFlag(arg, "--scale")) {
             double v = 0;
             if (!flagValue(args, i, "--scale", value) || !readPositive(value, v)) {

@@ -18,8 +18,8 @@
 // size is cut wider), a line is 1.0 size high, a fraction
 // 2.4 sizes (two lines, the rule and the gaps of a display-style fraction).
 // In a Set text a command (\alpha) counts as one character, a size or font
-// command as none, "$", braces, "^" and "_" as none, and "\\" breaks the
-// line. The estimate errs on the large side, so the margin never cuts ink.
+// command as none, "$", braces, "^" and "_" as none, an operator or relation
+// of a formula as two (for the spaces around it), and "\\" breaks the line. The estimate errs on the large side, so the margin never cuts ink.
 #include "picture/figure.h"
 
 #include <algorithm>
@@ -68,6 +68,7 @@ bool readAsUtf8(std::string_view s) { return modelTextCharacters(s).size() < s.s
 // Visible characters of each line of a Set text.
 std::vector<int> markupLineLengths(std::string_view s) {
     const bool utf8 = readAsUtf8(s);
+    bool math = false;
     std::vector<int> lines{0};
     for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -90,7 +91,13 @@ std::vector<int> markupLineLengths(std::string_view s) {
             i = j - 1;
             continue;
         }
-        if (c == '$' || c == '{' || c == '}' || c == '^' || c == '_') continue;
+        if (c == '$') {
+            math = !math;
+            continue;
+        }
+        if (c == '{' || c == '}' || c == '^' || c == '_') continue;
+        // A formula spaces its operators and relations: two characters' room.
+        if (math && std::string_view("+-=<>").find(char(c)) != std::string_view::npos) lines.back() += 1;
         if (utf8 && c >= 0x80 && c < 0xC0) continue;  // inside a UTF-8 character
         lines.back() += 1;
     }
@@ -134,22 +141,61 @@ void widen(Bounds& b, bool& any, double x1, double y1, double x2, double y2) {
 
 void widenPoint(Bounds& b, bool& any, Point p) { widen(b, any, p.x, p.y, p.x, p.y); }
 
+// A symbolic Num or Den ("K", "s+1", "K*(s+1)") as a formula: its letters
+// in math italics, "*" as a thin space; nothing when it holds anything a
+// formula of letters, digits and operators does not.
+std::optional<std::string> formulaOf(const std::string& typed) {
+    bool letter = false;
+    std::string markup = "$";
+    for (const char c : typed) {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            letter = true;
+        } else if (!std::isdigit(static_cast<unsigned char>(c)) &&
+                   std::string_view(" .,+-/()^_'").find(c) == std::string_view::npos && c != '*') {
+            return std::nullopt;
+        }
+        markup += c == '*' ? std::string("\\,") : std::string(1, c);
+    }
+    markup += "$";
+    if (!letter || !safeMarkup(markup)) return std::nullopt;
+    return markup;
+}
+
 TextPiece pieceOf(const std::string& typed) {
     TextPiece piece;
     if (const std::optional<Polynomial> p = polynomialOf(typed)) {
         piece.kind = TextPiece::Kind::Polynomial;
         piece.polynomial = *p;
         piece.text = plainPolynomial(*p);
+    } else if (const std::optional<std::string> formula = formulaOf(typed)) {
+        piece.kind = TextPiece::Kind::Markup;
+        piece.text = *formula;
+        piece.fallback = typed;
     } else {
         piece.text = typed;
     }
     return piece;
 }
 
+// A Num or Den with nothing in it: empty, blanks, or an empty list "[]".
+bool isEmptyText(const std::string& text) {
+    std::string packed;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t') packed += c;
+    }
+    return packed.empty() || packed == "[]";
+}
+
 bool isUnitDenominator(const std::string& den) {
-    if (den.empty() || den == "1") return true;
+    if (isEmptyText(den) || den == "1") return true;
     const std::optional<Polynomial> p = polynomialOf(den);
     return p && isOne(*p);
+}
+
+bool isZeroDenominator(const std::string& den) {
+    if (isEmptyText(den)) return false;
+    const std::optional<Polynomial> p = polynomialOf(den);
+    return p && p->terms.empty();
 }
 
 class FigureBuilder {
@@ -158,6 +204,13 @@ public:
         : model_(model), options_(options), contacts_(model) {}
 
     Figure build() {
+        reached_.assign(size_t(model_.modsize()) + 1, false);
+        for (int k = 1; k <= model_.modsize(); ++k) {
+            const Link& link = model_.link(k);
+            WireEnds ends;
+            if (link.linkfrom == 0 || link.linkto < 1 || link.linkto > model_.modsize()) continue;
+            if (wireEnds(model_, contacts_, k, ends) && ends.arrowhead) reached_[size_t(link.linkto)] = true;
+        }
         int blockNumber = 0;
         for (int i = 1; i <= model_.modsize(); ++i) {
             const Element& item = model_.item(i);
@@ -184,7 +237,8 @@ private:
             break;
         case KindOutput:
             figure_.connectors.push_back({ConnectorKind::Output, at});
-            figure_.arrowheads.push_back({at, {1, 0}});
+            // A wire into the output brings its own arrowhead, whatever its direction.
+            if (!reached_[size_t(i)]) figure_.arrowheads.push_back({at, {1, 0}});
             connectorNumber(item, Justify::Left, ConnectorHalfSize);
             break;
         case KindBlock: block(i, item, blockNumber); break;
@@ -253,8 +307,12 @@ private:
             text.sizeFactor = sizeFactor('n');
             text.content.text = compactForm(double(number));
             shown = true;
-        } else if (options_.blocks == BlockTexts::Fraction &&
-                   !(item.itemnum.empty() && item.itemden.empty())) {
+        } else if (options_.blocks == BlockTexts::Fraction && isZeroDenominator(item.itemden)) {
+            figure_.warnings.push_back("element " + compactForm(double(index)) + " (block): its Den " +
+                                       item.itemden + " is zero, no transfer function; its title is shown");
+            text.role = TextRole::BlockTitle;
+            shown = chooseText(item.itemset, item.itemtxt, text);
+        } else if (options_.blocks == BlockTexts::Fraction && !(isEmptyText(item.itemnum) && isEmptyText(item.itemden))) {
             text.role = TextRole::BlockFraction;
             text.content = pieceOf(item.itemnum);
             if (!isUnitDenominator(item.itemden)) text.denominator = pieceOf(item.itemden);
@@ -337,14 +395,25 @@ private:
             line.points.push_back({ends[size_t(m)].x2, ends[size_t(m)].y2});
             last = m;
         }
+        startAtSquareEdge(k, line);
         const WireEnds& end = ends[size_t(last)];
         const double dx = double(end.x2) - end.x1, dy = double(end.y2) - end.y1;
         const double length = std::hypot(dx, dy);
         line.arrowhead = end.arrowhead && length > 0;
+        if (!line.arrowhead && line.points.size() > 3 && line.points.front().x == line.points.back().x &&
+            line.points.front().y == line.points.back().y) {
+            line.points.pop_back();  // a closed sketch polygon joins at its closing corner
+            line.closed = true;
+        }
         figure_.lines.push_back(line);
         if (!line.arrowhead) return;
         const FigureArrowhead head{{end.x2, end.y2}, {dx / length, dy / length}};
         figure_.arrowheads.push_back(head);
+        const int to = model_.link(last).linkto;
+        if (options_.signs && to >= 1 && to <= model_.modsize() && model_.item(to).itemt == KindSummer) {
+            sign(end.negative);
+            return;
+        }
         if (end.negative) {
             FigureLine bar;
             bar.points = minusBarPoints(head, DefaultMillimetresPerUnit);
@@ -353,11 +422,42 @@ private:
         }
     }
 
+    // A wire from an input starts at the edge of the input's square, not at its centre.
+    void startAtSquareEdge(int k, FigureLine& line) const {
+        const int from = std::abs(int(model_.link(k).linkfrom));
+        if (from < 1 || from > model_.modsize() || model_.item(from).itemt != KindInput || line.points.size() < 2) return;
+        Point& start = line.points[0];
+        const Point next = line.points[1];
+        const double dx = next.x - start.x, dy = next.y - start.y;
+        const double reach = std::max(std::fabs(dx), std::fabs(dy));
+        if (reach <= ConnectorHalfSize) return;
+        start = {start.x + dx / reach * ConnectorHalfSize, start.y + dy / reach * ConnectorHalfSize};
+    }
+
+    // The sign of a summer input, beside the arrowhead just made, where the
+    // minus bar would stand.
+    void sign(bool negative) {
+        FigureText text;
+        text.role = TextRole::Sign;
+        text.beside = int(figure_.arrowheads.size()) - 1;
+        const std::vector<Point> bar = minusBarPoints(figure_.arrowheads.back(), DefaultMillimetresPerUnit);
+        text.anchor = {(bar[0].x + bar[1].x) / 2, bar[0].y};
+        if (negative) {
+            text.content.kind = TextPiece::Kind::Markup;  // a minus sign, not a hyphen
+            text.content.text = "$-$";
+            text.content.fallback = "-";
+        } else {
+            text.content.text = "+";
+        }
+        figure_.texts.push_back(text);
+    }
+
     const Model& model_;
     const FigureOptions& options_;
     ContactIndex contacts_;
     Figure figure_;
     std::vector<int> wiresIn_, wiresOut_;
+    std::vector<bool> reached_;  // by element: a wire with an arrowhead ends there
 };
 
 }  // namespace

@@ -45,6 +45,7 @@ enum class BlockTexts { Titles, Fraction, Numbers };
 struct FigureOptions {
     BlockTexts blocks = BlockTexts::Titles;
     bool numbers = false;  // block numbers over the blocks and connector numbers
+    bool signs = false;    // "+" and "-" beside every summer input instead of the minus bars
 };
 
 // Size of the normal text in points; a text's size is this times its factor.
@@ -59,6 +60,7 @@ inline constexpr double MillimetresPerPoint = 25.4 / 72.27;
 struct FigureLine {
     std::vector<Point> points;
     bool arrowhead = false;  // an arrowhead at the last point (see FigureArrowhead)
+    bool closed = false;     // a closed polygon: the last point joins the first
     int minusOf = -1;        // the bar of the minus mark beside this arrowhead (see minusBarPoints)
 };
 
@@ -110,7 +112,7 @@ struct TextPiece {
 };
 
 enum class Justify { Left, Centre, Right };
-enum class TextRole { Label, BlockTitle, BlockFraction, BlockNumber, Superscript, ConnectorNumber };
+enum class TextRole { Label, BlockTitle, BlockFraction, BlockNumber, Superscript, ConnectorNumber, Sign };
 
 // A text at an anchor point: it starts at the anchor (Left), is centred on it
 // or ends at it (Right), and is centred vertically on it. A fraction
@@ -125,6 +127,7 @@ struct FigureText {
     std::optional<TextPiece> denominator;
     int block = -1;                  // a block's text or superscript: its rectangle's index
     std::optional<Point> attachedTo;  // a connector number: its connector's point
+    int beside = -1;                  // a summer input's sign: the arrowhead it stands beside
 
     double points() const { return sizeFactor * NormalTextPoints; }
 };

@@ -229,6 +229,9 @@ private:
                 else if (t.justify == Justify::Right) m.anchor.x = after.x2 + t.anchor.x - before.x2;
                 else m.anchor.x = (after.x1 + after.x2) / 2 + t.anchor.x - (before.x1 + before.x2) / 2;
             }
+        } else if (t.beside >= 0) {
+            const std::vector<Point> bar = minusBarPoints(out.arrowheads[size_t(t.beside)], s_);
+            m.anchor = {(bar[0].x + bar[1].x) / 2, bar[0].y};
         } else if (t.attachedTo) {
             const Point at = map(*t.attachedTo);
             m.anchor = {at.x + t.anchor.x - t.attachedTo->x, at.y + t.anchor.y - t.attachedTo->y};

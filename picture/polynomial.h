@@ -21,6 +21,7 @@ struct PolynomialTerm {
     bool negative = false;    // the sign in front of the term ("-" or the operator " - ")
     std::string coefficient;  // magnitude as text; empty for a unit coefficient of a power of s
     int power = 0;            // the power of s: 0 for the constant term
+    int exponent = 0;         // a very large or small magnitude: coefficient times 10 to this
 };
 
 // The terms with non-zero coefficients, highest power first; no terms is the
@@ -38,7 +39,9 @@ Polynomial polynomialFromCoefficients(const std::vector<double>& coefficients);
 // How a power of s above 1 is written: "s^2" in plain text, "s^{2}" for LaTeX.
 enum class PowerStyle { Plain, Latex };
 
-// The polynomial as text: "s^2 + 2s + 1", "-s + 0.5", "0".
+// The polynomial as text: "s^2 + 2s + 1", "-s + 0.5", "0"; a magnitude of
+// 10^16 or more, or below 10^-4, as a power of ten: "10^16 s + 1",
+// "2.5*10^-20" (LaTeX: "10^{16}\,s + 1", "2.5\cdot 10^{-20}").
 std::string polynomialText(const Polynomial& p, PowerStyle style);
 
 // The plain form with "^" before a power above 1.
@@ -47,7 +50,9 @@ inline std::string plainPolynomial(const Polynomial& p) { return polynomialText(
 // True when the polynomial is the constant 1.
 bool isOne(const Polynomial& p);
 
-// A coefficient magnitude as the polynomial shows it: "2", "0.5", "1.25".
-std::string coefficientText(double magnitude);
+// A coefficient magnitude as the polynomial shows it: "2", "0.5", "1.25";
+// for a magnitude in exponent form, its digits ("1", "2.5") and the power
+// of ten in `exponent`.
+std::string coefficientText(double magnitude, int& exponent);
 
 }  // namespace zeb

@@ -731,7 +731,17 @@ TextRuns polynomialRuns(const Polynomial& p) {
         std::string joint;
         if (i > 0) joint = std::string(ThinSpace) + (term.negative ? "\u2212" : "+") + std::string(ThinSpace);
         else if (term.negative) joint = "\u2212";
-        appendRun(runs, {joint + term.coefficient});
+        if (term.exponent != 0) {
+            // 2.5·10⁻²⁰: the digits, times ten raised to the exponent.
+            const std::string factor = term.coefficient == "1" ? "" : term.coefficient + "\u22C5";
+            appendRun(runs, {joint + factor + "10"});
+            std::string exponent = std::to_string(term.exponent);
+            if (exponent[0] == '-') exponent.replace(0, 1, "\u2212");
+            appendRun(runs, {exponent, ScriptScale, SuperscriptRise});
+            if (term.power >= 1) appendRun(runs, {std::string(ThinSpace)});
+        } else {
+            appendRun(runs, {joint + term.coefficient});
+        }
         if (term.power >= 1) appendRun(runs, {"s", 1, 0, 0, true});
         if (term.power > 1) appendRun(runs, {std::to_string(term.power), ScriptScale, SuperscriptRise});
     }

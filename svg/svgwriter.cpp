@@ -73,7 +73,8 @@ private:
     void line(const FigureLine& l) {
         std::vector<ModelPoint> pts;
         for (const Point& p : drawnPoints(l, scale_)) pts.push_back(modelPoint(p));
-        canvas_.line(pts);
+        if (l.closed) canvas_.polygon(pts, false);
+        else canvas_.line(pts);
     }
 
     void arrowhead(const FigureArrowhead& a) {

@@ -96,6 +96,7 @@ std::string markupForLatex(const std::string& markup) {
 // A piece inside math mode.
 std::string mathPiece(const TextPiece& piece) {
     if (piece.kind == TextPiece::Kind::Polynomial) return polynomialText(piece.polynomial, PowerStyle::Latex);
+    if (piece.kind == TextPiece::Kind::Markup) return "\\mbox{" + markupForLatex(piece.text) + "}";
     return "\\mbox{" + escapeLatex(piece.text) + "}";
 }
 
@@ -188,7 +189,7 @@ std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::strin
     line("% " + source + " drawn by zebfig " + toolVersion() +
          ": \\input this file in a LaTeX document that loads TikZ.");
     line("\\begin{tikzpicture}[x=" + unit + ",y=" + unit + ",line width=" +
-         figureNumber(LineWidthPt) + "pt,line join=miter,every node/.style={inner sep=0.5pt}]");
+         figureNumber(LineWidthPt) + "pt,line cap=round,line join=round,every node/.style={inner sep=0.5pt}]");
     for (const Fallback& f : Fallbacks) {
         if (anyTextUses(figure, f.name)) line("\\providecommand{\\" + std::string(f.name) + "}" + std::string(f.definition));
     }
@@ -212,7 +213,7 @@ std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::strin
         if (points.size() < 2) continue;
         std::string path = "\\draw " + pt(points[0]);
         for (size_t i = 1; i < points.size(); ++i) path += " -- " + pt(points[i]);
-        line(path + ";");
+        line(path + (l.closed ? " -- cycle;" : ";"));
     }
     for (const FigureDot& d : figure.dots) {
         line("\\fill " + pt(d.centre) + " circle[radius=" + figureNumber(d.radius) + "];");

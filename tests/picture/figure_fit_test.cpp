@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "writer_fixture.h"
 
@@ -172,6 +173,109 @@ TEST_F(FitModel, TheScaleForAWidthMeetsIt) {
     const double smallest = fittedWidthMm(before, SmallestMillimetresPerUnit);
     EXPECT_GT(smallest, 10);
     EXPECT_TRUE(fittedScaleForWidth(before, smallest + 1e-6));
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// The look of summers, inputs and outputs, and the texts of fraction mode.
+TEST(FigureLooks, SignsBesideSummerInputsOnRequest) {
+    Model model{50};
+    addElement(model, 1, KindInput, -40, 0, 0, 1);
+    addElement(model, 2, KindSummer, 0, 0, 4, 4);
+    addElement(model, 3, KindOutput, 40, 0, 0, 1);
+    addElement(model, 4, KindInput, 0, -30, 0, 1, 2);  // North, into the summer's bottom
+    addWire(model, 1, 1, 1, 2, 3);
+    addWire(model, 2, 2, 1, 3, 1);
+    addWire(model, 3, -4, 1, 2, 4);  // sign-inverted
+    derive(model);
+    FigureOptions options;
+    const Figure bars = buildFigure(model, options);
+    int barCount = 0;
+    for (const FigureLine& l : bars.lines) barCount += l.minusOf >= 0;
+    EXPECT_EQ(barCount, 1);
+    options.signs = true;
+    const Figure signs = buildFigure(model, options);
+    for (const FigureLine& l : signs.lines) EXPECT_LT(l.minusOf, 0) << "no minus bar with signs";
+    std::vector<std::string> shown;
+    for (const FigureText& t : signs.texts) {
+        if (t.role == TextRole::Sign) shown.push_back(t.content.text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"+", "$-$"}));
+    // Fitted, each sign stands where the minus bar would.
+    const Figure fitted = fitFigure(signs, 0.4);
+    for (const FigureText& t : fitted.texts) {
+        if (t.role != TextRole::Sign) continue;
+        const std::vector<Point> bar = minusBarPoints(fitted.arrowheads[size_t(t.beside)], 0.4);
+        EXPECT_NEAR(t.anchor.x, (bar[0].x + bar[1].x) / 2, 1e-9);
+        EXPECT_NEAR(t.anchor.y, bar[0].y, 1e-9);
+    }
+}
+
+TEST(FigureLooks, InputsStartAtTheirSquareOutputsHaveOneArrowhead) {
+    Model model{50};
+    addElement(model, 1, KindInput, -40, 0, 0, 1);
+    addElement(model, 2, KindBlock, 0, 0, 8, 5);
+    addElement(model, 3, KindOutput, 30, 30, 0, 1);  // reached by a slanted wire
+    addElement(model, 4, KindOutput, 60, -20, 0, 1);  // reached by nothing
+    addWire(model, 1, 1, 1, 2, 2);
+    addWire(model, 2, 2, 1, 3, 1);
+    derive(model);
+    const Figure f = buildFigure(model, {});
+    ASSERT_GE(f.lines.size(), 2u);
+    EXPECT_NEAR(f.lines[0].points[0].x, -40 + ConnectorHalfSize, 1e-9);  // the square's edge
+    EXPECT_NEAR(f.lines[0].points[0].y, 0, 1e-9);
+    int atOutput = 0, atLoneOutput = 0;
+    for (const FigureArrowhead& a : f.arrowheads) {
+        atOutput += std::hypot(a.tip.x - 30, a.tip.y - 30) < 1e-6;
+        atLoneOutput += std::hypot(a.tip.x - 60, a.tip.y + 20) < 1e-6;
+    }
+    EXPECT_EQ(atOutput, 1);
+    EXPECT_EQ(atLoneOutput, 1);  // an output without a wire keeps its own
+}
+
+TEST(FigureLooks, FractionNumbersAndSymbols) {
+    const std::tuple<std::vector<double>, std::string, std::string> polynomials[] = {
+        {{1e16, 1}, "10^16 s + 1", "10^{16}\\,s + 1"},
+        {{1e-20, 1}, "10^-20 s + 1", "10^{-20}\\,s + 1"},
+        {{2.5e17}, "2.5*10^17", "2.5\\cdot 10^{17}"},
+        {{1, 0.05}, "s + 0.05", "s + 0.05"},
+        {{1, 1e-4}, "s + 0.0001", "s + 0.0001"},
+        {{-3e20, 0, 0}, "-3*10^20 s^2", "-3\\cdot 10^{20}\\,s^{2}"},
+    };
+    for (const auto& [coefficients, plain, latex] : polynomials) {
+        const Polynomial p = polynomialFromCoefficients(coefficients);
+        EXPECT_EQ(polynomialText(p, PowerStyle::Plain), plain);
+        EXPECT_EQ(polynomialText(p, PowerStyle::Latex), latex);
+    }
+
+    Model model{50};
+    const std::tuple<std::string, std::string> blocks[] = {
+        {"K", "[]"}, {"K*(s+1)", "s+2"}, {"1", "[0 0 0]"}, {"a&b", "1"},
+    };
+    int n = 0;
+    for (const auto& [num, den] : blocks) {
+        ++n;
+        addElement(model, n, KindBlock, 0, 20 * n, 8, 5);
+        model.item(n).itemnum = num;
+        model.item(n).itemden = den;
+        model.item(n).itemtxt = "title";
+    }
+    derive(model);
+    const Figure f = buildFigure(model, {BlockTexts::Fraction, false});
+    ASSERT_EQ(f.texts.size(), 4u);
+    EXPECT_EQ(f.texts[0].content.text, "$K$");  // math italics
+    EXPECT_FALSE(f.texts[0].denominator) << "an empty list is no Den";
+    EXPECT_EQ(f.texts[1].content.text, "$K\\,(s+1)$");  // "*" a thin space
+    ASSERT_TRUE(f.texts[1].denominator);
+    EXPECT_EQ(f.texts[1].denominator->text, "$s+2$");
+    EXPECT_EQ(f.texts[2].content.text, "title");  // a zero Den: no transfer function
+    EXPECT_EQ(f.texts[3].content.kind, TextPiece::Kind::Plain);  // not a formula: as typed
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_NE(f.warnings[0].find("element 3 (block): its Den [0 0 0] is zero"), std::string::npos) << f.warnings[0];
 }
 
 }  // namespace

@@ -264,16 +264,17 @@ TEST_F(FigureModel, WiresAreExactAndRunOnThroughCorners) {
 
 TEST_F(FigureModel, ArrowheadsPointAlongTheirWires) {
     const Figure f = buildFigure(model, {});
-    // The output's own arrowhead, then one per wire with an arrowhead in
-    // link order: 1, 2, 4, the feedback run, the slanted wire.
-    ASSERT_EQ(f.arrowheads.size(), 6u);
-    EXPECT_TRUE(near(f.arrowheads[0].tip, 48, 0));
-    EXPECT_TRUE(near(f.arrowheads[0].direction, 1, 0));
-    EXPECT_TRUE(near(f.arrowheads[1].tip, -36, 0));
-    EXPECT_TRUE(near(f.arrowheads[4].tip, -32, -4));
-    EXPECT_TRUE(near(f.arrowheads[4].direction, 0, 1));  // up into the summer
+    // One per wire with an arrowhead in link order: 1, 2, 4 (into the
+    // output, which then has no second arrowhead of its own), the feedback
+    // run, the slanted wire.
+    ASSERT_EQ(f.arrowheads.size(), 5u);
+    EXPECT_TRUE(near(f.arrowheads[0].tip, -36, 0));
+    EXPECT_TRUE(near(f.arrowheads[2].tip, 48, 0));
+    EXPECT_TRUE(near(f.arrowheads[2].direction, 1, 0));
+    EXPECT_TRUE(near(f.arrowheads[3].tip, -32, -4));
+    EXPECT_TRUE(near(f.arrowheads[3].direction, 0, 1));  // up into the summer
     const double l = std::hypot(34.0, 10.0);
-    EXPECT_TRUE(near(f.arrowheads[5].direction, 34 / l, 10 / l));
+    EXPECT_TRUE(near(f.arrowheads[4].direction, 34 / l, 10 / l));
 }
 
 TEST_F(FigureModel, BlockTextsFollowTheMode) {
@@ -295,7 +296,9 @@ TEST_F(FigureModel, BlockTextsFollowTheMode) {
     EXPECT_EQ(g.denominator->text, "s^2 + 2s + 1");
     EXPECT_TRUE(near(g.anchor, 8, 0));
     const FigureText& k = f.texts[2];
-    EXPECT_EQ(k.content.kind, TextPiece::Kind::Plain);  // "K" as typed
+    EXPECT_EQ(k.content.kind, TextPiece::Kind::Markup);  // "K" as a formula, in math italics
+    EXPECT_EQ(k.content.text, "$K$");
+    EXPECT_EQ(k.content.fallback, "K");
     EXPECT_FALSE(k.denominator.has_value());            // a gain: Den 1
 
     f = buildFigure(model, {BlockTexts::Numbers, true});
@@ -446,7 +449,8 @@ TEST(FigureWires, UnresolvableWiresAndLoopsOfCorners) {
     derive(model);
     const Figure f = buildFigure(model, {});
     ASSERT_EQ(f.lines.size(), 1u);
-    EXPECT_EQ(f.lines[0].points.size(), 4u);  // round the loop once
+    EXPECT_EQ(f.lines[0].points.size(), 3u);  // round the loop once, closed at its first corner
+    EXPECT_TRUE(f.lines[0].closed);
     EXPECT_TRUE(f.arrowheads.empty());
 }
 

@@ -111,8 +111,10 @@ inline std::vector<InkBox> inkBoxes(const Figure& f, const Page& page) {
                          std::max(ax, bx) + extra, std::max(ay, by) + extra});
     };
     for (const FigureLine& l : f.lines) {
-        for (size_t i = 1; i < l.points.size(); ++i) {
-            const Point a = l.points[i - 1], b = l.points[i];
+        // A closed polygon's last side runs back to its first point.
+        const size_t sides = l.closed ? l.points.size() + 1 : l.points.size();
+        for (size_t i = 1; i < sides; ++i) {
+            const Point a = l.points[i - 1], b = l.points[i % l.points.size()];
             // A slanted segment: boxes along it, not the whole rectangle it spans.
             const int steps = 1 + static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) * page.scale / 0.5);
             for (int s = 0; s < steps; ++s) {

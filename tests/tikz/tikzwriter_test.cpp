@@ -71,13 +71,14 @@ TEST(TikzPicture, ShapesInModelUnitsAndTextsAsNodes) {
         return tikz.find("\n" + line + "\n") != std::string::npos;
     };
     EXPECT_EQ(tikz.rfind("% example.zem drawn by zebfig ", 0), 0u);
-    EXPECT_TRUE(has("\\begin{tikzpicture}[x=0.5mm,y=0.5mm,line width=0.5pt,line join=miter,"
+    EXPECT_TRUE(has("\\begin{tikzpicture}[x=0.5mm,y=0.5mm,line width=0.5pt,line cap=round,line join=round,"
                     "every node/.style={inner sep=0.5pt}]"))
         << tikz;
     EXPECT_TRUE(has("\\draw (-8,-5) rectangle (8,5);"));        // the block
     EXPECT_TRUE(has("\\draw (-42,-2) rectangle (-38,2);"));     // the input
-    // The wire into the block stops 2 pt (1.4058 units at 0.5 mm) short of its tip.
-    EXPECT_TRUE(has("\\draw (-40,0) -- (-9.4058,0);")) << tikz;
+    // The wire into the block starts at the input's square and stops 2 pt
+    // (1.4058 units at 0.5 mm) short of its tip.
+    EXPECT_TRUE(has("\\draw (-38,0) -- (-9.4058,0);")) << tikz;
     EXPECT_TRUE(has("\\fill (-8,0) -- (-10.8117,1.0544) -- (-10.8117,-1.0544) -- cycle;")) << tikz;
     // Left-justified at a unit inside the block, Large.
     EXPECT_TRUE(has("\\node[anchor=west,align=left,font=\\Large] at (-7,0) {plant};")) << tikz;
