@@ -115,6 +115,10 @@ std::vector<std::string> columnLines(const ResponseSystem& g) {
     out.push_back("step");
     if (!s.settles) {
         out.push_back(" no final value");
+    } else if (!s.evaluable) {
+        out.push_back(" not computed: poles");
+        out.push_back("  too close together");
+        value("final", s.finalValue, "");
     } else {
         if (s.finalValue != 0) {
             value("rise", s.riseTime, " s");

@@ -82,6 +82,10 @@ Chart timeChart(const std::vector<ResponseSystem>& shown, double span, bool step
     for (size_t k = 0; k < shown.size(); ++k) {
         const ResponseSystem& g = shown[k];
         const TimeResponse y = step ? stepResponse(g) : impulseResponse(g);
+        if (!y.evaluable(span)) {
+            chart.notes.push_back(g.name + ": not drawn, its poles lie too close together for partial fractions");
+            continue;
+        }
         Curve c{g.name, {}, styleOf(k)};
         for (int i = 0; i <= TimeSamples; ++i) {
             const double t = span * i / TimeSamples;
@@ -97,6 +101,7 @@ Chart timeChart(const std::vector<ResponseSystem>& shown, double span, bool step
             chart.notes.push_back(g.name + ": no final value");
             continue;
         }
+        if (!s.evaluable) continue;
         panel.guides.push_back({false, s.finalValue});
         const std::string who = shown.size() > 1 ? g.name + " " : "";
         if (std::isfinite(s.riseTime)) {

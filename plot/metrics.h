@@ -41,6 +41,9 @@ namespace zeb {
 struct StepMetrics {
     bool settles = false;  // a final value exists
     double riseTime, settlingTime, overshoot, peak, peakTime, finalValue;
+    // False when the step response cannot be evaluated to 1e-6 (see
+    // TimeResponse::evaluable): the metrics then do not exist but the final value.
+    bool evaluable = true;
 };
 
 StepMetrics stepMetrics(const ResponseSystem& g);

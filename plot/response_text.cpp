@@ -54,6 +54,11 @@ std::string metricNumber(double v) {
 std::vector<std::string> stepPhrases(const StepMetrics& s) {
     if (!s.settles) return {"no final value: the response does not settle"};
     std::vector<std::string> p;
+    if (!s.evaluable) {
+        p.push_back("not computed (poles too close together for partial fractions)");
+        p.push_back("final value " + metricNumber(s.finalValue));
+        return p;
+    }
     if (s.finalValue == 0) {
         p.push_back("final value 0 (no rise, settling or overshoot)");
         p.push_back("peak " + metricNumber(s.peak) + (std::isfinite(s.peakTime) ? " at " + metricNumber(s.peakTime) + " s" : ""));

@@ -7,7 +7,9 @@
 //     35.4 deg at 2.06 rad/s, delay margin 0.3 s, bandwidth 1.27 rad/s
 //
 // Numbers carry six significant digits (the JSON twelve). What is infinite or does not exist
-// is said in words ("no final value: the response does not settle").
+// is said in words ("no final value: the response does not settle"), and
+// so is a step response whose partial fractions cannot be summed in double
+// precision ("not computed (poles too close together ...)").
 #pragma once
 
 #include <string>

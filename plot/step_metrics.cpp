@@ -36,9 +36,9 @@ double quietTime(const TimeResponse& y, double tolerance) {
 }  // namespace
 
 StepMetrics stepMetrics(const ResponseSystem& g) {
-    StepMetrics s{false, NaN, NaN, NaN, NaN, NaN, NaN};
+    StepMetrics s{false, NaN, NaN, NaN, NaN, NaN, NaN, true};
     if (g.isZero()) {
-        s = {true, NaN, NaN, NaN, 0, NaN, 0};
+        s = {true, NaN, NaN, NaN, 0, NaN, 0, true};
         return s;
     }
     if (!settles(g)) return s;
@@ -51,6 +51,10 @@ StepMetrics stepMetrics(const ResponseSystem& g) {
 
     const double size = std::max(std::abs(yf), y.transientBound(0));
     const double end = quietTime(y, 1e-10 * size);
+    if (!y.evaluable(end)) {
+        s.evaluable = false;
+        return s;
+    }
     const double sign = yf < 0 ? -1 : 1;
     const double band = 0.02 * std::abs(yf);
 

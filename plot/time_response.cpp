@@ -100,6 +100,19 @@ double TimeResponse::fastestRate(double t, double floor) const {
     return rate;
 }
 
+bool TimeResponse::evaluable(double span) const {
+    double response = 0, terms = 0;
+    for (int k = 0; k <= 200; ++k) {
+        const double t = span * k / 200;
+        response = std::max(response, std::abs(at(t)));
+        double sum = 0;
+        for (const Mode& m : modes) sum += polynomialBound(m, t) * std::exp(m.pole.real() * t);
+        terms = std::max(terms, sum);
+    }
+    // The rounding of the sum: a few units of 1e-16 of the terms' magnitudes.
+    return 1e-15 * terms <= 1e-6 * response;
+}
+
 TimeResponse impulseResponse(const ResponseSystem& g) { return partialFractions(g); }
 
 TimeResponse stepResponse(const ResponseSystem& g) {

@@ -38,6 +38,12 @@ struct TimeResponse {
     // The largest |p| among the modes whose part at t is above `floor`:
     // how fast the response still changes at t (0 when nothing changes).
     double fastestRate(double t, double floor) const;
+    // Whether the sum can be evaluated to 1e-6 of the response from 0 to
+    // `span`. The terms of poles that lie close together are large and
+    // nearly cancel; the rounding of their sum, about 1e-16 of the sum of
+    // their magnitudes, then swamps the response (a chain of twenty lags
+    // between 0.05 and 0.15 already loses all its digits).
+    bool evaluable(double span) const;
 };
 
 TimeResponse impulseResponse(const ResponseSystem& g);

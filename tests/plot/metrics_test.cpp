@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "plot/metrics.h"
+#include "plot/chart.h"
 #include "plot/ranges.h"
+#include "plot/response_text.h"
 
 namespace {
 
@@ -123,6 +125,44 @@ TEST(Ranges, TimeAndFrequencyFollowSettlingAndRoots) {
     const zeb::FrequencyRange f = zeb::frequencyRange({{"g", 1, {{-3e-3, 1}}, {{-2e2, 1}}}});
     EXPECT_DOUBLE_EQ(f.lo, 1e-5);
     EXPECT_DOUBLE_EQ(f.hi, 1e5);
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of n first-order lags with poles spread evenly over [-0.15, -0.05], gain 1 at s = 0.
+zeb::ResponseSystem lagChain(int n) {
+    zeb::ResponseSystem g{"chain", 1, {}, {}};
+    for (int k = 0; k < n; ++k) {
+        const double p = 0.05 + 0.1 * k / (n - 1);
+        g.poles.push_back({-p, 1});
+        g.gain *= p;
+    }
+    return g;
+}
+
+TEST(StepMetrics, PolesTooCloseForPartialFractionsAreSaidInsteadOfWrongNumbers) {
+    // Ten lags: the sum still holds its digits (the response starts at 0).
+    const zeb::ResponseSystem ten = lagChain(10);
+    EXPECT_NEAR(zeb::stepResponse(ten).at(0), 0, 1e-9);
+    const zeb::StepMetrics fine = zeb::stepMetrics(ten);
+    EXPECT_TRUE(fine.evaluable);
+    EXPECT_TRUE(std::isfinite(fine.settlingTime));
+
+    // Thirty: the terms reach 1e12 and their sum at t = 0 is off by far more
+    // than the response; no metric is given for it, the final value is.
+    const zeb::ResponseSystem thirty = lagChain(30);
+    EXPECT_GT(std::abs(zeb::stepResponse(thirty).at(0)), 1e-3) << "the fault this guards against";
+    const zeb::StepMetrics s = zeb::stepMetrics(thirty);
+    EXPECT_FALSE(s.evaluable);
+    EXPECT_TRUE(std::isnan(s.riseTime) && std::isnan(s.settlingTime) && std::isnan(s.peak));
+    EXPECT_NEAR(s.finalValue, 1, 1e-9);
+    const std::vector<std::string> text = zeb::responseText(thirty);
+    EXPECT_EQ(text[0], "chain step: not computed (poles too close together for partial fractions),");
+    const zeb::Chart chart = zeb::stepChart({thirty, ten}, 600);
+    ASSERT_EQ(chart.panels[0].curves.size(), 1u) << "only the ten lags are drawn";
+    EXPECT_EQ(chart.notes.front(), "chain: not drawn, its poles lie too close together for partial fractions");
 }
 
 }  // namespace
