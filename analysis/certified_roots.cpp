@@ -207,8 +207,11 @@ bool isolate(Isolation& iso, slong prec, const std::vector<std::complex<double>>
 // The readable parts of a root ball (a part exactly 0 stays 0); false when
 // one of them does not round to one decimal yet and `strict`.
 bool rootDecimals(const acb_struct* r, slong prec, bool strict, CertifiedRoot& out) {
+    // Past the last precision only a tie between two decimals is settled by
+    // the midpoint; a sign is never guessed.
     auto part = [&](const arb_struct* x, ReadableDecimal& d) {
         if (roundedDecimal(x, d)) return true;
+        if (arb_contains_zero(x)) return false;
         d = midpointDecimal(x);
         return !strict;
     };

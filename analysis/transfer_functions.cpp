@@ -444,9 +444,7 @@ DiagramTransfer refused(std::string why) {
     return t;
 }
 
-}  // namespace
-
-DiagramTransfer diagramTransfer(const Model& original) {
+DiagramTransfer exactTransfer(const Model& original) {
     // The analysis numbers the connectors in the tables: a copy keeps the
     // model as it was ("B" alone stores the numbers).
     Model model = original;
@@ -541,6 +539,19 @@ DiagramTransfer diagramTransfer(const Model& original) {
     t.hiddenPoles = finder.roots(rest.get());
     t.stable = certifiedStable(t.poles);
     return t;
+}
+
+}  // namespace
+
+DiagramTransfer diagramTransfer(const Model& model) {
+    try {
+        return exactTransfer(model);
+    } catch (const std::logic_error& e) {
+        // A fault of this program, not of the diagram: said, never a crash.
+        return refused(std::string("The transfer functions could not be computed: ") + e.what());
+    } catch (const std::runtime_error& e) {
+        return refused(std::string("The transfer functions could not be computed: ") + e.what());
+    }
 }
 
 }  // namespace zeb

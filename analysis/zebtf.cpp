@@ -46,7 +46,7 @@ ProgramInfo zebtfInfo(const ZebtfAdditions& additions) {
         "Prints the exact transfer function from every input to every output of the\n"
         "block diagram in MODEL (.zem), with its poles, zeros and gain at s = 0, and\n"
         "whether the diagram is stable.",
-        "  --json         one JSON object instead of the text (see the manual)",
+        "  --json              one JSON object instead of the text (see the manual)\n",
         {"--json"},
         true,
         1,
