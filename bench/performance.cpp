@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -224,6 +225,11 @@ void run(const std::string& command) {
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+std::string readText(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 // ------------------------------------------------------------ converters
@@ -260,6 +266,42 @@ void convertersTable(const fs::path& dir) {
             std::printf("%-26s %10.3f %10.3f %12.1f  %s\n", what.c_str(), t[i], t[3], t[3] / t[i],
                         verdict(t[3] / t[i] >= 10));
         }
+    }
+}
+
+// ------------------------------------------------------------ capacity
+
+// The tables grow as they fill: a 2,000-element conversion costs the same
+// whatever the capacity asked for (the labelled rows, whose every pin finds
+// a contact at -#2000), and writes the same bytes.
+void capacityRows(const fs::path& dir) {
+    const fs::path bin = ZEB_BIN_DIR;
+    const Diagram d = feedbackRows(199, true);
+    for (const char* program : {"zeblat", "zebpage", "zebplot"}) {
+        std::vector<std::function<void()>> tasks;
+        std::vector<fs::path> outputs;
+        for (const int capacity : {2000, 32000}) {
+            const fs::path sub = dir / ("capacity" + std::to_string(capacity));
+            fs::create_directories(sub);
+            writeZem(sub / "big.zem", d);
+            std::ofstream(sub / "dialog.txt") << "big\n" << std::string(12, '\n');
+            std::ofstream(sub / "plot.txt") << "big\n\n";
+            const std::string answers = std::string(program) == "zebplot" ? " < plot.txt" : " < dialog.txt";
+            const std::string c = "cd " + quoted(sub) + " && ZEB_HEADLESS=1 " + quoted(bin / program) + " -cg -#" +
+                                  std::to_string(capacity) + answers + " > /dev/null 2>&1";
+            tasks.push_back([c] { run(c); });
+            const char* extension = std::string(program) == "zeblat" ? "big.tex"
+                                    : std::string(program) == "zebpage" ? "big.ps"
+                                                                        : "big.hpg";
+            outputs.push_back(sub / extension);
+        }
+        const std::vector<double> t = alternately(15, tasks, [] { ::sync(); });
+        const bool same = readText(outputs[0]) == readText(outputs[1]);
+        const double ratio = t[1] / t[0];
+        const std::string what = std::string(program) + ", " + std::to_string(d.nodes.size()) + " el.";
+        std::printf("%-26s -#2000 %.4f s, -#32000 %.4f s: %.2f x  (goal <= 1.10: %s)%s\n", what.c_str(), t[0], t[1],
+                    ratio, verdict(ratio <= 1.10), same ? "" : "  OUTPUTS DIFFER");
+        if (!same) ++failures;
     }
 }
 
@@ -594,7 +636,7 @@ void scalingRows() {
 
 }  // namespace
 
-// With arguments, only the parts named: converters redraw io scaling.
+// With arguments, only the parts named: converters capacity redraw io scaling.
 int main(int argc, char** argv) {
     auto wanted = [&](const char* part) {
         if (argc < 2) return true;
@@ -606,6 +648,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     std::printf("ZEB tools performance (medians; %ld cores)\n", ::sysconf(_SC_NPROCESSORS_ONLN));
     if (wanted("converters")) convertersTable(dir);
+    if (wanted("capacity")) capacityRows(dir);
     if (wanted("redraw")) redrawRow();
     if (wanted("io")) modelIoRow(dir);
     if (wanted("scaling")) scalingRows();

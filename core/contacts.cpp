@@ -42,8 +42,8 @@ Side sideOf(int direction, int slot) {
 bool validElement(const Model& model, int e) { return e >= 1 && e <= model.modsize(); }
 
 void setContact(Model& model, int row, float x, float y, int owner, int pin) {
-    if (row < 1 || static_cast<size_t>(row) >= model.contacts.size()) return;  // past the reserve
-    Contact& c = model.contacts[static_cast<size_t>(row)];
+    if (row < 1 || row > model.contactRows()) return;  // past the reserve
+    Contact& c = model.contact(row);
     c.x = x;
     c.y = y;
     c.owner = static_cast<float>(owner);
@@ -55,10 +55,11 @@ void setContact(Model& model, int row, float x, float y, int owner, int pin) {
 int findContact(const Model& model, int e, int pin) {
     const int n = model.modsize();
     if (!validElement(model, e)) return 0;
-    int row = model.items[static_cast<size_t>(e)].itemcon;
+    int row = model.item(e).itemcon;
     if (row < 1) row = 1;
-    for (; row < n; ++row) {
-        const Contact& c = model.contacts[static_cast<size_t>(row)];
+    // The rows beyond those held are free: they match no element.
+    for (; row < n && row <= model.heldContacts(); ++row) {
+        const Contact& c = model.contact(row);
         if (std::fabs(c.pin - static_cast<float>(pin)) + std::fabs(c.owner - static_cast<float>(e)) <=
             0.01f)
             return row;
@@ -70,7 +71,7 @@ int findContact(const Model& model, int e, int pin) {
 
 int placePins(Model& model, int e, int next) {
     if (!validElement(model, e)) return next;
-    Element& item = model.items[static_cast<size_t>(e)];
+    Element& item = model.item(e);
     item.itemcon = static_cast<int16_t>(next);
 
     const float x = item.itemx;
@@ -109,18 +110,16 @@ bool deriveContacts(Model& model, Console& console) {
     const int n = model.modsize();
     // Every row is freed, the reserve rows too, so that nothing an earlier
     // incremental addition left there survives a derivation.
-    for (int row = 1; row <= model.contactRows(); ++row) {
-        model.contacts[static_cast<size_t>(row)] = Contact{};
-    }
-    for (int k = 1; k <= n; ++k) {
-        Link& link = model.links[static_cast<size_t>(k)];
+    for (int row = 1; row <= model.heldContacts(); ++row) model.contact(row) = Contact{};
+    for (int k = 1; k <= model.heldLinks(); ++k) {
+        Link& link = model.link(k);
         link.linkfromcon = 0;
         link.linktocon = 0;
     }
 
     int next = 1;
-    for (int e = 1; e <= n; ++e) {
-        if (model.items[static_cast<size_t>(e)].itemt == KindFree) continue;
+    for (int e = 1; e <= model.heldElements(); ++e) {
+        if (model.item(e).itemt == KindFree) continue;
         if (next > n - 5) {
             console.print("CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file");
             console.newline();
@@ -134,7 +133,7 @@ bool deriveContacts(Model& model, Console& console) {
 Resolve resolveWire(Model& model, int k, Console& console) {
     const int n = model.modsize();
     if (k < 1 || k > n) return Resolve::Missing;
-    Link& link = model.links[static_cast<size_t>(k)];
+    Link& link = model.link(k);
 
     // The sign of linkfrom is the wire's polarity, not part of the element number.
     const int from = std::abs(static_cast<int>(link.linkfrom));
@@ -158,8 +157,8 @@ Resolve resolveWire(Model& model, int k, Console& console) {
 }
 
 bool resolveAllWires(Model& model, Console& console) {
-    for (int k = 1; k <= model.modsize(); ++k) {
-        const Link& link = model.links[static_cast<size_t>(k)];
+    for (int k = 1; k <= model.heldLinks(); ++k) {
+        const Link& link = model.link(k);
         if (link.linkfrom == 0 || link.linkfromcon != 0) continue;
         if (resolveWire(model, k, console) == Resolve::Missing) return false;
     }
@@ -171,11 +170,11 @@ bool contactsOverlap(const Model& model, int e) {
     const int n = model.modsize();
     const float owner = static_cast<float>(e);
     for (int a = 1; a <= n; ++a) {
-        const Contact& mine = model.contacts[static_cast<size_t>(a)];
+        const Contact& mine = model.contact(a);
         if (mine.owner != owner) continue;
         // Free rows take part too; their x of 30000 keeps them away.
         for (int b = 1; b <= n; ++b) {
-            const Contact& other = model.contacts[static_cast<size_t>(b)];
+            const Contact& other = model.contact(b);
             if (other.owner == owner) continue;
             if (std::fabs(mine.x - other.x) + std::fabs(mine.y - other.y) < 3.0f) return true;
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/contacts.h"
 #include "core/model.h"
@@ -39,7 +40,7 @@ private:
 };
 
 bool validContactRow(const Model& model, int row) {
-    return row >= 1 && static_cast<size_t>(row) < model.contacts.size();
+    return row >= 1 && row <= model.contactRows();
 }
 
 bool validElement(const Model& model, int e) { return e >= 1 && e <= model.modsize(); }
@@ -140,7 +141,6 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
     RedrawHooks none;
     RedrawHooks& hook = hooks ? *hooks : none;
     const int fg = display.foreground();
-    const int n = model.modsize();
 
     hook.beforeRedraw();
     display.clear();
@@ -154,15 +154,15 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
 
     const bool cull = display.culling();
     const VisibleArea area(display);
-    for (int i = 1; i <= n; ++i) {
-        const Element& item = model.items[static_cast<size_t>(i)];
+    for (int i = 1; i <= model.heldElements(); ++i) {
+        const Element& item = model.item(i);
         if (item.itemt == KindFree) continue;
         if (cull && !elementMayShow(model, item, area, options.blockTexts)) continue;
         drawElement(model, i, display, console, options.blockTexts, fg);
     }
 
-    for (int k = 1; k <= n; ++k) {
-        Link& link = model.links[static_cast<size_t>(k)];
+    for (int k = 1; k <= model.heldLinks(); ++k) {
+        Link& link = model.link(k);
         if (link.linkfrom == 0) continue;
         // Resolved once and cached; a cache that points outside the table
         // (a damaged file) is resolved again.
@@ -175,8 +175,8 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
                 return false;
             }
         }
-        const Contact& from = model.contacts[static_cast<size_t>(link.linkfromcon)];
-        const Contact& to = model.contacts[static_cast<size_t>(link.linktocon)];
+        const Contact& from = std::as_const(model).contact(link.linkfromcon);
+        const Contact& to = std::as_const(model).contact(link.linktocon);
         if (cull && !area.meets(std::min(from.x, to.x) - kWireReach, std::min(from.y, to.y) - kWireReach,
                                 std::max(from.x, to.x) + kWireReach, std::max(from.y, to.y) + kWireReach)) {
             continue;
@@ -184,7 +184,7 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
         display.line(from.x, from.y, to.x, to.y, fg);
 
         const int target = validElement(model, link.linkto)
-                               ? static_cast<int>(model.items[static_cast<size_t>(link.linkto)].itemt)
+                               ? static_cast<int>(std::as_const(model).item(link.linkto).itemt)
                                : static_cast<int>(KindFree);
         if (target != KindCorner && target != KindJunction) {
             drawArrowhead(display, from.x, from.y, to.x, to.y, link.linkfrom < 0, fg);
@@ -200,7 +200,7 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
 void drawElement(const Model& model, int i, Display& display, Console& console, bool blockTexts,
                  int colour) {
     if (!validElement(model, i)) return;
-    const Element& item = model.items[static_cast<size_t>(i)];
+    const Element& item = model.item(i);
     const int c = ink(display, colour);
     const double x = item.itemx;
     const double y = item.itemy;

@@ -23,7 +23,21 @@ int pinCount(int kind) {
     return (kind >= 0 && kind < KindCount) ? PinCounts[kind] : 0;
 }
 
+namespace {
+
+// The rows a table holds at the start: a model of the default capacity holds
+// them all.
+constexpr int FirstRows = 200;
+
+}  // namespace
+
 Model::Model(int modsize) : modsize_(std::clamp(modsize, MinModsize, MaxModsize)) {
+    items.resize(static_cast<size_t>(std::min(modsize_, FirstRows)) + 1);
+    links.resize(static_cast<size_t>(std::min(modsize_, FirstRows)) + 1);
+    contacts.resize(static_cast<size_t>(std::min(contactRows(), FirstRows + 4)) + 1);
+}
+
+void Model::holdAllRows() {
     items.resize(static_cast<size_t>(modsize_) + 1);
     links.resize(static_cast<size_t>(modsize_) + 1);
     contacts.resize(static_cast<size_t>(contactRows()) + 1);
@@ -41,7 +55,7 @@ void Model::freeElement(int i) {
 }
 
 bool Model::clear() {
-    for (int i = 0; i <= modsize_; ++i) freeElement(i);
+    for (int i = 0; i <= heldElements(); ++i) freeElement(i);
     std::fill(links.begin(), links.end(), Link{});
     freeAllContacts();
     bool wasSketch = sketch;
@@ -52,19 +66,19 @@ bool Model::clear() {
 void Model::freeAllContacts() { std::fill(contacts.begin(), contacts.end(), Contact{}); }
 
 int Model::highestElement() const {
-    for (int i = modsize_; i >= 1; --i)
+    for (int i = heldElements(); i >= 1; --i)
         if (items[static_cast<size_t>(i)].itemt != 0) return i;
     return 0;
 }
 
 int Model::highestLink() const {
-    for (int k = modsize_; k >= 1; --k)
+    for (int k = heldLinks(); k >= 1; --k)
         if (links[static_cast<size_t>(k)].linkfrom != 0) return k;
     return 0;
 }
 
 int Model::highestContact() const {
-    for (int c = contactRows(); c >= 1; --c)
+    for (int c = heldContacts(); c >= 1; --c)
         if (contacts[static_cast<size_t>(c)].owner != 0) return c;
     return 0;
 }

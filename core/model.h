@@ -1,12 +1,16 @@
 // The model tables: elements, links (wires) and contacts (pin positions).
 //
-// All three are sized once by modsize and never grow. Numbers start at 1; row 0
+// modsize is the capacity of all three: the most rows they may hold. They
+// hold rows as they fill, growing up to it; a row beyond those held is a
+// free row (the const accessors return one). Numbers start at 1; row 0
 // exists but is never used. A row is free when its kind (itemt), start element
 // (linkfrom) or owner is 0. Contact x = 30000 also marks a free row.
 // Every 16-bit column is int16_t; contact columns are single precision.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,17 +82,29 @@ public:
     int modsize() const { return modsize_; }
     int contactRows() const { return modsize_ + 4; }
 
-    // Rows are 1-based; index 0 exists and is never used.
-    std::vector<Element> items;     // 0..modsize
-    std::vector<Link> links;        // 0..modsize
-    std::vector<Contact> contacts;  // 0..modsize+4
+    // Rows are 1-based; index 0 exists and is never used. The rows held so
+    // far: items and links up to modsize, contacts up to modsize+4.
+    std::vector<Element> items;
+    std::vector<Link> links;
+    std::vector<Contact> contacts;
 
-    Element& item(int i) { return items.at(static_cast<size_t>(i)); }
-    const Element& item(int i) const { return items.at(static_cast<size_t>(i)); }
-    Link& link(int k) { return links.at(static_cast<size_t>(k)); }
-    const Link& link(int k) const { return links.at(static_cast<size_t>(k)); }
-    Contact& contact(int c) { return contacts.at(static_cast<size_t>(c)); }
-    const Contact& contact(int c) const { return contacts.at(static_cast<size_t>(c)); }
+    // A row of the capacity; std::out_of_range beyond it. The non-const
+    // accessors grow the table to hold the row, so a reference taken from
+    // one may move when a later call reaches past the rows held.
+    Element& item(int i) { return row(items, i, modsize_); }
+    const Element& item(int i) const { return row(items, i, modsize_); }
+    Link& link(int k) { return row(links, k, modsize_); }
+    const Link& link(int k) const { return row(links, k, modsize_); }
+    Contact& contact(int c) { return row(contacts, c, contactRows()); }
+    const Contact& contact(int c) const { return row(contacts, c, contactRows()); }
+
+    // Every row above these is free.
+    int heldElements() const { return static_cast<int>(items.size()) - 1; }
+    int heldLinks() const { return static_cast<int>(links.size()) - 1; }
+    int heldContacts() const { return static_cast<int>(contacts.size()) - 1; }
+    // The tables hold every row of the capacity from now on (the editor's
+    // undo compares whole tables).
+    void holdAllRows();
 
     // Model-wide state.
     bool sketch = false;          // sketch mode (file version -1.0)
@@ -115,6 +131,25 @@ public:
     int highestContact() const;
 
 private:
+    template <typename Row>
+    static Row& row(std::vector<Row>& table, int i, int last) {
+        if (i < 0 || i > last) throw std::out_of_range("model row");
+        if (static_cast<size_t>(i) >= table.size()) grow(table, i, last);
+        return table[static_cast<size_t>(i)];
+    }
+    template <typename Row>
+    static const Row& row(const std::vector<Row>& table, int i, int last) {
+        static const Row Free{};
+        if (i < 0 || i > last) throw std::out_of_range("model row");
+        return static_cast<size_t>(i) < table.size() ? table[static_cast<size_t>(i)] : Free;
+    }
+    // To hold row i: twice the rows held, at least i, at most `last`.
+    template <typename Row>
+    static void grow(std::vector<Row>& table, int i, int last) {
+        const size_t wanted = std::max(static_cast<size_t>(i) + 1, 2 * table.size());
+        table.resize(std::min(wanted, static_cast<size_t>(last) + 1));
+    }
+
     int modsize_;
 };
 

@@ -25,6 +25,7 @@ namespace zeb {
 
 Editor::Editor(Model& m, Platform& p, const Options& o)
     : model(m), platform(p), display(p.display), options(o) {
+    model.holdAllRows();
     model.typesetting = options.typesetting;
     model.textDisplay = options.textDisplay;
     model.defaultHalfWidth = options.defaultHalfWidth;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "core/model.h"
 #include "core/numfmt.h"
@@ -122,7 +123,7 @@ int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
     // looked up by element and pin, the first matching row as the writers
     // find it; the index is built the first time one is needed.
     std::optional<ContactIndex> contacts;
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= model.heldLinks(); ++k) {
         Link& link = model.link(k);
         if (link.linkfrom == 0) continue;
         const int fromElement = std::abs(int{link.linkfrom});
@@ -149,12 +150,12 @@ int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
             console.printLine("WARNING: Only " + printForm(double(n - toContact)) +
                               " contacts left. Use `u' to check");
         }
-        const Contact& from = model.contact(link.linkfromcon);
-        const Contact& to = model.contact(toContact);
+        const Contact& from = std::as_const(model).contact(link.linkfromcon);
+        const Contact& to = std::as_const(model).contact(toContact);
         plotter.plotVector(from.x, from.y, to.x, to.y);
         const int owner = static_cast<int>(to.owner);
         const int ownerKind =
-            owner >= 1 && owner <= n ? int{model.item(owner).itemt} : int{KindFree};
+            owner >= 1 && owner <= n ? int{std::as_const(model).item(owner).itemt} : int{KindFree};
         if (ownerKind != KindCorner && ownerKind != KindJunction) {
             plotArrow(plotter, from.x, from.y, to.x, to.y, link.linkfrom < 0);
         }
@@ -164,7 +165,7 @@ int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
 
 int plotModel(Model& model, HpglPlotter& plotter, Console& console) {
     plotter.writePrologue();
-    for (int i = 1; i <= model.modsize(); ++i) {
+    for (int i = 1; i <= model.heldElements(); ++i) {
         if (model.item(i).itemt != KindFree) plotElement(model, i, plotter, console);
     }
     const int leftOut = plotWires(model, plotter, console);

@@ -238,7 +238,7 @@ private:
     }
 
     void connectorNumbers() {
-        for (int i = 1; i <= model_.modsize(); ++i) {
+        for (int i = 1; i <= model_.heldElements(); ++i) {
             const Element& item = model_.item(i);
             if (item.itemh <= 0) continue;
             const char* command = item.itemt == KindInput    ? "\\putinno"

@@ -8,8 +8,10 @@
 // error trap.
 #include "picture/layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "core/model.h"
@@ -92,11 +94,11 @@ void resetLayout(PictureLayout& layout) {
 }
 
 void findExtremes(const Model& model, PictureLayout& layout) {
-    for (int i = 1; i <= model.modsize(); ++i) {
+    for (int i = 1; i <= model.heldElements(); ++i) {
         const Element& item = model.item(i);
         if (item.itemt > 0) widen(layout, item.itemx, item.itemy);
     }
-    for (int c = 1; c <= model.modsize(); ++c) {
+    for (int c = 1; c <= std::min(model.modsize(), model.heldContacts()); ++c) {
         const Contact& contact = model.contact(c);
         if (contact.x == FreeContactX) continue;
         widen(layout, roundToInt16(contact.x), roundToInt16(contact.y));
@@ -134,7 +136,7 @@ void computeTexts(PictureLayout& layout) {
 
 ClipCounts clipModel(Model& model, const PictureLayout& layout) {
     ClipCounts counts;
-    for (int i = 1; i <= model.modsize(); ++i) {
+    for (int i = 1; i <= model.heldElements(); ++i) {
         Element& item = model.item(i);
         if (item.itemt <= 0) continue;
         if (item.itemx < layout.clipleft || item.itemx > layout.clipright ||
@@ -144,9 +146,9 @@ ClipCounts clipModel(Model& model, const PictureLayout& layout) {
         }
     }
     auto removed = [&](int e) {
-        return e < 1 || e > model.modsize() || model.item(e).itemt == 0;
+        return e < 1 || e > model.modsize() || std::as_const(model).item(e).itemt == 0;
     };
-    for (int k = 1; k <= model.modsize(); ++k) {
+    for (int k = 1; k <= model.heldLinks(); ++k) {
         Link& link = model.link(k);
         if (link.linkfrom == 0) continue;
         if (removed(std::abs(int(link.linkfrom))) || removed(link.linkto)) {

@@ -15,8 +15,8 @@ constexpr float kTolerance = 0.01f;
 }  // namespace
 
 ContactIndex::ContactIndex(const Model& model)
-    : owners_(int64_t{model.modsize()} + 1), direct_(static_cast<size_t>(owners_ * DirectPins), 0) {
-    for (int c = 1; c < static_cast<int>(model.contacts.size()); ++c) {
+    : owners_(int64_t{model.heldElements()} + 1), direct_(static_cast<size_t>(owners_ * DirectPins), 0) {
+    for (int c = 1; c <= model.heldContacts(); ++c) {
         const Contact& row = model.contact(c);
         if (!(std::fabs(row.owner) < kLargest && std::fabs(row.pin) < kLargest)) continue;
         // A row matches (e, p) exactly when e and p are the nearest integers
@@ -58,7 +58,7 @@ bool wireEnds(const Model& model, const ContactIndex& contacts, int k, WireEnds&
 WireCount countWires(const Model& model, int notLoaded) {
     const ContactIndex contacts(model);
     WireCount wires{notLoaded, notLoaded};
-    for (int k = 1; k <= model.modsize(); ++k) {
+    for (int k = 1; k <= model.heldLinks(); ++k) {
         if (model.link(k).linkfrom == 0) continue;
         ++wires.total;
         WireEnds ends;

@@ -202,7 +202,7 @@ private:
 
     void connectorNumbers() {
         line("todefsize");
-        for (int i = 1; i <= model_.modsize(); ++i) {
+        for (int i = 1; i <= model_.heldElements(); ++i) {
             const Element& item = model_.item(i);
             if (item.itemh <= 0) continue;
             const char* name = item.itemt == KindInput    ? " putinno"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace zeb {
@@ -17,12 +18,39 @@ TEST(ModelTables, ModsizeIsClampedAndSizesAllThreeTables) {
     for (const auto& c : cases) {
         Model m(c[0]);
         EXPECT_EQ(m.modsize(), c[1]) << "asked " << c[0];
+        EXPECT_LE(m.items.size(), static_cast<size_t>(c[1]) + 1);
+        m.holdAllRows();
         EXPECT_EQ(m.items.size(), static_cast<size_t>(c[1]) + 1);
         EXPECT_EQ(m.links.size(), static_cast<size_t>(c[1]) + 1);
         EXPECT_EQ(m.contacts.size(), static_cast<size_t>(c[1]) + 5);
     }
     // Contact row numbers are stored in 16-bit columns (itemcon, linkfromcon).
     EXPECT_LE(Model(Model::MaxModsize).contactRows(), 32767);
+}
+
+TEST(ModelTables, TablesGrowAsTheyFillUpToTheCapacity) {
+    Model m(Model::MaxModsize);
+    EXPECT_LT(m.items.size(), 1000u) << "a new model holds few rows";
+    const Model& view = m;
+    // A row beyond those held reads as a free row and adds none.
+    EXPECT_EQ(view.item(20000), Element{});
+    EXPECT_EQ(view.link(Model::MaxModsize), Link{});
+    EXPECT_EQ(view.contact(m.contactRows()), Contact{});
+    EXPECT_LT(m.items.size(), 1000u);
+    // Writing a row holds it, and every row below it.
+    m.item(20000).itemt = KindInput;
+    EXPECT_GE(m.items.size(), 20001u);
+    EXPECT_LE(m.items.size(), static_cast<size_t>(Model::MaxModsize) + 1);
+    EXPECT_EQ(m.highestElement(), 20000);
+    EXPECT_EQ(view.item(19999), Element{});
+    m.contact(m.contactRows()).owner = 3;
+    EXPECT_EQ(m.contacts.size(), static_cast<size_t>(m.contactRows()) + 1);
+    EXPECT_EQ(m.highestContact(), m.contactRows());
+    // The capacity stays the limit, for reading and for writing.
+    EXPECT_THROW(m.item(Model::MaxModsize + 1), std::out_of_range);
+    EXPECT_THROW(view.item(Model::MaxModsize + 1), std::out_of_range);
+    EXPECT_THROW(m.link(-1), std::out_of_range);
+    EXPECT_THROW(m.contact(m.contactRows() + 1), std::out_of_range);
 }
 
 TEST(ModelTables, NewTablesAreFree) {
