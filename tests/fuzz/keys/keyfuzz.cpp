@@ -14,9 +14,6 @@
 //
 // The scripts never hold "!" (runs a program), "F" (changes the folder),
 // "/" or "." (names outside the run's folder) or "prn" (the printer).
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,12 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "../conversion.h"
-#include "../memory_files.h"
-#include "core/model.h"
-#include "core/modelfile.h"
+#include "tests/fuzz/keys/zebedit_runs.h"
 
 namespace fs = std::filesystem;
+using namespace zeb::fuzz;
 
 namespace {
 
@@ -46,17 +41,6 @@ struct Config {
     int timeout = 30;  // seconds a run may take
     unsigned firstSeed = 0;  // 0: from the clock, so that each session explores anew
 };
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // --- scripts -----------------------------------------------------------------
 
@@ -113,42 +97,15 @@ std::string randomScript(unsigned seed) {
 
 // --- one run -----------------------------------------------------------------
 
-// Empty when the saved file loads and saves to the same bytes, else why not.
-std::string roundTripProblem(const std::string& bytes) {
-    zeb::Model model;
-    const zeb::LoadResult loaded = zeb::fuzz::readBytes(model, bytes, zeb::LoadMode::Load);
-    if (!loaded.complete) return "does not load completely";
-    zeb::fuzz::MemoryOutput out;
-    zeb::writeModel(model, out);
-    return out.text == bytes ? std::string() : "loads and saves to other bytes:\n" + out.text;
-}
-
 // Empty when the run went well, else what went wrong.
 std::string runScript(const Config& cfg, const std::string& script, int n) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zebfuzz-keys-" + std::to_string(::getpid()) + "-" + std::to_string(n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = runFolder("zebfuzz-keys", n);
     const std::string model = readAll(cfg.model);
-    std::ofstream(dir / "start.zem", std::ios::binary) << model;
-    std::ofstream(dir / "run.keys", std::ios::binary) << script;
+    writeAll(dir / "start.zem", model);
+    writeAll(dir / "run.keys", script);
     // Odd runs start with the example loaded, even ones with an empty model.
-    const std::string command =
-        "cd " + quoted(dir.string()) + " && ZEB_HEADLESS=1 " +
-        "ASAN_OPTIONS=exitcode=86:abort_on_error=0:detect_leaks=1 " +
-        "UBSAN_OPTIONS=halt_on_error=1:exitcode=86:print_stacktrace=1 " +
-        "timeout -k 5 " + std::to_string(cfg.timeout) + " " + quoted(cfg.zebedit) +
-        " --script run.keys " + (n % 2 ? "start " : "") + "-cg > run.out 2>&1 < /dev/null";
-    const int raw = std::system(command.c_str());
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    const std::string output = readAll(dir / "run.out");
-    std::string problem;
-    if (status == 124 || status == 137) {
-        problem = "no end within " + std::to_string(cfg.timeout) + " s";
-    } else if (status >= 86 || output.find("Sanitizer") != std::string::npos ||
-               output.find("runtime error:") != std::string::npos) {
-        problem = "exit status " + std::to_string(status) + "\n" + output;
-    } else {
+    std::string problem = runZebedit(cfg.zebedit, dir, n % 2 ? "start -cg" : "-cg", cfg.timeout);
+    if (problem.empty()) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             if (entry.path().extension() != ".zem") continue;
             const std::string bytes = readAll(entry.path());
