@@ -5,8 +5,9 @@
 // a few whole-table changes (every element moved, as "t" over everything
 // does). Prints the time the dispatch spends per command on the history
 // (record, and the unsaved check of the title), the bytes per step, and how
-// many such steps the 64 MiB budget holds. Goals: under 5 ms per command, and
-// a budget that holds a whole session (over 10000 placements).
+// many such steps the 64 MiB budget holds, and the bytes of a load or clear
+// of a small model. Goals: under 5 ms per command, a budget that holds a
+// whole session (over 10000 placements), and under 64 KiB per load.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -78,6 +79,21 @@ int main() {
     std::printf("moving all %d elements: %.3f ms, %zu bytes for the step\n", next - 1, msSince(t0),
                 history.bytesUsed() - before);
 
+    // Loads and clears of a small model: their steps keep the rows in use
+    // and what the files hold of them, never copies of the whole tables.
+    Model empty(Model::MaxModsize), small(Model::MaxModsize);
+    for (int i = 1; i <= 10; ++i) small.item(i) = model.item(i);
+    UndoHistory loads;
+    loads.reset(empty);
+    const int loadSteps = 8;
+    for (int k = 0; k < loadSteps; ++k) {
+        const Model& next = k % 2 ? empty : small;
+        loads.markSaved(next);
+        loads.record(next, k % 2 ? "kill model" : "load");
+    }
+    const double perLoad = static_cast<double>(loads.bytesUsed()) / loadSteps;
+    std::printf("loads and clears of 10 elements at modsize %d: %.0f bytes per step\n", empty.modsize(), perLoad);
+
     const auto t1 = Clock::now();
     int undone = 0;
     while (history.canUndo()) {
@@ -86,7 +102,8 @@ int main() {
     }
     std::printf("undoing all %d steps: %.3f ms per undo\n", undone, msSince(t1) / std::max(1, undone));
 
-    const bool ok = total / placements < 5.0 && static_cast<double>(history.budget()) / perStep > 10000;
+    const bool ok = total / placements < 5.0 && static_cast<double>(history.budget()) / perStep > 10000 &&
+                    perLoad < 64 * 1024;
     std::printf("%s\n", ok ? "goals met" : "GOALS MISSED");
     return ok ? 0 : 1;
 }

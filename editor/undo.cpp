@@ -1,6 +1,8 @@
 #include "editor/undo.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace zeb {
@@ -28,20 +30,50 @@ bool sameAfter(const std::vector<Change>& a, const std::vector<Change>& b) {
     return true;
 }
 
-// What a model file holds of an element row: nothing of a free row, and no
-// first contact row (contacts are derived on loading).
-bool sameInFile(const Element& a, const Element& b) {
-    if (a.itemt != b.itemt) return false;
-    if (a.itemt == KindFree) return true;
-    return a.itemx == b.itemx && a.itemy == b.itemy && a.itemw == b.itemw && a.itemh == b.itemh &&
-           a.itemd == b.itemd && a.itemtxt == b.itemtxt && a.itemset == b.itemset &&
-           a.itemnum == b.itemnum && a.itemden == b.itemden;
+// A row of the file: what a save writes of element i (nothing of a free row
+// or of a corner or junction no wire touches, no first contact row, the
+// direction of a corner or junction 0).
+bool inFile(const Element& e, bool unlinked) {
+    const bool cornerLike = e.itemt == KindCorner || e.itemt == KindJunction;
+    return e.itemt != KindFree && !(cornerLike && unlinked);
 }
 
-bool sameInFile(const Link& a, const Link& b) {
-    if (a.linkfrom != b.linkfrom) return false;
-    if (a.linkfrom == 0) return true;
-    return a.linkfrompin == b.linkfrompin && a.linkto == b.linkto && a.linktopin == b.linktopin;
+Element fileRow(Element e) {
+    e.itemcon = 0;
+    if (e.itemt == KindCorner || e.itemt == KindJunction) e.itemd = 0;
+    return e;
+}
+
+Link fileRow(Link l) {
+    l.linkfromcon = l.linktocon = 0;
+    return l;
+}
+
+// A saved row (fileRow) against a row of the model.
+bool sameFileRow(const Element& saved, const Element& e) {
+    const bool cornerLike = e.itemt == KindCorner || e.itemt == KindJunction;
+    return saved.itemt == e.itemt && saved.itemx == e.itemx && saved.itemy == e.itemy && saved.itemw == e.itemw &&
+           saved.itemh == e.itemh && saved.itemd == (cornerLike ? 0 : e.itemd) && saved.itemtxt == e.itemtxt &&
+           saved.itemset == e.itemset && saved.itemnum == e.itemnum && saved.itemden == e.itemden;
+}
+
+bool sameFileRow(const Link& saved, const Link& l) {
+    return saved.linkfrom == l.linkfrom && saved.linkfrompin == l.linkfrompin && saved.linkto == l.linkto &&
+           saved.linktopin == l.linktopin;
+}
+
+// The elements no wire starts or ends at.
+std::vector<bool> unlinkedElements(const Model& model) {
+    std::vector<bool> unlinked(model.items.size(), true);
+    auto mark = [&](int e) {
+        if (e >= 0 && static_cast<size_t>(e) < unlinked.size()) unlinked[static_cast<size_t>(e)] = false;
+    };
+    for (const Link& l : model.links) {
+        if (l.linkfrom == 0) continue;
+        mark(std::abs(static_cast<int>(l.linkfrom)));
+        mark(l.linkto);
+    }
+    return unlinked;
 }
 
 }  // namespace
@@ -50,8 +82,20 @@ UndoHistory::Tables UndoHistory::copyOf(const Model& model) {
     return Tables{model.items, model.links, model.contacts, model.sketch, model.loadname};
 }
 
-std::shared_ptr<const UndoHistory::Tables> UndoHistory::fileContentOf(const Model& model) {
-    return std::make_shared<const Tables>(Tables{model.items, model.links, {}, model.sketch, model.loadname});
+std::shared_ptr<const UndoHistory::FileContent> UndoHistory::fileContentOf(const Model& model) {
+    auto content = std::make_shared<FileContent>();
+    content->itemRows = model.items.size();
+    content->linkRows = model.links.size();
+    const std::vector<bool> unlinked = unlinkedElements(model);
+    for (size_t i = 1; i < model.items.size(); ++i)
+        if (inFile(model.items[i], unlinked[i])) content->items.emplace_back(static_cast<int>(i), fileRow(model.items[i]));
+    for (size_t k = 1; k < model.links.size(); ++k)
+        if (model.links[k].linkfrom != 0) content->links.emplace_back(static_cast<int>(k), fileRow(model.links[k]));
+    content->items.shrink_to_fit();
+    content->links.shrink_to_fit();
+    content->sketch = model.sketch;
+    content->loadname = model.loadname;
+    return content;
 }
 
 void UndoHistory::reset(const Model& model) {
@@ -95,8 +139,9 @@ size_t UndoHistory::sizeOf(const Step& step) {
     bytes += step.contacts.capacity() * sizeof(RowChange<Contact>);
     for (const auto& saved : {step.savedBefore, step.savedAfter}) {
         if (!saved) continue;
-        bytes += saved->items.capacity() * sizeof(Element) + saved->links.capacity() * sizeof(Link);
-        for (const Element& e : saved->items) bytes += textBytes(e);
+        bytes += sizeof(FileContent) + saved->items.capacity() * sizeof(std::pair<int, Element>) +
+                 saved->links.capacity() * sizeof(std::pair<int, Link>);
+        for (const auto& row : saved->items) bytes += textBytes(row.second);
     }
     return bytes;
 }
@@ -104,7 +149,7 @@ size_t UndoHistory::sizeOf(const Step& step) {
 bool UndoHistory::record(const Model& model, const std::string& name) {
     if (baseline_.items.size() != model.items.size()) reset(model);
     Step step = difference(model);
-    std::shared_ptr<const Tables> savedBefore = std::move(savedBeforeCommand_);
+    std::shared_ptr<const FileContent> savedBefore = std::move(savedBeforeCommand_);
     savedBeforeCommand_.reset();
     if (empty(step) || sameRows(step, pending_)) return false;
     step.name = name;
@@ -219,14 +264,29 @@ void UndoHistory::markSaved(const Model& model) {
 
 bool UndoHistory::unsaved(const Model& model) const {
     if (!saved_) return true;
-    const Tables& saved = *saved_;
-    if (saved.items.size() != model.items.size() || saved.links.size() != model.links.size()) return true;
-    if (saved.sketch != model.sketch) return true;
-    for (size_t i = 0; i < model.items.size(); ++i)
-        if (!sameInFile(saved.items[i], model.items[i])) return true;
-    for (size_t k = 0; k < model.links.size(); ++k)
-        if (!sameInFile(saved.links[k], model.links[k])) return true;
-    return false;
+    const FileContent& saved = *saved_;
+    if (saved.itemRows != model.items.size() || saved.linkRows != model.links.size() || saved.sketch != model.sketch)
+        return true;
+    // The rows the file would hold, one by one against the saved ones (no
+    // copies: this runs after every command).
+    const std::vector<bool> unlinked = unlinkedElements(model);
+    auto item = saved.items.begin();
+    for (size_t i = 1; i < model.items.size(); ++i) {
+        if (!inFile(model.items[i], unlinked[i])) continue;
+        if (item == saved.items.end() || item->first != static_cast<int>(i) ||
+            !sameFileRow(item->second, model.items[i]))
+            return true;
+        ++item;
+    }
+    auto link = saved.links.begin();
+    for (size_t k = 1; k < model.links.size(); ++k) {
+        if (model.links[k].linkfrom == 0) continue;
+        if (link == saved.links.end() || link->first != static_cast<int>(k) ||
+            !sameFileRow(link->second, model.links[k]))
+            return true;
+        ++link;
+    }
+    return item != saved.items.end() || link != saved.links.end();
 }
 
 }  // namespace zeb

@@ -22,9 +22,9 @@
 // the pending rows makes no step.
 //
 // Unsaved changes: the history also keeps the file content as it was last
-// saved or loaded (element rows in use, wire ends, the sketch flag) and
-// compares the model with it, so undoing back to the saved state counts as
-// saved again. A step whose command loaded or cleared the model also keeps
+// saved or loaded (element rows in use as a save writes them, wire ends, the
+// sketch flag) and compares the model with it, so undoing back to the saved
+// state counts as saved again. A step whose command loaded or cleared the model also keeps
 // the saved content before it: undoing a load gives back the old model and
 // what its own file holds.
 #pragma once
@@ -33,6 +33,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model.h"
@@ -85,6 +86,17 @@ private:
         bool sketch = false;
         std::string loadname;
     };
+    // What a model file holds (no contacts: they are derived): the element
+    // rows in use as a save writes them (corners and junctions without
+    // wires left out, their direction 0), the wires, the sketch flag. Rows
+    // go by number; only rows in use are kept, whatever the table size.
+    struct FileContent {
+        size_t itemRows = 0, linkRows = 0;
+        std::vector<std::pair<int, Element>> items;
+        std::vector<std::pair<int, Link>> links;
+        bool sketch = false;
+        std::string loadname;
+    };
     template <class Row>
     struct RowChange {
         int index;
@@ -99,7 +111,7 @@ private:
         std::string loadnameBefore, loadnameAfter;
         // Set when the command marked the model saved (a load, a clear).
         bool savedChanged = false;
-        std::shared_ptr<const Tables> savedBefore, savedAfter;
+        std::shared_ptr<const FileContent> savedBefore, savedAfter;
         size_t bytes = 0;
     };
 
@@ -119,17 +131,16 @@ private:
     // A step's saved contents of the file just saved become what it holds now.
     void refreshSaved(Step& step) const;
 
-    // The file content of a model (no contacts: they are derived).
-    static std::shared_ptr<const Tables> fileContentOf(const Model& model);
+    static std::shared_ptr<const FileContent> fileContentOf(const Model& model);
 
     size_t budget_;
     size_t used_ = 0;
     Tables baseline_;
     // What commands that are not undone changed since the baseline.
     Step pending_;
-    std::shared_ptr<const Tables> saved_;
+    std::shared_ptr<const FileContent> saved_;
     // What was saved before the command now running marked the model saved.
-    std::shared_ptr<const Tables> savedBeforeCommand_;
+    std::shared_ptr<const FileContent> savedBeforeCommand_;
     std::deque<Step> undo_;
     std::vector<Step> redo_;
 };

@@ -355,6 +355,44 @@ TEST(Undo, TheDefaultBudgetIs64MiB) {
     EXPECT_EQ(h.editor.history.budget(), size_t{64} << 20);
 }
 
+// A corner without wires is no part of the file: the model that an undo and
+// a redo bring back with such a corner (which the save had removed) holds
+// what the file holds, and the title says so.
+TEST(Undo, ACornerWithoutWiresIsNoUnsavedChange) {
+    Session s("undo-unlinked-corner");
+    s.h.at(0, 0).type(".").key("Esc").at(0, 64).type("I");
+    s.save();
+    ASSERT_EQ(s.h.countKind(KindCorner), 0);
+    s.h.keys({"CtrlZ", "CtrlY"});
+    s.h.run();
+    EXPECT_EQ(s.h.countKind(KindCorner), 1);
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem");
+    s.h.at(0, 96).type("I");
+    s.h.run();
+    EXPECT_EQ(s.h.platform.windowTitle(), "ZEBEDIT - s1.zem *");
+}
+
+// Loads and clears at the largest modsize: their steps keep the rows in use
+// (and what the files hold of them), not copies of the whole tables, so the
+// edit before eight of them is still in the history.
+TEST(Undo, LoadsAndClearsAtTheLargestModsizeKeepTheEarlierEdits) {
+    Harness h("-cg -#32000");
+    h.at(0, 64).type("I");
+    for (int i = 0; i < 4; ++i) {
+        h.type("L").type(ZEB_SOURCE_DIR "/examples/loop.zem\r");
+        if (i == 0) h.type("y");  // the input is killed first
+        h.type("K").type("y");
+    }
+    h.run();
+    ASSERT_EQ(h.editor.history.undoDepth(), 9u);
+    EXPECT_LT(h.editor.history.bytesUsed(), size_t{256} << 10);
+    for (int i = 0; i < 9; ++i) h.key("CtrlZ");
+    h.run();
+    EXPECT_TRUE(h.shown("Undone: input"));
+    EXPECT_EQ(h.countKind(KindInput), 0);
+    EXPECT_EQ(h.platform.windowTitle(), "ZEBEDIT - zebedit.zem");
+}
+
 // A session at the largest modsize: a step holds the rows it changed, not
 // the tables, so thousands of steps fit the budget.
 TEST(Undo, StepsAtTheLargestModsizeHoldOnlyTheirRows) {
