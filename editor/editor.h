@@ -63,6 +63,9 @@ struct EditorState {
     // A save, export or listing of this run could not be written: the
     // program's exit status is then 1.
     bool outputFailed = false;
+    // The file the model was last saved to in this run ("" when none, or
+    // when a load or clear came after it).
+    std::string savedAs;
     Image cursorImage;
     // The current source contact of the wire being drawn (contact row).
     int wireSource = 0;

@@ -204,10 +204,12 @@ bool saveDialog(Editor& ed) {
             ed.backToGraphics();
         } else {
             saveModel(model, name, p);
-            if (device)
+            if (device) {
                 model.loadname = modelName;
-            else
+            } else {
                 ed.history.markSaved(model);
+                ed.st.savedAs = name;
+            }
             ed.redraw();
         }
         return true;

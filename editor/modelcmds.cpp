@@ -69,7 +69,10 @@ void cmdLoad(Editor& ed, bool join) {
     }
 
     // A model loaded whole is what its file holds; a Join is a change.
-    if (mode == LoadMode::Load && result.complete) ed.history.markSaved(model);
+    if (mode == LoadMode::Load && result.complete) {
+        ed.history.markSaved(model);
+        ed.st.savedAs.clear();
+    }
 
     // A Join keeps a wire being drawn: it goes on from its own start pin.
     rebuildContacts(ed);
@@ -97,6 +100,7 @@ void cmdKill(Editor& ed) {
     // A fresh start: the empty model has nothing to lose (undo brings the
     // old one back, as a change).
     ed.history.markSaved(ed.model);
+    ed.st.savedAs.clear();
 }
 
 }  // namespace zeb

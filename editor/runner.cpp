@@ -175,6 +175,18 @@ void loadStartModel(Editor& ed, const std::string& given) {
     }
 }
 
+// What became of the model when the key script ran out.
+void reportScriptEnd(Editor& ed) {
+    std::string what;
+    if (ed.history.unsaved(ed.model))
+        what = "was not saved since the last change";
+    else if (!ed.st.savedAs.empty())
+        what = "was saved as " + ed.st.savedAs;
+    else
+        what = "was not changed";
+    std::fprintf(stderr, "zebedit: the key script has ended; the model %s\n", what.c_str());
+}
+
 void screenshotAtEnd(Platform& platform, const std::string& path) {
     if (path.empty()) return;
     try {
@@ -277,7 +289,7 @@ int zebeditMain(int argc, char** argv) {
         return e.status();
     } catch (const EndOfInput&) {
         screenshotAtEnd(platform, cl.screenshot);
-        std::fprintf(stderr, "zebedit: the key script has ended; the model was not saved\n");
+        if (!cl.script.empty() && editor) reportScriptEnd(*editor);
         return editor && editor->st.outputFailed ? ExitError : ExitWritten;
     } catch (const SignalExit& s) {
         signals->armed = false;

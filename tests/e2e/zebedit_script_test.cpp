@@ -17,7 +17,36 @@ TEST(ZebeditScript, DrawsTheFeedbackLoopByKeys) {
     EXPECT_EQ(readFile(dir / "loop.zem"), readFile(fixture("zebedit_loop.zem")));
     // The bundled example is the same drawing.
     EXPECT_EQ(readFile(dir / "loop.zem"), readFile(sourceFile("examples/loop.zem")));
-    EXPECT_NE(r.output.find("the key script has ended; the model was not saved"), std::string::npos);
+    EXPECT_NE(r.output.find("the key script has ended; the model was saved as loop.zem\n"), std::string::npos)
+        << r.output;
+}
+
+// The line at the end of a script says what became of the model; without a
+// script there is no such line.
+TEST(ZebeditScript, TheEndOfAScriptSaysWhetherTheModelWasSaved) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* said;
+    };
+    const std::string away = "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n";
+    const Case cases[] = {
+        {"saved", "type I\ntype S\nline a\n", "the key script has ended; the model was saved as a.zem\n"},
+        {"changed after the save", "type I\ntype S\nline a\n" + away + "type o\n",
+         "the key script has ended; the model was not saved since the last change\n"},
+        {"never saved", "type I\n", "the key script has ended; the model was not saved since the last change\n"},
+        {"undone back to the save", "type I\ntype S\nline a\n" + away + "type o\nkey CtrlZ\n",
+         "the key script has ended; the model was saved as a.zem\n"},
+        {"only looked at", "type g\n", "the key script has ended; the model was not changed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = freshDir(std::string("end-") + c.name);
+        writeFile(dir / "k.keys", c.keys);
+        const RunResult r = runZebedit(dir, {"--script", "k.keys", "-cg"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
 }
 
 TEST(ZebeditScript, LoadsTheModelNamedOnTheCommandLine) {
@@ -99,6 +128,8 @@ TEST(ZebeditScript, WithoutADisplayItSaysHowToRunHeadless) {
     r.output = readFile(dir / "out.txt");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("--headless --script"), std::string::npos) << r.output;
+    // There was no key script to end.
+    EXPECT_EQ(r.output.find("key script has ended"), std::string::npos) << r.output;
     // It still draws the model it was given.
     EXPECT_GT(fs::file_size(dir / "shot.png"), 100u);
 }
