@@ -1,7 +1,7 @@
 // The zebedit program: command line, platform (a window or headless), the
 // model named on the command line, the command loop, and the ways it ends.
 //
-//   zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL] [OPTIONS]
+//   zebedit [--headless] [--script FILE] [--screenshot FILE.png] [--verbose] [MODEL] [OPTIONS]
 //
 // --help, --version and an unknown --flag are answered first by the shared
 // command-line module (core/command_line), before a font is checked or a
@@ -92,19 +92,21 @@ private:
 ProgramInfo zebeditProgram() {
     ProgramInfo info;
     info.name = "zebedit";
-    info.usage = "zebedit [--headless] [--script FILE] [--screenshot FILE.png] [MODEL] [OPTIONS]";
+    info.usage = "zebedit [--headless] [--script FILE] [--screenshot FILE.png] [--verbose] [MODEL] [OPTIONS]";
     info.summary = "The block-diagram editor: a window when a display is available, else headless.";
     info.ownOptions =
         "  --headless          run without a window (also when no display is available)\n"
         "  --script FILE       take keys and mouse events from FILE (implies --headless)\n"
         "  --screenshot FILE   save the screen as PNG when the program ends\n"
+        "  --verbose           say so on standard error when there is no sound device\n"
         "  MODEL               load this model at start (a new name starts an empty model)";
-    info.longFlags = {"--headless", "--script", "--screenshot"};
+    info.longFlags = {"--headless", "--script", "--screenshot", "--verbose"};
     return info;
 }
 
 struct CommandLine {
     bool headless = false;
+    bool verbose = false;
     std::string script;
     std::string screenshot;
     std::string model;
@@ -126,6 +128,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--script") {
             value(cl.script);
         } else if (a.rfind("--script=", 0) == 0) {
@@ -263,7 +267,7 @@ int zebeditMain(int argc, char** argv) {
         inner = makeHeadlessBackend(scriptText);
     } else {
         try {
-            inner = makeSdlBackend("ZEBEDIT");
+            inner = makeSdlBackend("ZEBEDIT", cl.verbose);
         } catch (const ZebError&) {
             std::fprintf(stderr,
                          "zebedit: no window could be opened; run it with --headless --script FILE\n");

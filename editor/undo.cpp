@@ -103,7 +103,7 @@ void UndoHistory::reset(const Model& model) {
     redo_.clear();
     used_ = 0;
     baseline_ = copyOf(model);
-    pending_ = Step{};
+    clearPending();
     saved_ = fileContentOf(model);
     savedBeforeCommand_.reset();
 }
@@ -123,6 +123,12 @@ UndoHistory::Step UndoHistory::difference(const Model& model) const {
 bool UndoHistory::sameRows(const Step& a, const Step& b) {
     return sameAfter(a.items, b.items) && sameAfter(a.links, b.links) && sameAfter(a.contacts, b.contacts) &&
            a.sketchAfter == b.sketchAfter && a.loadnameAfter == b.loadnameAfter;
+}
+
+void UndoHistory::clearPending() {
+    pending_ = Step{};
+    pending_.sketchBefore = pending_.sketchAfter = baseline_.sketch;
+    pending_.loadnameBefore = pending_.loadnameAfter = baseline_.loadname;
 }
 
 bool UndoHistory::empty(const Step& step) {
@@ -165,7 +171,7 @@ bool UndoHistory::record(const Model& model, const std::string& name) {
     for (const Step& r : redo_) used_ -= r.bytes;
     redo_.clear();
     apply(baseline_, step);
-    pending_ = Step{};
+    clearPending();
     used_ += step.bytes;
     undo_.push_back(std::move(step));
     // The newest step always stays, however large it is.
@@ -218,7 +224,7 @@ void UndoHistory::applySide(Model& model, const Step& step, bool after) {
         model.loadname = after ? step.loadnameAfter : step.loadnameBefore;
     if (step.savedChanged) saved_ = after ? step.savedAfter : step.savedBefore;
     baseline_ = copyOf(model);
-    pending_ = Step{};
+    clearPending();
 }
 
 std::string UndoHistory::undo(Model& model) {

@@ -121,6 +121,8 @@ private:
     static bool empty(const Step& step);
     // Both change the same rows to the same values.
     static bool sameRows(const Step& a, const Step& b);
+    // Nothing pending: the model is the baseline.
+    void clearPending();
     static size_t sizeOf(const Step& step);
     // The baseline takes a step's new rows.
     static void apply(Tables& tables, const Step& step);

@@ -125,8 +125,10 @@ private:
 // Back ends.
 // Headless: keys and mouse events from a script (see platform/headless/script.h).
 std::unique_ptr<Backend> makeHeadlessBackend(const std::string& scriptText = {});
-// A real window; throws ZebError when no display can be opened.
-std::unique_ptr<Backend> makeSdlBackend(const std::string& title);
+// A real window; throws ZebError when no display can be opened. With
+// `verbose` a speaker without a sound device says so in one line on standard
+// error (the tones are silent either way).
+std::unique_ptr<Backend> makeSdlBackend(const std::string& title, bool verbose = false);
 // True when a window can be opened (DISPLAY or WAYLAND_DISPLAY set, not forced headless).
 bool displayAvailable();
 

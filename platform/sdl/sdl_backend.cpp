@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "base/error.h"
@@ -28,9 +33,35 @@ constexpr double kTicksPerSecond = 18.2;
 
 double seconds() { return sdl().GetPerformanceCounter() / static_cast<double>(sdl().GetPerformanceFrequency()); }
 
+// Standard error goes to /dev/null while it lives. The sound libraries
+// report a machine without a sound card in many lines of their own while the
+// audio device opens; the speaker then is silent, which needs no words.
+class HushedStandardError {
+public:
+    HushedStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~HushedStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    HushedStandardError(const HushedStandardError&) = delete;
+    HushedStandardError& operator=(const HushedStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
-SdlBackend::SdlBackend(const std::string& title) {
+SdlBackend::SdlBackend(const std::string& title, bool verbose) : verbose_(verbose) {
+    for (const char c : title) program_ += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // The programs handle their own signals (a crash save on SIGTERM).
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -273,14 +304,24 @@ bool SdlBackend::readWindowPixels(std::vector<uint32_t>& pixels, int& width, int
 
 void SdlBackend::openAudio() {
     audioTried_ = true;
-    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audioDevice_ = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audioDevice_) sdl().PauseAudioDevice(audioDevice_, 0);
+    std::string why;
+    {
+        const HushedStandardError hushed;
+        if (sdl().InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = kAudioRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            audioDevice_ = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (!audioDevice_) why = sdl().GetError();
+    }
+    if (audioDevice_) {
+        sdl().PauseAudioDevice(audioDevice_, 0);
+    } else if (verbose_) {
+        std::fprintf(stderr, "%s: no sound device (%s); the tones are silent\n", program_.c_str(), why.c_str());
+    }
 }
 
 void SdlBackend::tone(int hz, double ticks) {
@@ -299,6 +340,8 @@ void SdlBackend::setTitle(const std::string& title) {
     if (window_) sdl().SetWindowTitle(window_, title.c_str());
 }
 
-std::unique_ptr<Backend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
+std::unique_ptr<Backend> makeSdlBackend(const std::string& title, bool verbose) {
+    return std::make_unique<SdlBackend>(title, verbose);
+}
 
 }  // namespace zeb

@@ -25,7 +25,7 @@ namespace zeb {
 class SdlBackend : public Backend {
 public:
     // Opens the window; throws ZebError (device fault) when it cannot.
-    explicit SdlBackend(const std::string& title);
+    explicit SdlBackend(const std::string& title, bool verbose = false);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -76,6 +76,8 @@ private:
 
     unsigned audioDevice_ = 0;
     bool audioTried_ = false;
+    bool verbose_ = false;
+    std::string program_;  // the title in lower case, for the sound line
 };
 
 }  // namespace zeb

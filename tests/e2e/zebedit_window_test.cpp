@@ -188,6 +188,29 @@ TEST_F(ZebeditWindow, VShowsTheBodePlotInTheWindowAndEscReturns) {
     EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
 }
 
+// A tone opens the sound device. On a machine without a sound card the
+// sound libraries' own complaints stay off standard error; --verbose adds
+// one line at most.
+TEST_F(ZebeditWindow, ATonePrintsNoSoundLibraryNoise) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const fs::path dir = freshDir(verbose ? "window_sound_verbose" : "window_sound");
+        std::vector<std::string> args = {"-cg"};
+        if (verbose) args.insert(args.begin(), "--verbose");
+        const pid_t editor = startEditor(dir, args);
+        ASSERT_GT(editor, 0);
+        ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - zebedit.zem"), "ZEBEDIT - zebedit.zem");
+        ASSERT_EQ(type({"c"}), 0);  // a corner without a wire: a beep
+        EXPECT_EQ(quitEditor(editor), 0);
+        const std::string out = readFile(dir / "zebedit.out");
+        EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+        int lines = 0;
+        for (size_t at = out.find("no sound device"); at != std::string::npos; at = out.find("no sound device", at + 1))
+            ++lines;
+        EXPECT_LE(lines, verbose ? 1 : 0) << out;
+    }
+}
+
 TEST_F(ZebeditWindow, TerminationSavesTheDrawing) {
     const fs::path dir = freshDir("window_signal");
     const pid_t editor = startEditor(dir, {"-ec"});

@@ -355,6 +355,22 @@ TEST(Undo, TheDefaultBudgetIs64MiB) {
     EXPECT_EQ(h.editor.history.budget(), size_t{64} << 20);
 }
 
+// A kill right after sketch mode changes only the mode (the model is empty):
+// a step of its own all the same.
+TEST(Undo, AKillThatOnlyEndsSketchModeIsAStep) {
+    Harness h;
+    h.at(0, 0).keys({"F10", "Enter"}).type("K").type("y");
+    h.run();
+    ASSERT_FALSE(h.model.sketch);
+    h.key("CtrlZ");
+    h.run();
+    EXPECT_TRUE(h.shown("Undone: kill model"));
+    EXPECT_TRUE(h.model.sketch);
+    h.key("CtrlY");
+    h.run();
+    EXPECT_FALSE(h.model.sketch);
+}
+
 // A corner without wires is no part of the file: the model that an undo and
 // a redo bring back with such a corner (which the save had removed) holds
 // what the file holds, and the title says so.

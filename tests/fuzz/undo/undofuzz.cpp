@@ -81,10 +81,11 @@ public:
             key(pick(2) ? "Enter" : "Esc");
         } else if (roll < 70) {
             // A summer or block asks which way its output points: the cursor
-            // moves away from the centre on the grid by three steps.
+            // moves away from the centre on the grid (fine steps of one unit
+            // in sketch mode), and on.
             typed(pick(2) ? "s" : "b");
             const char* way = arrows[pick(4)];
-            for (int n = 0; n < 3; ++n) key(way);
+            for (int n = 0; n < 8; ++n) key(way);
         } else if (roll < 73) {
             typed("b");
             key("Enter");
