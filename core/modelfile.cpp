@@ -257,6 +257,8 @@ private:
     int lastElement_ = 0;
     bool skippedElement_ = false;
     int wiresNotLoaded_ = 0;  // unreadable, or naming a pin the element lacks
+    int wiresToMissing_ = 0;  // naming an element the file does not have
+    int firstMissingLine_ = 0;
     Element unloaded_;          // where an element of an unknown kind is read
     // Each row's pin count, FreeRow for a row not in use, as the model's rows hold them.
     static constexpr int8_t FreeRow = -1;
@@ -445,7 +447,10 @@ bool Reader::readWires(std::string_view& line, bool pending) {
         const int toElement = to + offset_;
         auto pinsOf = [&](int e) { return e >= 1 && e <= m_.modsize() ? pins_[static_cast<size_t>(e)] : FreeRow; };
         const int fromPins = pinsOf(fromElement), toPins = pinsOf(toElement);
-        if (fromPins == FreeRow || toPins == FreeRow) continue;
+        if (fromPins == FreeRow || toPins == FreeRow) {
+            if (wiresToMissing_++ == 0) firstMissingLine_ = lineNo_;
+            continue;
+        }
         if (fromPin < 1 || fromPin > fromPins || toPin < 1 || toPin > toPins) {
             if (badPins++ == 0 && firstBadLine == 0) firstBadLine = lineNo_;
             continue;
@@ -585,6 +590,8 @@ LoadResult Reader::load(LoadMode mode) {
     }
     if (skippedElement_) result.complete = false;
     result.wiresNotLoaded = wiresNotLoaded_;
+    result.wiresToMissingElements = wiresToMissing_;
+    result.firstWireToMissingLine = firstMissingLine_;
 
     // A joined file without elements has nothing to move (and would otherwise
     // compute a shift from the start value -30000).

@@ -47,6 +47,10 @@ struct LoadResult {
     int offset = 0;           // elements were stored at file number + offset
     int lastElementRead = 0;  // highest element number read from the file
     int wiresNotLoaded = 0;   // wire lines left out: unreadable, or naming a pin the element lacks
+    // Wire lines left out without a word because they name an element the
+    // file does not have, and the first such line's number.
+    int wiresToMissingElements = 0;
+    int firstWireToMissingLine = 0;
 };
 LoadResult readModel(Model& model, InputFile& file, LoadMode mode, Console& console);
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 
+#include "analysis/diagram_analysis.h"
 #include "base/error.h"
 #include "base/exit_status.h"
 #include "core/command_line.h"
@@ -102,10 +103,15 @@ bool isFlag(const std::string& arg, const std::string& flag) {
     return arg == flag || arg.rfind(flag + "=", 0) == 0;
 }
 
+// The error's message and what the system said of it ("Permission
+// denied"), then its number.
 std::string errorText(const ZebError& e) {
+    const std::string number = compactForm(double(e.number()));
     std::string message = errorMessage(e.number());
-    if (message.empty()) message = e.what();
-    return message + " (error " + compactForm(double(e.number())) + ")";
+    const std::string detail = e.what();
+    if (message.empty()) message = detail;
+    else if (detail != "error " + std::to_string(e.number()) && detail != message) message += ": " + detail;
+    return message + " (error " + number + ")";
 }
 
 void reportLines(std::ostream& err, const std::string& text) {
@@ -116,6 +122,77 @@ void reportLines(std::ostream& err, const std::string& text) {
         if (end > start) err << "zebfig: " << text.substr(start, end - start) << "\n";
         start = end + 1;
     }
+}
+
+// The options of the new figures that a converter's format does not take,
+// as the command line named them; empty for the new formats.
+std::string ignoredOptions(const FigureRequest& request, const FigureFormat& format) {
+    if (format.extension != "tex" && format.extension != "ps" && format.extension != "hpg") return "";
+    std::vector<std::string> named;
+    if (request.figure.blocks != BlockTexts::Titles) named.push_back("--blocks");
+    if (request.figure.numbers) named.push_back("--numbers");
+    if (request.figure.signs) named.push_back("--signs");
+    if (request.scale) named.push_back("--scale");
+    if (request.width) named.push_back("--width");
+    if (request.texTimeout != DefaultTexTimeoutSeconds) named.push_back("--tex-timeout");
+    std::string text;
+    for (const std::string& n : named) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+// The model with its inputs and outputs numbered as the export numbers them
+// when it has never been exported (a connector without a number); the
+// model file keeps what it has.
+Model withConnectorNumbers(const Model& model) {
+    Model numbered = model;
+    bool unnumbered = false;
+    for (int e = 1; e <= model.modsize(); ++e) {
+        const int kind = model.item(e).itemt;
+        if ((kind == KindInput || kind == KindOutput) && model.item(e).itemh <= 0) unnumbered = true;
+    }
+    if (unnumbered) analyseDiagram(numbered);
+    Model figure = model;
+    for (int e = 1; e <= model.modsize(); ++e) {
+        const int kind = model.item(e).itemt;
+        if (kind == KindInput || kind == KindOutput) figure.item(e).itemh = numbered.item(e).itemh;
+    }
+    return figure;
+}
+
+// TeX's dimensions end at 16383.99 pt, about 5.76 m; a figure larger than
+// that is scaled down to fit, and the run says so.
+constexpr double LargestFigureMm = 5750;
+
+double withinTexLimit(const Figure& drawn, double scale, std::ostream& err) {
+    auto extent = [&](double s) {
+        const Bounds b = figureBounds(fitFigure(drawn, s), s);
+        return std::max(b.width(), b.height()) * s;
+    };
+    const double before = extent(scale);
+    if (before <= LargestFigureMm) return scale;
+    double s = scale;
+    for (int i = 0; i < 50 && extent(s) > LargestFigureMm; ++i) s *= 0.999 * LargestFigureMm / extent(s);
+    err << "zebfig: the figure would be " << compactForm(std::round(before)) << " mm across, beyond TeX's largest "
+        << "size (5.75 m): scaled down to " << compactForm(std::round(extent(s))) << " mm\n";
+    return s;
+}
+
+// What the contact table would need for every pin of the model.
+std::string contactAdvice(const Model& model) {
+    // The derivation wants five rows spare before it places an element's pins.
+    long pins = 0, needed = 0;
+    for (int e = 1; e <= model.modsize(); ++e) {
+        if (model.item(e).itemt == KindFree) continue;
+        needed = pins + 6;
+        pins += pinCount(model.item(e).itemt);
+    }
+    if (needed <= Model::MaxModsize) {
+        return "the model's " + compactForm(double(pins)) + " pins need -#" + compactForm(double(needed)) +
+               "; without it the wires of the last elements are not drawn";
+    }
+    return "the model's " + compactForm(double(pins)) + " pins need more contacts than the largest tables (-#" +
+           compactForm(double(Model::MaxModsize)) + ") hold: the wires of the last elements are not drawn, "
+           "as the converters draw none";
 }
 
 // True when one of the outputs is a new figure (drawn from the Figure), not
@@ -308,15 +385,27 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "zebfig: " << loadname << ": " << errorText(e) << "\nzebfig: nothing written\n";
         return ExitError;
     }
+    // A model with more pins than the contact table has rows is drawn as the
+    // converters draw it: the elements whose pins found no row have no wires.
     const bool derived = deriveContacts(model, said);
-    const bool resolved = derived && resolveAllWires(model, said);
+    const bool resolved = !derived || resolveAllWires(model, said);
     if (!loaded.complete || !resolved) {
         reportLines(err, said.text);
         err << "zebfig: " << loadname << " was not read whole: nothing written\n";
         return ExitError;
     }
+    if (!derived) {
+        reportLines(err, said.text);
+        err << "zebfig: " << contactAdvice(model) << "\n";
+    }
+    if (loaded.wiresToMissingElements > 0) {
+        err << "zebfig: " << loadname << ": " << compactForm(double(loaded.wiresToMissingElements))
+            << (loaded.wiresToMissingElements == 1 ? " wire names" : " wires name")
+            << " an element the model does not have (first on line "
+            << compactForm(double(loaded.firstWireToMissingLine)) << "): not drawn\n";
+    }
 
-    const Figure drawn = buildFigure(model, request->figure);
+    const Figure drawn = buildFigure(request->figure.numbers ? withConnectorNumbers(model) : model, request->figure);
     double scale = DefaultMillimetresPerUnit;
     if (request->scale) scale = *request->scale;
     if (request->width) {
@@ -329,6 +418,7 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
                 << "and the figure is written that wide\n";
         }
     }
+    scale = withinTexLimit(drawn, scale, err);
     const Figure figure = fitFigure(drawn, scale);
     const FigureJob job{model,   figure, scale, options, loadname, loaded.lastElementRead, request->texTimeout,
                         std::nullopt};
@@ -342,6 +432,9 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
             err << "zebfig: " << name << " is the model file: not written\n";
             status = ExitError;
             continue;
+        }
+        if (const std::string ignored = ignoredOptions(*request, *formatFor(name)); !ignored.empty()) {
+            err << "zebfig: " << name << ": " << ignored << " ignored: the converters' own texts and sizes\n";
         }
         try {
             const std::string bytes = formatFor(name)->write(job);

@@ -2,6 +2,7 @@
 // the real readers: the figure schema, rsvg-convert and headless Chromium.
 #include <gtest/gtest.h>
 
+#include "analysis/diagram_analysis.h"
 #include "figure_ink.h"
 #include "picture/figure_fit.h"
 #include "tests/common/process.h"
@@ -17,10 +18,19 @@ protected:
     testkit::ShellRun zebfig(const std::string& args) {
         return testkit::runShell(dir, testkit::shellQuoted(std::string(ZEB_BIN_DIR) + "/zebfig") + " " + args);
     }
-    // The figure ZEBFIG draws of a model at a scale, built here as it builds it.
+    // The figure ZEBFIG draws of a model at a scale, built here as it builds
+    // it: with numbers, the connectors of a model never exported numbered as
+    // the export numbers them.
     static Figure figureOf(const std::string& model, const FigureOptions& options) {
         Model m(200);
         loadModel(m, model);
+        if (options.numbers) {
+            Model numbered = m;
+            analyseDiagram(numbered);
+            for (int e = 1; e <= m.modsize(); ++e) {
+                if (m.item(e).itemt == KindInput || m.item(e).itemt == KindOutput) m.item(e).itemh = numbered.item(e).itemh;
+            }
+        }
         return buildFigure(m, options);
     }
 };
