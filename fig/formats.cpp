@@ -21,14 +21,6 @@
 namespace zeb {
 namespace {
 
-// An output that keeps what the old writers write.
-class StringOutput final : public OutputFile {
-public:
-    std::string text;
-    void write(std::string_view t) override { text += t; }
-    void close() override {}
-};
-
 // The model's file name as the figures name it: its last component, every
 // control character a blank, so that a line break in the name cannot end the
 // TikZ comment it stands in and become TeX code (nor break the SVG title).
@@ -44,24 +36,26 @@ ConverterSettings defaultAnswers(const FigureJob& job) {
     return settings;
 }
 
-std::string writeTikz(const FigureJob& job) {
-    return tikzPicture(job.figure, job.mmPerUnit, lastComponentOf(job.source));
-}
+std::string tikzOf(const FigureJob& job) { return tikzPicture(job.figure, job.mmPerUnit, lastComponentOf(job.source)); }
 
-std::string writeSvg(const FigureJob& job) {
-    return svgDocument(job.figure, job.mmPerUnit, lastComponentOf(job.source));
-}
-
-std::string writePdf(const FigureJob& job) {
-    if (!job.pdf) job.pdf = pdfFromTikz(writeTikz(job), job.texTimeoutSeconds);
+const std::string& pdfOf(const FigureJob& job) {
+    if (!job.pdf) job.pdf = pdfFromTikz(tikzOf(job), job.texTimeoutSeconds);
     return *job.pdf;
 }
 
-std::string writeEps(const FigureJob& job) { return epsFromPdf(writePdf(job), job.texTimeoutSeconds); }
+void writeTikz(const FigureJob& job, OutputFile& out) { out.write(tikzOf(job)); }
+
+void writeSvg(const FigureJob& job, OutputFile& out) {
+    out.write(svgDocument(job.figure, job.mmPerUnit, lastComponentOf(job.source)));
+}
+
+void writePdf(const FigureJob& job, OutputFile& out) { out.write(pdfOf(job)); }
+
+void writeEps(const FigureJob& job, OutputFile& out) { out.write(epsFromPdf(pdfOf(job), job.texTimeoutSeconds)); }
 
 // ZEBLAT's picture: the tables prepared as ZEBLAT prepares them ("^" and "_"
 // of block texts for LaTeX, the blocks numbered), then its writer.
-std::string writeZeblatPicture(const FigureJob& job) {
+void writeZeblatPicture(const FigureJob& job, OutputFile& out) {
     Model model = job.model;
     ConverterSettings settings = defaultAnswers(job);
     const int last = std::min(settings.lastElementRead, model.modsize());
@@ -74,33 +68,27 @@ std::string writeZeblatPicture(const FigureJob& job) {
     numberBlocks(model, settings);
     PictureLayout layout;
     resetLayout(layout);
-    StringOutput out;
     writeLatexPicture(model, settings, layout, out, nullptr);
-    return out.text;
 }
 
-std::string writeZebpage(const FigureJob& job) {
+void writeZebpage(const FigureJob& job, OutputFile& out) {
     Model model = job.model;
     ConverterSettings settings = defaultAnswers(job);
     numberBlocks(model, settings);
     PictureLayout layout;
     resetLayout(layout);
-    StringOutput out;
     writePostScript(model, settings, layout, out, nullptr);
-    return out.text;
 }
 
 // ZEBPLOT's plot, after the preview that resolves the wires as ZEBPLOT's does.
-std::string writeZebplot(const FigureJob& job) {
+void writeZebplot(const FigureJob& job, OutputFile& out) {
     Model model = job.model;
     QuietConsole quiet;
     Display offscreen;
     openPreviewGraphics(offscreen, job.options.display);
     drawPreview(model, offscreen, quiet);
-    StringOutput out;
     HpglPlotter plotter(out, nullptr);
     plotModel(model, plotter, quiet);
-    return out.text;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The figure formats ZEBFIG writes, one row each, chosen by an output's
-// extension. A format turns the job (the loaded model, its figure and the
-// scale) into the bytes of the file; the front end writes them.
+// extension. A format writes the job (the loaded model, its figure and the
+// scale) into the output the front end opened: the converters' formats as
+// they go, as the converters write them, the others once made whole.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@
 namespace zeb {
 
 class Model;
+class OutputFile;
 
 // How long pdflatex (and the EPS converter) may run when not told.
 inline constexpr double DefaultTexTimeoutSeconds = 60;
@@ -32,7 +34,7 @@ struct FigureJob {
 struct FigureFormat {
     std::string extension;    // without the dot, lower case: "tikz"
     std::string description;  // one line for --help
-    std::string (*write)(const FigureJob&);
+    void (*write)(const FigureJob&, OutputFile&);
 };
 
 // Every format, in the order --help lists them.

@@ -4,9 +4,11 @@
 // its contacts derived and wires resolved as the converters do; a model the
 // reader did not take in whole, or whose wires cannot all be resolved, is
 // reported with the reader's own messages and nothing is written. Then every
-// output in turn: its bytes are made first (a tool that is missing or fails
-// leaves the file as it was) and written through the atomic output of the
-// platform layer (a temporary file renamed over the old one when complete).
+// output in turn, written through the atomic output of the platform layer (a
+// temporary file renamed over the old one when complete, removed when the
+// output fails: a tool that is missing or fails leaves the file as it was).
+// The converters' formats go out as they are made, as the converters write
+// them, so that a large plot is never held whole in memory.
 // An output that fails is reported in one line and the others are still
 // written; the run then ends with status 1.
 #include "fig/zebfig.h"
@@ -157,6 +159,25 @@ Model withConnectorNumbers(const Model& model) {
         if (kind == KindInput || kind == KindOutput) figure.item(e).itemh = numbered.item(e).itemh;
     }
     return figure;
+}
+
+double withinTexLimit(const Figure& drawn, double scale, std::ostream& err);
+
+// The scale of the new figures: asked for, or the one that gives the width
+// asked for (or the smallest width that holds the texts), within TeX's limit.
+double figureScale(const FigureRequest& request, const Figure& drawn, std::ostream& err) {
+    double scale = request.scale.value_or(DefaultMillimetresPerUnit);
+    if (request.width) {
+        if (const std::optional<double> s = fittedScaleForWidth(drawn, *request.width)) {
+            scale = *s;
+        } else {
+            scale = SmallestMillimetresPerUnit;
+            err << "zebfig: " << compactForm(*request.width) << " mm cannot hold the figure with its texts at 7 pt; "
+                << "the smallest width that does is " << compactForm(std::ceil(fittedWidthMm(drawn, scale))) << " mm, "
+                << "and the figure is written that wide\n";
+        }
+    }
+    return withinTexLimit(drawn, scale, err);
 }
 
 // TeX's dimensions end at 16383.99 pt, about 5.76 m; a figure larger than
@@ -405,26 +426,18 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
             << compactForm(double(loaded.firstWireToMissingLine)) << "): not drawn\n";
     }
 
-    const Figure drawn = buildFigure(request->figure.numbers ? withConnectorNumbers(model) : model, request->figure);
+    // The new figures' drawing, only when one is asked for: the converters'
+    // formats need none of it.
     double scale = DefaultMillimetresPerUnit;
-    if (request->scale) scale = *request->scale;
-    if (request->width) {
-        if (const std::optional<double> s = fittedScaleForWidth(drawn, *request->width)) {
-            scale = *s;
-        } else {
-            scale = SmallestMillimetresPerUnit;
-            err << "zebfig: " << compactForm(*request->width) << " mm cannot hold the figure with its texts at 7 pt; "
-                << "the smallest width that does is " << compactForm(std::ceil(fittedWidthMm(drawn, scale))) << " mm, "
-                << "and the figure is written that wide\n";
-        }
-    }
-    scale = withinTexLimit(drawn, scale, err);
-    const Figure figure = fitFigure(drawn, scale);
-    const FigureJob job{model,   figure, scale, options, loadname, loaded.lastElementRead, request->texTimeout,
-                        std::nullopt};
+    Figure figure;
     if (drawsFigure(request->outputs)) {
+        const Figure drawn = buildFigure(request->figure.numbers ? withConnectorNumbers(model) : model, request->figure);
+        scale = figureScale(*request, drawn, err);
+        figure = fitFigure(drawn, scale);
         for (const std::string& warning : figure.warnings) err << "zebfig: " << warning << "\n";
     }
+    const FigureJob job{model,   figure, scale, options, loadname, loaded.lastElementRead, request->texTimeout,
+                        std::nullopt};
 
     int status = ExitWritten;
     for (const std::string& name : request->outputs) {
@@ -437,9 +450,9 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
             err << "zebfig: " << name << ": " << ignored << " ignored: the converters' own texts and sizes\n";
         }
         try {
-            const std::string bytes = formatFor(name)->write(job);
+            // An output left unclosed by a failure is abandoned: the old file stays.
             std::unique_ptr<OutputFile> file = createOutput(name, console);
-            file->write(bytes);
+            formatFor(name)->write(job, *file);
             file->close();
         } catch (const MissingTool& e) {
             err << "zebfig: " << name << " not written: " << e.what() << "\n";
