@@ -82,9 +82,12 @@ std::string minorList(const std::vector<double>& at, bool horizontal, const Scal
 }  // namespace
 
 std::string chartPgfplots(const Chart& chart, double widthMm) {
-    // The axis box leaves room for the tick texts at the left.
-    const double axisWidth = widthMm - 14;
-    const double axisHeight = (chart.panels.size() > 1 ? 0.42 : 0.6) * widthMm;
+    // The axis boxes where the SVG layout puts them: room for the tick
+    // texts at the left and for half the last tick text at the right, so
+    // that the picture comes out about `widthMm` wide.
+    const Frame frame = chartFrames(chart, widthMm).front();
+    const double axisWidth = frame.right - frame.left;
+    const double axisHeight = frame.top - frame.bottom;
     std::string out = "% Response plot: \\input into a document that loads pgfplots.\n"
                       "\\begin{tikzpicture}[font=\\footnotesize]\n";
     for (size_t k = 0; k < chart.panels.size(); ++k) {

@@ -48,13 +48,13 @@ TEST(ZebtfPlots, EachFigureIsWrittenInTheFormatOfItsExtension) {
     EXPECT_NE(readFile(dir / "i.tikz").find("\\begin{axis}"), std::string::npos);
     EXPECT_EQ(readFile(dir / "b.pdf").rfind("%PDF-", 0), 0u);
     EXPECT_EQ(readFile(dir / "n.eps").rfind("%!PS-Adobe", 0), 0u);
-    // The PDF is cropped to the figure: 120 mm wide (340 pt), give or take the labels.
+    // The PDF is cropped to the figure: 120 mm wide (340 bp) within 2 %.
     const zeb::testkit::ShellRun info = zeb::testkit::runShell(dir, "pdfinfo b.pdf");
     const size_t at = info.output.find("Page size:");
     ASSERT_NE(at, std::string::npos) << info.output;
     const double width = std::stod(info.output.substr(at + 10));
-    EXPECT_GT(width, 320);
-    EXPECT_LT(width, 360);
+    EXPECT_GT(width, 333);
+    EXPECT_LT(width, 347);
 }
 
 TEST(ZebtfPlots, PairsTimeAndFrequencyChooseWhatIsDrawn) {

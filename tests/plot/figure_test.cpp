@@ -231,8 +231,9 @@ TEST(ResponseFigures, BodePdfThroughPgfplotsHasDecadesAndMarginMarks) {
 TEST(ResponseFigures, PgfplotsPictureInputIntoAnArticleCompiles) {
     const fs::path dir = freshDir("article");
     const std::vector<ResponseSystem> both = {underdamped(), thirdOrderLoop()};
-    ASSERT_EQ(zeb::writeChartFigure(zeb::stepChart(both, zeb::timeSpan(both)), WidthMm, (dir / "step.tikz").string(), ""), "");
-    ASSERT_EQ(zeb::writeChartFigure(zeb::nyquistChart(both, zeb::frequencyRange(both)), WidthMm, (dir / "nyquist.tikz").string(), ""), "");
+    // The article's column is 230 pt (81 mm) wide: figures of 80 mm fit it.
+    ASSERT_EQ(zeb::writeChartFigure(zeb::stepChart(both, zeb::timeSpan(both)), 80, (dir / "step.tikz").string(), ""), "");
+    ASSERT_EQ(zeb::writeChartFigure(zeb::nyquistChart(both, zeb::frequencyRange(both)), 80, (dir / "nyquist.tikz").string(), ""), "");
     zeb::testkit::writeFile(dir / "paper.tex",
                             "\\documentclass[twocolumn]{article}\n\\usepackage{pgfplots}\n\\begin{document}\n"
                             "Text before.\n\n\\begin{figure}\\input{step.tikz}\\caption{Step.}\\end{figure}\n"
