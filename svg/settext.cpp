@@ -723,6 +723,55 @@ TextRuns shownRuns(std::string_view set, std::string_view txt) {
     return plainRuns(set);
 }
 
+// The lines of a Set text between its line breaks at the outer level; an
+// optional "[length]" or "*" after a break is TeX's and shows nothing.
+std::vector<std::string_view> outerLines(std::string_view set) {
+    std::vector<std::string_view> lines;
+    int depth = 0;
+    bool math = false;
+    size_t start = 0;
+    for (size_t i = 0; i < set.size(); ++i) {
+        const char c = set[i];
+        if (c == '\\' && i + 1 < set.size()) {
+            if (set[i + 1] == '\\' && depth == 0 && !math) {
+                lines.push_back(set.substr(start, i - start));
+                i += 2;
+                if (i < set.size() && set[i] == '*') ++i;
+                if (i < set.size() && set[i] == '[') {
+                    const size_t close = set.find(']', i);
+                    if (close != std::string_view::npos) i = close + 1;
+                }
+                start = i;
+                --i;
+                continue;
+            }
+            ++i;  // a control symbol: "\{" is no brace, "\$" no formula
+            continue;
+        }
+        if (c == '{') ++depth;
+        if (c == '}') --depth;
+        if (c == '$') math = !math;
+    }
+    lines.push_back(set.substr(start));
+    return lines;
+}
+
+std::vector<TextRuns> shownLines(std::string_view set, std::string_view txt) {
+    if (!set.empty()) {
+        std::vector<TextRuns> lines;
+        for (const std::string_view line : outerLines(set)) {
+            std::optional<TextRuns> runs = typesetRuns(line);
+            if (!runs) {
+                lines.clear();
+                break;
+            }
+            lines.push_back(std::move(*runs));
+        }
+        if (lines.size() > 1) return lines;
+    }
+    return {shownRuns(set, txt)};
+}
+
 TextRuns polynomialRuns(const Polynomial& p) {
     if (p.terms.empty()) return plainRuns("0");
     TextRuns runs;

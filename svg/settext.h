@@ -44,6 +44,15 @@ TextRuns plainRuns(std::string_view text);
 // text as typed (a text shown literally rather than none at all).
 TextRuns shownRuns(std::string_view set, std::string_view txt);
 
+// What a block or label shows, line by line: a Set text broken at its line
+// breaks ("\\" outside braces and formulas), each line as typesetRuns sets
+// it, when every line can be shown; else one line, as shownRuns shows it.
+std::vector<TextRuns> shownLines(std::string_view set, std::string_view txt);
+
+// The baselines of a text of `lines` lines are this many ems apart (LaTeX's
+// baseline skip of its small sizes).
+inline constexpr double LineSpacingEm = 1.15;
+
 // A polynomial in s as a formula: "s² + 2s + 1" with s in italics, the
 // powers as superscripts and minus signs as minus signs.
 TextRuns polynomialRuns(const Polynomial& p);

@@ -96,6 +96,15 @@ private:
     void text(const FigureText& t) {
         const double size = t.points() * MillimetresPerPoint;
         const ModelPoint at = modelPoint(t.anchor);
+        if (!t.denominator && t.content.kind == TextPiece::Kind::Markup) {
+            // A Set text of several lines: stacked, the middle of the stack on the anchor.
+            const std::vector<TextRuns> lines = shownLines(t.content.text, t.content.fallback);
+            const double middle = (double(lines.size()) - 1) / 2;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                canvas_.text(at, anchorOf(t.justify), size, lines[i], (middle - double(i)) * LineSpacingEm * size);
+            }
+            return;
+        }
         const TextRuns content = runsOf(t.content);
         if (!t.denominator) {
             canvas_.text(at, anchorOf(t.justify), size, content);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "svg/svgtext.h"
 #include "tests/common/markup_samples.h"
 #include "svg/xmltext.h"
@@ -233,6 +235,32 @@ TEST(SetText, WidthEstimateFollowsTheCharacters) {
     EXPECT_DOUBLE_EQ(width("$s^2$"), 0.46 + 0.7 * 0.5);
     EXPECT_GT(width("$\\omega_n$"), width("$\\omega$"));
     EXPECT_GT(width("Wide Text"), width("Wide"));
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// Line breaks: the SVG shows a Set text of several lines as the TeX figures
+// set it, line by line; a break inside braces or a formula, or a line that
+// cannot be shown, leaves one line as shownRuns shows it.
+TEST(SetText, LinesBetweenLineBreaks) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Title\\\\second line", {"Title", "second line"}},
+        {"caf\\'e\\\\na\\\"ive", {"cafe\u0301", "nai\u0308ve"}},
+        {"a\\\\[2pt]b\\\\*c", {"a", "b", "c"}},
+        {"$x$\\\\$y_1$", {"x", "y1"}},
+        {"one line", {"one line"}},
+        {"{a\\\\b}", {"fallback"}},
+        {"a\\\\\\foo", {"fallback"}},
+    };
+    for (const auto& [set, lines] : cases) {
+        std::vector<std::string> shown;
+        for (const TextRuns& line : shownLines(set, "fallback")) shown.push_back(runsText(line));
+        EXPECT_EQ(shown, lines) << set;
+    }
 }
 
 }  // namespace
