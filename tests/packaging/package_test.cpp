@@ -180,7 +180,10 @@ TEST(Package, PutsEveryFileWhereItsToolLooksAndPassesLintian) {
     // No errors, and no hardening tag among the informational ones either:
     // the programs are built with the hardening of dpkg-buildflags (all but
     // the sanitizer build, which has instrumentation of its own).
-    const ShellRun lintian = runShell(dir, "lintian --tag-display-limit 0 --display-info " + shellQuoted(deb));
+    // lintian leaves a file of its own (mldbm-elf-*) in its temporary folder:
+    // that is this test's folder, not the system's.
+    const ShellRun lintian = runShell(dir, "TMPDIR=" + shellQuoted(dir.string()) +
+                                               " lintian --tag-display-limit 0 --display-info " + shellQuoted(deb));
     std::istringstream tags(lintian.output);
     for (std::string tag; std::getline(tags, tag);) {
         EXPECT_NE(tag.rfind("E: ", 0), 0u) << tag;
