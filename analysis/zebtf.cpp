@@ -116,7 +116,7 @@ int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostr
         out.flush();
         bool written = static_cast<bool>(out);
         if (additions.writeFiles) {
-            for (const std::string& failed : additions.writeFiles(transfer)) {
+            for (const std::string& failed : additions.writeFiles(transfer, name)) {
                 err << "zebtf: " << failed << "\n";
                 written = false;
             }

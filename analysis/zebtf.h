@@ -27,8 +27,8 @@ struct ZebtfAdditions {
     std::function<bool(std::vector<std::string>& args, std::string& error)> takeFlags;
     std::function<std::vector<std::string>(const DiagramTransfer&)> moreText;
     std::function<std::string(const DiagramTransfer&, size_t function)> moreJson;
-    // Writes its files; returns what went wrong, a line each.
-    std::function<std::vector<std::string>(const DiagramTransfer&)> writeFiles;
+    // Writes its files (never over the model file); returns what went wrong, a line each.
+    std::function<std::vector<std::string>(const DiagramTransfer&, const std::string& modelFile)> writeFiles;
 };
 
 ProgramInfo zebtfInfo(const ZebtfAdditions& additions = {});

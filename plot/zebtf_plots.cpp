@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fig/zebfig.h"
+#include "platform/files.h"
 #include "plot/chart.h"
 #include "plot/figures.h"
 #include "plot/from_transfer.h"
@@ -124,7 +125,8 @@ std::string responseJson(const DiagramTransfer& transfer, size_t index) {
     return responseJsonMembers(responsePairs(transfer).at(index).system);
 }
 
-std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer) {
+std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer,
+                                          const std::string& modelFile) {
     std::vector<std::string> failures;
     if (!request.anyFigure()) return failures;
     std::vector<ShownPair> all;
@@ -140,6 +142,10 @@ std::vector<std::string> writePlotFigures(const PlotRequest& request, const Diag
     const FrequencyRange range = request.freq.value_or(frequencyRange(shown));
     const auto write = [&](const std::string& path, const Chart& chart, const std::string& title) {
         if (path.empty()) return;
+        if (sameFile(path, modelFile)) {
+            failures.push_back(path + " is the model file: not written");
+            return;
+        }
         const std::string failed = writeChartFigure(chart, width, path, title);
         if (!failed.empty()) failures.push_back(failed);
     };
@@ -159,7 +165,9 @@ ZebtfAdditions responseAdditions(PlotRequest& request) {
     };
     a.moreText = responseLines;
     a.moreJson = responseJson;
-    a.writeFiles = [&request](const DiagramTransfer& t) { return writePlotFigures(request, t); };
+    a.writeFiles = [&request](const DiagramTransfer& t, const std::string& modelFile) {
+        return writePlotFigures(request, t, modelFile);
+    };
     return a;
 }
 

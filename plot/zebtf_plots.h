@@ -43,9 +43,10 @@ std::vector<std::string> responseLines(const DiagramTransfer& transfer);
 // The members `"step": {...}, "margins": {...}` of function `index` of the transfer.
 std::string responseJson(const DiagramTransfer& transfer, size_t index);
 
-// Writes the requested figures; returns what went wrong, one message each
-// (empty when every figure was written).
-std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer);
+// Writes the requested figures, none over `modelFile`; returns what went
+// wrong, one message each (empty when every figure was written).
+std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer,
+                                          const std::string& modelFile);
 
 // All of the above as ZEBTF's additions; the flags read fill `request`,
 // which must outlive the run.

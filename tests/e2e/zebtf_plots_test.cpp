@@ -111,4 +111,33 @@ TEST(ZebtfPlots, AResponseWithoutFinalValueIsDrawnAndSaysSo) {
     EXPECT_NE(svg.find("width=\"88.9mm\""), std::string::npos) << "--width as zebfig reads it";
 }
 
+// A figure never replaces the model it is drawn from, whatever its name
+// (a hard link, a symbolic link, the model itself named like a figure);
+// the other figures are written.
+TEST(ZebtfPlots, AFigureNamingTheModelFileIsRefused) {
+    const fs::path dir = withExamples("model");
+    const std::string model = readFile(dir / "servo.zem");
+    fs::create_hard_link(dir / "servo.zem", dir / "hard.svg");
+    fs::create_symlink("servo.zem", dir / "soft.tikz");
+    fs::copy_file(dir / "servo.zem", dir / "servo.svg");
+    const struct {
+        const char* args;
+        const char* refused;
+    } cases[] = {
+        {"servo.zem --step hard.svg --bode b.svg", "hard.svg"},
+        {"servo.zem --impulse ./soft.tikz --bode b.svg", "./soft.tikz"},
+        {"servo.svg --nyquist servo.svg --bode b.svg", "servo.svg"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "b.svg");
+        const Result r = zebtf(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.err, std::string("zebtf: ") + c.refused + " is the model file: not written\n") << c.args;
+        EXPECT_TRUE(fs::exists(dir / "b.svg")) << c.args;
+    }
+    EXPECT_EQ(readFile(dir / "servo.zem"), model);
+    EXPECT_EQ(readFile(dir / "servo.svg"), model);
+    EXPECT_EQ(fs::hard_link_count(dir / "servo.zem"), 2u);
+}
+
 }  // namespace
