@@ -50,6 +50,7 @@ ProgramInfo zebtfInfo(const ZebtfAdditions& additions) {
         {"--json"},
         true,
         1,
+        "",
     };
     info.ownOptions += additions.help;
     info.longFlags.insert(info.longFlags.end(), additions.flags.begin(), additions.flags.end());

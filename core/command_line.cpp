@@ -46,6 +46,7 @@ std::string helpText(const ProgramInfo& info) {
             "  --version           show the version and end\n\n";
     if (info.sharedOptions) text += std::string(SharedOptionTable) + "\n";
     text += ExitStatusTable;
+    text += info.moreStatuses;
     text += "\nThe manual: man " + info.name + " (the model file: man 5 zem).\n";
     return text;
 }

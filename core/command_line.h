@@ -18,6 +18,7 @@ struct ProgramInfo {
     std::vector<std::string> longFlags;   // the program's own --flags besides --help and --version
     bool sharedOptions = true;            // takes the option string of all programs
     int mostNames = -1;                   // file names it takes (MODEL, OUTPUT); -1: no limit
+    std::string moreStatuses;             // lines after the exit statuses of all programs, or empty
 };
 
 // The version of the whole tool set, from the build.

@@ -101,6 +101,7 @@ ProgramInfo zebeditProgram() {
         "  --verbose           say so on standard error when there is no sound device\n"
         "  MODEL               load this model at start (a new name starts an empty model)";
     info.longFlags = {"--headless", "--script", "--screenshot", "--verbose"};
+    info.moreStatuses = "  128+N  ended by signal N after the crash save kept the model (SIGTERM 143)\n";
     return info;
 }
 

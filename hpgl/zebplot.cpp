@@ -58,6 +58,7 @@ ProgramInfo zebplotProgram() {
         "  MODEL               answers the model question (\".zem\" added to a name without \".\")\n"
         "  OUTPUT              answers the HPGL file-name question";
     info.mostNames = 2;
+    info.moreStatuses = "  1  also: a picture written without some of its wires (the last line counts them)\n";
     return info;
 }
 

@@ -346,6 +346,7 @@ ProgramInfo converterProgramInfo(const std::string& name, const std::string& out
         "  MODEL               answers the model question (\".zem\" added to a name without \".\")\n"
         "  OUTPUT              answers the output-name question";
     info.mostNames = 2;
+    info.moreStatuses = "  1  also: a picture written without some of its wires (the last line counts them)\n";
     return info;
 }
 

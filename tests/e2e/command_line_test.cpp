@@ -53,6 +53,12 @@ TEST(CommandLines, EveryProgramAnswersHelpVersionAndRefusesUnknownFlags) {
         EXPECT_EQ(help.out.rfind("usage: " + program + " ", 0), 0u) << help.out;
         EXPECT_TRUE(contains(help.out, "Exit status:\n  0  the output was written\n")) << help.out;
         EXPECT_TRUE(contains(help.out, "man " + program)) << help.out;
+        // The statuses only some programs have: a run ended by a signal, a
+        // converter's picture that lacks wires.
+        EXPECT_EQ(contains(help.out, "\n  128+N  ended by signal N"), program == "zebedit") << help.out;
+        const bool converter = program == "zeblat" || program == "zebpage" || program == "zebplot";
+        EXPECT_EQ(contains(help.out, "\n  1  also: a picture written without some of its wires"), converter)
+            << help.out;
         EXPECT_LE(lineCount(help.out), 40) << "one screen";
         EXPECT_EQ(help.err, "");
 
