@@ -165,8 +165,10 @@ bool resolveAllWires(Model& model, Console& console) {
     return true;
 }
 
-bool contactsOverlap(const Model& model, int e) {
-    if (!validElement(model, e)) return false;
+bool contactsOverlap(const Model& model, int e) { return overlappingContact(model, e) != 0; }
+
+int overlappingContact(const Model& model, int e) {
+    if (!validElement(model, e)) return 0;
     const int n = model.modsize();
     const float owner = static_cast<float>(e);
     for (int a = 1; a <= n; ++a) {
@@ -176,10 +178,10 @@ bool contactsOverlap(const Model& model, int e) {
         for (int b = 1; b <= n; ++b) {
             const Contact& other = model.contact(b);
             if (other.owner == owner) continue;
-            if (std::fabs(mine.x - other.x) + std::fabs(mine.y - other.y) < 3.0f) return true;
+            if (std::fabs(mine.x - other.x) + std::fabs(mine.y - other.y) < 3.0f) return a;
         }
     }
-    return false;
+    return 0;
 }
 
 }  // namespace zeb

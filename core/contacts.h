@@ -25,5 +25,7 @@ bool resolveAllWires(Model& model, Console& console);
 // True when a contact of element e lies within Manhattan distance 3 of a
 // contact of another element.
 bool contactsOverlap(const Model& model, int e);
+// The contact row of e that does so (the first), 0 when none.
+int overlappingContact(const Model& model, int e);
 
 }  // namespace zeb

@@ -21,6 +21,7 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/elastic_box.h"
+#include "editor/help.h"
 
 namespace zeb {
 
@@ -64,7 +65,8 @@ Area areaInside(const Model& model, double x1, double y1, double x2, double y2) 
 enum class CopyResult { Done, Full, Overlap, OutOfRange };
 
 // Writes the copy into free rows; on any refusal the tables are put back.
-CopyResult placeCopy(Editor& ed, const Area& area, int dx, int dy) {
+// On an overlap `overlapX`, `overlapY` is where the contacts meet.
+CopyResult placeCopy(Editor& ed, const Area& area, int dx, int dy, float& overlapX, float& overlapY) {
     Model& model = ed.model;
     for (int i : area.elements) {
         const Element& e = model.item(i);
@@ -83,7 +85,7 @@ CopyResult placeCopy(Editor& ed, const Area& area, int dx, int dy) {
     std::vector<int> newNumber(static_cast<size_t>(model.modsize()) + 1, 0);
     std::vector<int> copies;
     for (int i : area.elements) {
-        const int e = ed.freeElement();
+        const int e = ed.freeElement(false);
         if (e == 0) return refuse(CopyResult::Full);
         Element copy = model.item(i);
         copy.itemx = static_cast<int16_t>(copy.itemx + dx);
@@ -92,7 +94,7 @@ CopyResult placeCopy(Editor& ed, const Area& area, int dx, int dy) {
         model.item(e) = copy;
         const int pins = pinCount(copy.itemt);
         if (pins > 0) {
-            const int c = ed.freeContacts(pins);
+            const int c = ed.freeContacts(pins, false);
             if (c == 0) return refuse(CopyResult::Full);
             placePins(model, e, c);
         }
@@ -100,7 +102,7 @@ CopyResult placeCopy(Editor& ed, const Area& area, int dx, int dy) {
         copies.push_back(e);
     }
     for (int k : area.links) {
-        const int row = ed.freeLink();
+        const int row = ed.freeLink(false);
         if (row == 0) return refuse(CopyResult::Full);
         const Link& l = links[static_cast<size_t>(k)];
         const int from = newNumber[static_cast<size_t>(std::abs(l.linkfrom))];
@@ -112,10 +114,25 @@ CopyResult placeCopy(Editor& ed, const Area& area, int dx, int dy) {
         model.link(row) = copy;
     }
     if (ed.blockDiagramMode()) {
-        for (int e : copies)
-            if (contactsOverlap(model, e)) return refuse(CopyResult::Overlap);
+        for (int e : copies) {
+            if (const int c = overlappingContact(model, e)) {
+                overlapX = model.contact(c).x;
+                overlapY = model.contact(c).y;
+                return refuse(CopyResult::Overlap);
+            }
+        }
     }
     return CopyResult::Done;
+}
+
+// The refusal stays, with a ring round the contact the copy would lie on,
+// until the next key (which then moves or places the copy); the drawing is
+// whole again after it.
+void refuseOverlap(Editor& ed, float x, float y) {
+    ed.message("Cancelled. Contacts will overlap");
+    ed.display.circle(x, y, 3, ed.display.foreground());
+    ed.platform.waitKey(true);
+    ed.redraw();
 }
 
 void endCopy(Editor& ed) {
@@ -143,7 +160,8 @@ void cmdCopy(Editor& ed) {
     st.feedback = Feedback::ElasticBox;
 
     if (!followWithBox(ed, [&] { setBox(ed, ax, ay, st.cursorX, st.cursorY); })) return endCopy(ed);
-    ed.gridSnapCursor();
+    // The rectangle as it was shown (no snap to the grid, which could take
+    // in what lies beyond it).
     const double x1 = std::min<double>(ax, st.cursorX), x2 = std::max<double>(ax, st.cursorX);
     const double y1 = std::min<double>(ay, st.cursorY), y2 = std::max<double>(ay, st.cursorY);
     const double cornerX = st.cursorX, cornerY = st.cursorY;
@@ -155,7 +173,8 @@ void cmdCopy(Editor& ed) {
         return endCopy(ed);
     }
 
-    ed.display.box(x1, y1, x2, y2, ed.display.foreground());
+    const auto showArea = [&] { ed.display.box(x1, y1, x2, y2, ed.display.foreground()); };
+    showArea();
     for (;;) {
         ed.message("Move copy, then RETURN, else ESC or BSP");
         const bool placed = followWithBox(ed, [&] {
@@ -163,20 +182,33 @@ void cmdCopy(Editor& ed) {
                    static_cast<float>(st.cursorY - (cornerY - ay)), st.cursorX, st.cursorY);
         });
         if (!placed) return endCopy(ed);
-        if (ed.blockDiagramMode()) ed.gridSnapCursor();
-        const double dx = std::nearbyint(st.cursorX - cornerX), dy = std::nearbyint(st.cursorY - cornerY);
+        // The copy moves by whole grid steps, so what stood on the grid
+        // stays on it.
+        float offsetX = static_cast<float>(st.cursorX - cornerX), offsetY = static_cast<float>(st.cursorY - cornerY);
+        if (ed.blockDiagramMode()) ed.gridSnap(offsetX, offsetY);
+        const double dx = std::nearbyint(offsetX), dy = std::nearbyint(offsetY);
         if (!fitsColumn(dx) || !fitsColumn(dy)) {
             ed.beep();
             continue;
         }
-        switch (placeCopy(ed, area, static_cast<int>(dx), static_cast<int>(dy))) {
-            case CopyResult::Done: return endCopy(ed);
+        float overlapX = 0, overlapY = 0;
+        switch (placeCopy(ed, area, static_cast<int>(dx), static_cast<int>(dy), overlapX, overlapY)) {
+            case CopyResult::Done:
+                endCopy(ed);
+                if (storageFull(ed.model)) cmdMemoryReport(ed);
+                return;
             case CopyResult::Full:
-                // The memory report stays on the screen over the drawing.
+                // Nothing was copied: the drawing as it is, and over it the
+                // memory report with the tables as they are.
                 st.feedback = Feedback::Normal;
+                ed.redraw();
+                cmdMemoryReport(ed);
                 ed.showPromptAgain();
                 return;
-            case CopyResult::Overlap: ed.flash("Cancelled. Contacts will overlap", 1.0); break;
+            case CopyResult::Overlap:
+                refuseOverlap(ed, overlapX, overlapY);
+                showArea();
+                break;
             case CopyResult::OutOfRange: ed.beep(); break;
         }
     }

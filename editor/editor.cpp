@@ -201,6 +201,27 @@ bool movementStep(const std::string& key, Step& step) {
     }
 }
 
+// The pixels of a device rectangle (clipped to the screen), to be put back.
+struct SavedPixels {
+    int x = 0, y = 0;
+    Image image;
+};
+
+SavedPixels savePixels(const Display& display, int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, display.width() - 1);
+    y2 = std::min(y2, display.height() - 1);
+    return {x1, y1, display.getImage(x1, y1, x2 - x1 + 1, y2 - y1 + 1)};
+}
+
+void restorePixels(Display& display, const SavedPixels& saved) {
+    const Image& image = saved.image;
+    for (int j = 0; j < image.height; ++j)
+        for (int i = 0; i < image.width; ++i)
+            display.setPixel(saved.x + i, saved.y + j, image.pixels[static_cast<size_t>(j) * image.width + i]);
+}
+
 // Model coordinates are 16-bit: the cursor stops short of the ends of that
 // range, leaving room for a block's half-size and its contacts, so an element
 // placed at the cursor never wraps round to the other side of the drawing.
@@ -232,11 +253,23 @@ void Editor::feedbackAndMovement(const std::string& key) {
             wait(0.05);
             display.line(st.anchorX, st.anchorY, st.cursorX, st.cursorY, 0, 0xCCCC);
             break;
-        case Feedback::ElasticBox:
+        case Feedback::ElasticBox: {
+            // What lies under the outline is put back afterwards, so the
+            // wires the box crossed stay whole.
+            int ax = 0, ay = 0, bx = 0, by = 0;
+            display.toDevice(st.boxX1, st.boxY1, ax, ay);
+            display.toDevice(st.boxX2, st.boxY2, bx, by);
+            const int left = std::min(ax, bx), right = std::max(ax, bx);
+            const int top = std::min(ay, by), bottom = std::max(ay, by);
+            const SavedPixels under[] = {savePixels(display, left, top, right, top),
+                                         savePixels(display, left, bottom, right, bottom),
+                                         savePixels(display, left, top, left, bottom),
+                                         savePixels(display, right, top, right, bottom)};
             display.box(st.boxX1, st.boxY1, st.boxX2, st.boxY2, fg, 0xCCCC);
             wait(0.04);
-            display.box(st.boxX1, st.boxY1, st.boxX2, st.boxY2, 0, 0xCCCC);
+            for (const SavedPixels& saved : under) restorePixels(display, saved);
             break;
+        }
     }
 
     // Movement: the mouse first.
@@ -362,35 +395,35 @@ void Editor::gridSnap(float& x, float& y) const {
     y = g * std::nearbyint((y - 0.01f) / g);
 }
 
-int Editor::freeElement() {
+int Editor::freeElement(bool report) {
     const int n = model.modsize();
     for (int i = 1; i <= n; ++i) {
         if (model.items[static_cast<size_t>(i)].itemt != KindFree) continue;
-        if (i == n) cmdMemoryReport(*this);
+        if (i == n && report) cmdMemoryReport(*this);
         return i;
     }
-    cmdMemoryReport(*this);
+    if (report) cmdMemoryReport(*this);
     return 0;
 }
 
-int Editor::freeContacts(int count) {
+int Editor::freeContacts(int count, bool report) {
     const int rows = model.contactRows();
     for (int c = 1; c + count - 1 <= rows; ++c) {
         bool free = true;
         for (int j = 0; j < count && free; ++j)
             free = model.contacts[static_cast<size_t>(c + j)].owner == 0.0f;
         if (!free) continue;
-        if (c + count - 1 == rows) cmdMemoryReport(*this);
+        if (c + count - 1 == rows && report) cmdMemoryReport(*this);
         return c;
     }
-    cmdMemoryReport(*this);
+    if (report) cmdMemoryReport(*this);
     return 0;
 }
 
-int Editor::freeLink() {
+int Editor::freeLink(bool report) {
     for (int k = 1; k < model.modsize(); ++k)
         if (model.links[static_cast<size_t>(k)].linkfrom == 0) return k;
-    cmdMemoryReport(*this);
+    if (report) cmdMemoryReport(*this);
     return 0;
 }
 

@@ -142,11 +142,13 @@ public:
     void gridSnapCursor() { gridSnap(st.cursorX, st.cursorY); }
     // Free-slot searches: the lowest free row, 0 when there is none. When the
     // search reaches the last row of its table the memory report is shown.
-    int freeElement();
+    // `report` false keeps the memory report back (the copy shows it itself,
+    // with the counts of the tables as they end up).
+    int freeElement(bool report = true);
     // First of `count` consecutive free contact rows.
-    int freeContacts(int count);
+    int freeContacts(int count, bool report = true);
     // The last link row is never used.
-    int freeLink();
+    int freeLink(bool report = true);
     // Releases contact rows c..c+count-1 (x = 30000, the rest 0).
     void releaseContacts(int c, int count);
 

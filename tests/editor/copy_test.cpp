@@ -4,6 +4,8 @@
 // are full.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,22 @@ int countUsed(Harness& h) {
     int n = 0;
     for (int i = 1; i <= h.model.modsize(); ++i) n += h.item(i).itemt != KindFree;
     return n;
+}
+
+// The "Used" line of the memory report on the screen, and what it should say.
+std::string usedLine(Harness& h) {
+    for (int r = 1; r <= 8; ++r)
+        if (h.row(r).rfind("Used", 0) == 0) return h.row(r);
+    return "";
+}
+
+std::string usedCounts(Harness& h) {
+    std::string line = "Used";
+    for (int used : {h.model.highestElement(), h.model.highestLink(), h.model.highestContact()}) {
+        line.resize((line.size() / 14 + 1) * 14, ' ');
+        line += " " + std::to_string(used);
+    }
+    return line;
 }
 
 TEST(Copy, TheLoopsSummerBlockAndCornerAreCopiedWithTheirWires) {
@@ -91,9 +109,11 @@ TEST(Copy, OverlappingContactsRefuseTheWholeCopy) {
     drawLoop(h);
     sizeLoopArea(h);
     h.key("Enter");  // in place: every contact lies on its original
+    h.run();
+    // The refusal stays while the editor waits for the next key.
+    EXPECT_EQ(h.messageLine(), "Cancelled. Contacts will overlap");
     h.key("Esc");
     h.run();
-    EXPECT_TRUE(h.shown("Cancelled. Contacts will overlap"));
     EXPECT_EQ(countUsed(h), 7);
     EXPECT_EQ(h.countLinks(), 7);
     h.key("CtrlZ");
@@ -143,7 +163,76 @@ TEST(Copy, FullTablesShowTheMemoryReportAndCopyNothing) {
         EXPECT_TRUE(h.printed("Storage full."));
         EXPECT_EQ(countUsed(h), used);
         EXPECT_EQ(h.countLinks(), links);
+        // The report counts the tables as they are, and the drawing is back
+        // under it (the wire from the input to the summer).
+        EXPECT_EQ(usedLine(h), usedCounts(h)) << c.name;
+        EXPECT_NE(h.pixelAt(-48, 0), 0);
     }
+}
+
+// RETURN takes what the rectangle shows: an input just beyond its lower
+// edge, on the grid line the cursor's nearest grid point lies on, stays
+// behind.
+TEST(Copy, TheCopyHoldsWhatTheRectangleShowed) {
+    Harness h;
+    h.run();
+    const float g = static_cast<float>(h.editor.view.g);
+    ASSERT_EQ(g, 8.0f);  // the arrow keys move by half of it
+    h.at(g, 0).type("I").at(g, -3 * g).type("I");
+    // From (-g, g) the rectangle starts 3 g high; one step down ends it half
+    // a grid step short of the second input.
+    h.at(-g, g).type("Y").key("Down").key("Enter");
+    for (int i = 0; i < 16; ++i) h.key("Right");
+    h.key("Enter");
+    h.run();
+    EXPECT_EQ(h.countKind(KindInput), 3);
+    // The copy lies on the grid, as its original did.
+    for (int i = 1; i <= h.model.modsize(); ++i) {
+        if (h.item(i).itemt != KindInput) continue;
+        EXPECT_EQ(std::fmod(h.item(i).itemx, g), 0.0f) << i;
+        EXPECT_EQ(std::fmod(h.item(i).itemy, g), 0.0f) << i;
+    }
+}
+
+// The refusal rings the contact the copy would lie on, until the next key.
+TEST(Copy, TheRefusalMarksTheContactThatWouldOverlap) {
+    Harness h;
+    h.at(0, 0).type("I");
+    h.run();
+    const Contact c = h.contact(h.item(1).itemcon);
+    auto litAround = [&] {
+        int lit = 0;
+        for (double x = c.x - 4; x <= c.x + 4; x += 0.5)
+            for (double y = c.y - 4; y <= c.y + 4; y += 0.5) lit += h.pixelAt(x, y) != 0;
+        return lit;
+    };
+    const int unmarked = litAround();
+    h.at(-8, 8).type("Y").key("Enter").key("Enter");  // the copy in place
+    h.run();
+    ASSERT_EQ(h.messageLine(), "Cancelled. Contacts will overlap");
+    EXPECT_GT(litAround(), unmarked);
+    EXPECT_EQ(h.countKind(KindInput), 1);
+}
+
+// The moving rectangle's outline leaves the wires it crossed as they were.
+TEST(Copy, TheMovingRectangleLeavesTheWiresWhole) {
+    Harness h;
+    drawLoop(h);
+    auto litAlongInputWire = [&] {
+        int lit = 0;
+        for (double x = -60; x <= -40; x += 0.25) lit += h.pixelAt(x, 0) != 0;
+        return lit;
+    };
+    const int before = litAlongInputWire();
+    ASSERT_GT(before, 0);
+    sizeLoopArea(h);
+    // The outline sweeps over the wire from the input to the summer, and its
+    // top edge ends on it.
+    for (int i = 0; i < 4; ++i) h.key("Left");
+    for (int i = 0; i < 2; ++i) h.key("Down");
+    h.run();
+    ASSERT_EQ(h.state().feedback, Feedback::ElasticBox);
+    EXPECT_EQ(litAlongInputWire(), before);
 }
 
 TEST(Copy, AnEmptyRectangleBeepsAndEnds) {
