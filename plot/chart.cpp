@@ -81,8 +81,8 @@ Chart timeChart(const std::vector<ResponseSystem>& shown, double span, bool step
     panel.x = timeAxis(span);
     for (size_t k = 0; k < shown.size(); ++k) {
         const ResponseSystem& g = shown[k];
-        const TimeResponse y = step ? stepResponse(g) : impulseResponse(g);
-        if (!y.evaluable(span)) {
+        TimeResponse y = step ? stepResponse(g) : impulseResponse(g);
+        if (!y.makeEvaluable(span)) {
             chart.notes.push_back(g.name + ": not drawn, its poles lie too close together for partial fractions");
             continue;
         }

@@ -42,16 +42,18 @@ StepMetrics stepMetrics(const ResponseSystem& g) {
         return s;
     }
     if (!settles(g)) return s;
-    const TimeResponse y = stepResponse(g);
-    const TimeResponse slope = impulseResponse(g);
+    TimeResponse y = stepResponse(g);
+    TimeResponse slope = impulseResponse(g);
     const auto at = [&y](double t) { return y.at(t); };
     const double yf = g.at(0.0).real();
     s.settles = true;
     s.finalValue = yf;
 
-    const double size = std::max(std::abs(yf), y.transientBound(0));
+    // The scan ends where what is left to settle, bounded by the terms'
+    // magnitudes, is below 1e-10 of the final value.
+    const double size = yf != 0 ? std::abs(yf) : y.transientBound(0);
     const double end = quietTime(y, 1e-10 * size);
-    if (!y.evaluable(end)) {
+    if (!y.makeEvaluable(end) || !slope.makeEvaluable(end)) {
         s.evaluable = false;
         return s;
     }
@@ -93,9 +95,11 @@ StepMetrics stepMetrics(const ResponseSystem& g) {
     if (yf != 0) {
         s.riseTime = rise90 - rise10;
         s.settlingTime = settled;
-        s.overshoot = std::max(0.0, 100 * (highest - std::abs(yf)) / std::abs(yf));
+        s.overshoot = highest > std::abs(yf) * (1 + 1e-9) ? 100 * (highest - std::abs(yf)) / std::abs(yf) : 0.0;
     }
-    if (peakAt >= end || peak <= std::abs(yf)) {
+    // Rounding can lift a response that only approaches its final value a
+    // hair above it: that is no peak.
+    if (peakAt >= end || peak <= std::abs(yf) * (1 + 1e-9)) {
         // Approached but never reached: the peak is the final value, at t -> infinity.
         s.peak = std::abs(yf);
         s.peakTime = Inf;

@@ -1,6 +1,9 @@
 #include "plot/time_response.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "plot/cascade.h"
 
 namespace zeb {
 namespace {
@@ -38,6 +41,7 @@ Series regularPart(const ResponseSystem& g, size_t at, size_t terms) {
 
 TimeResponse partialFractions(const ResponseSystem& g) {
     TimeResponse r;
+    r.source = g;
     if (g.isZero()) return r;
     if (g.zeroCount() == g.poleCount()) r.direct = g.gain;
     for (size_t k = 0; k < g.poles.size(); ++k) {
@@ -60,9 +64,8 @@ double polynomialBound(const Mode& m, double t) {
     return sum;
 }
 
-}  // namespace
-
-double TimeResponse::at(double t) const {
+// The partial fractions summed at t.
+double sumAt(const std::vector<Mode>& modes, double t) {
     Complex y = 0.0;
     for (const Mode& m : modes) {
         Complex sum = 0.0, power = 1.0;
@@ -73,6 +76,16 @@ double TimeResponse::at(double t) const {
         y += sum * std::exp(m.pole * t);
     }
     return y.real();
+}
+
+}  // namespace
+
+double TimeResponse::at(double t) const {
+    if (samples.empty() || !(t >= 0) || t > sampledTo) return sumAt(modes, t);
+    const double place = t / sampledTo * static_cast<double>(samples.size() - 1);
+    const size_t k = std::min(samples.size() - 2, static_cast<size_t>(place));
+    const double f = place - static_cast<double>(k);
+    return samples[k] + f * (samples[k + 1] - samples[k]);
 }
 
 double TimeResponse::transientBound(double t) const {
@@ -104,13 +117,22 @@ bool TimeResponse::evaluable(double span) const {
     double response = 0, terms = 0;
     for (int k = 0; k <= 200; ++k) {
         const double t = span * k / 200;
-        response = std::max(response, std::abs(at(t)));
+        response = std::max(response, std::abs(sumAt(modes, t)));
         double sum = 0;
         for (const Mode& m : modes) sum += polynomialBound(m, t) * std::exp(m.pole.real() * t);
         terms = std::max(terms, sum);
     }
     // The rounding of the sum: a few units of 1e-16 of the terms' magnitudes.
     return 1e-15 * terms <= 1e-6 * response;
+}
+
+bool TimeResponse::makeEvaluable(double span) {
+    if (!samples.empty() && sampledTo >= span) return true;
+    if (samples.empty() && evaluable(span)) return true;
+    if (source.poleCount() > MostCascadeStates || !(span > 0)) return false;
+    samples = cascadeImpulseSamples(source, span, 4000);
+    sampledTo = span;
+    return true;
 }
 
 TimeResponse impulseResponse(const ResponseSystem& g) { return partialFractions(g); }

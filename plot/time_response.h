@@ -13,6 +13,9 @@
 // an impulse at t = 0 that no plot can show. The step response is the impulse
 // response of G(s)/s: one more pole at 0. Both are exact up to the rounding of
 // the poles and of these sums; no step of a numerical integrator is involved.
+// Where poles lie close together the terms grow large and cancel, and their
+// sum loses its digits; makeEvaluable then samples the response through the
+// cascade of the function's sections instead (plot/cascade.h).
 #pragma once
 
 #include <vector>
@@ -30,6 +33,11 @@ struct Mode {
 struct TimeResponse {
     std::vector<Mode> modes;
     double direct = 0;  // the weight of an impulse at t = 0 (impulse responses only)
+    ResponseSystem source;  // the function whose impulse response this is (G/s for a step)
+    // When the partial fractions cannot be summed: the response sampled
+    // from 0 to `sampledTo` (plot/cascade.h), which `at` interpolates.
+    std::vector<double> samples;
+    double sampledTo = 0;
 
     double at(double t) const;
     // A bound of |response(t) - limit| where `limit` is the part of the
@@ -38,12 +46,17 @@ struct TimeResponse {
     // The largest |p| among the modes whose part at t is above `floor`:
     // how fast the response still changes at t (0 when nothing changes).
     double fastestRate(double t, double floor) const;
-    // Whether the sum can be evaluated to 1e-6 of the response from 0 to
+    // Whether the partial fractions can be summed to 1e-6 of the response from 0 to
     // `span`. The terms of poles that lie close together are large and
     // nearly cancel; the rounding of their sum, about 1e-16 of the sum of
     // their magnitudes, then swamps the response (a chain of twenty lags
     // between 0.05 and 0.15 already loses all its digits).
     bool evaluable(double span) const;
+    // Makes the response evaluable from 0 to `span`: when the partial
+    // fractions are not, by sampling the cascade of the function's sections
+    // at 4000 steps (linear between them). False when the function has more
+    // than MostCascadeStates poles and cannot be sampled either.
+    bool makeEvaluable(double span);
 };
 
 TimeResponse impulseResponse(const ResponseSystem& g);

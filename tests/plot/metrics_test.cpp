@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "plot/metrics.h"
+#include "plot/cascade.h"
 #include "plot/chart.h"
 #include "plot/ranges.h"
 #include "plot/response_text.h"
@@ -131,38 +132,52 @@ TEST(Ranges, TimeAndFrequencyFollowSettlingAndRoots) {
 
 namespace {
 
-// A chain of n first-order lags with poles spread evenly over [-0.15, -0.05], gain 1 at s = 0.
-zeb::ResponseSystem lagChain(int n) {
+// A chain of n first-order lags with poles spread evenly over [-hi, -lo], gain 1 at s = 0.
+zeb::ResponseSystem lagChain(int n, double lo = 0.05, double hi = 0.15) {
     zeb::ResponseSystem g{"chain", 1, {}, {}};
     for (int k = 0; k < n; ++k) {
-        const double p = 0.05 + 0.1 * k / (n - 1);
+        const double p = lo + (hi - lo) * k / (n - 1);
         g.poles.push_back({-p, 1});
         g.gain *= p;
     }
     return g;
 }
 
-TEST(StepMetrics, PolesTooCloseForPartialFractionsAreSaidInsteadOfWrongNumbers) {
-    // Ten lags: the sum still holds its digits (the response starts at 0).
-    const zeb::ResponseSystem ten = lagChain(10);
-    EXPECT_NEAR(zeb::stepResponse(ten).at(0), 0, 1e-9);
-    const zeb::StepMetrics fine = zeb::stepMetrics(ten);
-    EXPECT_TRUE(fine.evaluable);
-    EXPECT_TRUE(std::isfinite(fine.settlingTime));
+TEST(StepMetrics, PolesTooCloseForPartialFractionsAreSampledThroughTheCascade) {
+    // Twelve lags: both ways agree to 1e-9 of the final value at every sample.
+    const zeb::ResponseSystem twelve = lagChain(12);
+    const zeb::TimeResponse sum = zeb::stepResponse(twelve);
+    ASSERT_TRUE(sum.evaluable(400));
+    const std::vector<double> samples = zeb::cascadeImpulseSamples(sum.source, 400, 4000);
+    ASSERT_EQ(samples.size(), 4001u);
+    for (size_t k = 0; k < samples.size(); k += 40) EXPECT_NEAR(samples[k], sum.at(400.0 * k / 4000), 1e-9) << k;
 
     // Thirty: the terms reach 1e12 and their sum at t = 0 is off by far more
-    // than the response; no metric is given for it, the final value is.
+    // than the response; the cascade's samples start at 0, rise monotonically
+    // to the final value and give the metrics.
     const zeb::ResponseSystem thirty = lagChain(30);
-    EXPECT_GT(std::abs(zeb::stepResponse(thirty).at(0)), 1e-3) << "the fault this guards against";
+    zeb::TimeResponse y = zeb::stepResponse(thirty);
+    EXPECT_GT(std::abs(y.at(0)), 1e-3) << "the fault this guards against";
+    EXPECT_FALSE(y.evaluable(1000));
+    ASSERT_TRUE(y.makeEvaluable(1000));
+    EXPECT_NEAR(y.at(0), 0, 1e-12);
+    for (double t = 1; t <= 1000; t += 1) ASSERT_GE(y.at(t), y.at(t - 1) - 1e-12) << t;
+    EXPECT_NEAR(y.at(1000), 1, 1e-6);
     const zeb::StepMetrics s = zeb::stepMetrics(thirty);
-    EXPECT_FALSE(s.evaluable);
-    EXPECT_TRUE(std::isnan(s.riseTime) && std::isnan(s.settlingTime) && std::isnan(s.peak));
-    EXPECT_NEAR(s.finalValue, 1, 1e-9);
-    const std::vector<std::string> text = zeb::responseText(thirty);
-    EXPECT_EQ(text[0], "chain step: not computed (poles too close together for partial fractions),");
-    const zeb::Chart chart = zeb::stepChart({thirty, ten}, 600);
-    ASSERT_EQ(chart.panels[0].curves.size(), 1u) << "only the ten lags are drawn";
-    EXPECT_EQ(chart.notes.front(), "chain: not drawn, its poles lie too close together for partial fractions");
+    ASSERT_TRUE(s.evaluable);
+    EXPECT_NEAR(y.at(s.settlingTime), 0.98, 1e-6);
+    EXPECT_EQ(s.overshoot, 0.0);
+    EXPECT_TRUE(std::isinf(s.peakTime));
+    const zeb::Chart chart = zeb::stepChart({thirty}, 600);
+    EXPECT_EQ(chart.panels[0].curves.size(), 1u);
+
+    // Beyond the cascade's states: said, not computed.
+    const zeb::ResponseSystem many = lagChain(zeb::MostCascadeStates + 1, 0.95, 1.05);
+    const zeb::StepMetrics none = zeb::stepMetrics(many);
+    EXPECT_FALSE(none.evaluable);
+    EXPECT_TRUE(std::isnan(none.riseTime) && std::isnan(none.settlingTime) && std::isnan(none.peak));
+    EXPECT_NEAR(none.finalValue, 1, 1e-9);
+    EXPECT_EQ(zeb::stepPhrases(none)[0], "not computed (poles too close together for partial fractions)");
 }
 
 }  // namespace
