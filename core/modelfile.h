@@ -51,6 +51,8 @@ struct LoadResult {
     // file does not have, and the first such line's number.
     int wiresToMissingElements = 0;
     int firstWireToMissingLine = 0;
+    // Every wire line of the file that is not in the model: a picture lacks them.
+    int wiresLeftOut() const { return wiresNotLoaded + wiresToMissingElements; }
 };
 LoadResult readModel(Model& model, InputFile& file, LoadMode mode, Console& console);
 

@@ -30,6 +30,7 @@
 #include "fig/tools.h"
 #include "picture/converter_start.h"
 #include "picture/figure_fit.h"
+#include "picture/wires.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
 
@@ -440,6 +441,7 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
                         std::nullopt};
 
     int status = ExitWritten;
+    bool anyWritten = false;
     for (const std::string& name : request->outputs) {
         if (sameFile(name, loadname)) {
             err << "zebfig: " << name << " is the model file: not written\n";
@@ -454,6 +456,7 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
             std::unique_ptr<OutputFile> file = createOutput(name, console);
             formatFor(name)->write(job, *file);
             file->close();
+            anyWritten = true;
         } catch (const MissingTool& e) {
             err << "zebfig: " << name << " not written: " << e.what() << "\n";
             status = ExitError;
@@ -466,6 +469,11 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
             err << "zebfig: " << name << " not written: " << e.what() << "\n";
             status = ExitError;
         }
+    }
+    // The figures stay as they were written, but they are no success.
+    if (const WireCount wires = countWires(model, loaded.wiresLeftOut()); anyWritten && wires.missing > 0) {
+        err << "zebfig: " << wiresNotDrawn(wires) << ": the figures written lack them\n";
+        status = ExitError;
     }
     return status;
 }

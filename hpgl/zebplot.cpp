@@ -94,7 +94,7 @@ bool loadAndPreview(Model& model, const Options& options, InputFile& file, Conso
 
     const LoadResult loaded = readModel(model, file, LoadMode::Load, console);
     if (loaded.rejected) return false;
-    wiresNotLoaded = loaded.wiresNotLoaded;
+    wiresNotLoaded = loaded.wiresLeftOut();
     drawPreview(model, display, console);
     if (window) {
         window->wait(1.0);

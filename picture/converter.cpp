@@ -202,7 +202,7 @@ public:
         console_.newline();
         prepareTables(settings);
         if (profile_.announceRunning) console_.printLine("Running");
-        const WireCount wires = countWires(model_, loaded.wiresNotLoaded);
+        const WireCount wires = countWires(model_, loaded.wiresLeftOut());
         std::unique_ptr<OutputFile> out = createOutput(settings.outname, console_);
         // Output to the console must not have progress dots mixed into it.
         profile_.writer(model_, settings, layout, *out, out->isConsole() ? nullptr : &console_);

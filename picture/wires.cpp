@@ -67,9 +67,12 @@ WireCount countWires(const Model& model, int notLoaded) {
     return wires;
 }
 
+std::string wiresNotDrawn(const WireCount& wires) {
+    return compactForm(double(wires.missing)) + " of " + compactForm(double(wires.total)) + " wires not drawn";
+}
+
 std::string missingWiresLine(const WireCount& wires, const std::string& program, const std::string& kind) {
-    return compactForm(double(wires.missing)) + " of " + compactForm(double(wires.total)) + " wires not drawn: " +
-           program + " wrote an incomplete " + kind + " file.";
+    return wiresNotDrawn(wires) + ": " + program + " wrote an incomplete " + kind + " file.";
 }
 
 void minusPoint(const WireEnds& ends, float& px, float& py) {

@@ -49,7 +49,7 @@ bool wireEnds(const Model& model, const ContactIndex& contacts, int k, WireEnds&
 // The wires of a conversion, and how many of them its picture lacks: those a
 // writer cannot draw because a pin has no contact row (the contacts
 // overflowed), and the `notLoaded` wire lines the model reader left out
-// (unreadable, or naming a pin the element lacks).
+// (unreadable, naming an element the model lacks or a pin the element lacks).
 struct WireCount {
     int total = 0;
     int missing = 0;
@@ -59,6 +59,8 @@ WireCount countWires(const Model& model, int notLoaded);
 // The last line of a conversion whose picture lacks wires: "3 of 101 wires
 // not drawn: ZEBLAT wrote an incomplete TEX file."
 std::string missingWiresLine(const WireCount& wires, const std::string& program, const std::string& kind);
+// Its first part: "3 of 101 wires not drawn".
+std::string wiresNotDrawn(const WireCount& wires);
 
 // The point of a negative wire's minus sign, beside its end.
 void minusPoint(const WireEnds& ends, float& px, float& py);

@@ -211,6 +211,7 @@ TEST(ConverterSafety, APictureWithMissingWiresEndsWithStatusOne) {
     } models[] = {
         {"contacts overflow", chainModel(100), "4 of 101 wires not drawn: "},
         {"a pin the output lacks", chainModel(3, "4,1,5,3"), "1 of 4 wires not drawn: "},
+        {"an element the model lacks", chainModel(3, "4,1,9,1"), "1 of 4 wires not drawn: "},
     };
     for (const Converter& c : kConverters) {
         for (const auto& m : models) {

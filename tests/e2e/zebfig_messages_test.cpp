@@ -31,7 +31,10 @@ TEST_F(ZebfigMessages, AWireToAMissingElementIsNamedWithItsLine) {
     writeFile(dir / "m.zem", Header + "El 1 -40 0 0 0 1 1  In \nEl 2 0 0 8 5 1 4  G(s)   - ZEB  1\n" + WiresLine +
                                  "1,1,2,2\n2,1,99,1\n");
     const testkit::ShellRun run = runZebfig(dir, "m.zem -o m.svg");
-    EXPECT_EQ(run.status, 0) << run.output;
+    // Drawn without it, as the converters draw it, but no success.
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(run.output.ends_with("\nzebfig: 1 of 2 wires not drawn: the figures written lack them\n"))
+        << run.output;
     EXPECT_NE(run.output.find("zebfig: m.zem: 1 wire names an element the model does not have (first on line 8): "
                               "not drawn"),
               std::string::npos)
@@ -49,8 +52,12 @@ TEST_F(ZebfigMessages, TooSmallAContactTableNamesTheOptionThatHoldsTheModel) {
         if (i > 1) wires += std::to_string(i - 1) + ",1," + std::to_string(i) + ",3\n";
     }
     writeFile(dir / "sums.zem", model + WiresLine + wires);
-    const testkit::ShellRun run = runZebfig(dir, "-#100 sums.zem -o s.svg");
-    EXPECT_EQ(run.status, 0) << run.output;  // drawn as the converters draw it
+    const testkit::ShellRun run = runZebfig(dir, "-#100 sums.zem -o s.svg -o s.tex -o s.ps -o s.hpg");
+    // Drawn as the converters draw it, and, as theirs, no success.
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(run.output.ends_with("\nzebfig: 16 of 39 wires not drawn: the figures written lack them\n"))
+        << run.output;
+    for (const char* figure : {"s.svg", "s.tex", "s.ps", "s.hpg"}) EXPECT_TRUE(fs::exists(dir / figure)) << figure;
     EXPECT_NE(run.output.find("CONTACT memory exceeded"), std::string::npos) << run.output;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.output, m, std::regex("the model's 160 pins need -#([0-9]+)"))) << run.output;
