@@ -663,13 +663,12 @@ void saveModel(Model& model, const std::string& name, Console& console, Existing
 
 std::string completeModelName(const std::string& answer) {
     if (answer.empty()) return "zebedit.zem";
-    if (!hasDotInName(answer)) return answer + ".zem";
-    return answer;
+    return hasDotInName(answer) ? answer : answer + ".zem";
 }
 
 std::string completeSaveName(const std::string& answer) {
     if (answer.empty()) return "con.zem";
-    if (!hasDotInName(answer)) return answer + ".zem";
+    if (!hasDotInName(answer)) return completeModelName(answer);
     // The extension is cut to three characters after the name's first ".".
     const size_t nameStart = answer.size() - lastComponent(answer).size();
     const size_t dot = answer.find('.', nameStart);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "fig/tools.h"
+#include "platform/files.h"
 
 namespace zeb {
 namespace {

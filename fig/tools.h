@@ -35,9 +35,6 @@ public:
     using ToolFailed::ToolFailed;
 };
 
-// The full path of a program found in PATH; empty when there is none.
-std::string findProgram(const std::string& name);
-
 // A folder only this user can enter, under TMPDIR (or /tmp), removed with
 // everything in it when the object goes. A SIGINT, SIGTERM or SIGHUP that
 // comes while such a folder exists (see stopChildrenOnSignals) ends the

@@ -393,7 +393,7 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
     const Options options = parseOptions(request->optionString);
     Model model(options.modsize);
     applyModelOptions(model, options);
-    const std::string loadname = hasDotInName(request->model) ? request->model : request->model + ".zem";
+    const std::string loadname = completeModelName(request->model);
     model.loadname = loadname;
     CollectingConsole said;
     LoadResult loaded;

@@ -33,12 +33,6 @@
 
 namespace zeb {
 
-std::string completeLoadName(const std::string& answer) {
-    if (answer.empty()) return "zebedit.zem";
-    if (!hasDotInName(answer)) return answer + ".zem";
-    return answer;
-}
-
 std::string baseName(const std::string& loadname) { return outputBaseName(loadname); }
 
 std::string completeHpglName(const std::string& answer, const std::string& basename) {
@@ -114,7 +108,7 @@ int convert(const std::vector<std::string>& args, Console& console, std::string&
     NamedFiles named = namedFiles(args);
     showBanner(console);
     const std::string loadname =
-        completeLoadName(askUnlessGiven(console, "Loadfilename   ====> ", named.model));
+        completeModelName(askUnlessGiven(console, "Loadfilename   ====> ", named.model));
     fileInUse = loadname;
     std::unique_ptr<InputFile> modelFile = openInput(loadname);
     model.loadname = loadname;

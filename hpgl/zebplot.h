@@ -17,8 +17,6 @@ class Console;
 
 // The file names the dialog settles on. The rules about "." look at the last
 // path component only (after the last "/"; a "\" is part of the name).
-// Model name: empty -> "zebedit.zem"; no "." in the last path component -> ".zem" added.
-std::string completeLoadName(const std::string& answer);
 // `loadname` up to and including the first "." of its last path component.
 std::string baseName(const std::string& loadname);
 // HPGL name: empty -> basename + "hpg"; no "." in the last path component -> ".hpg" added.

@@ -135,9 +135,8 @@ public:
                 farewell();
                 return ExitNothing;
             }
-            answer = "zebedit.zem";
         }
-        settings.loadname = completeLoadname(answer);
+        settings.loadname = completeModelName(answer);
         std::unique_ptr<InputFile> file = openInput(settings.loadname);
 
         console_.newline();
@@ -299,10 +298,6 @@ void reportTrapped(const ZebError& e, Console& console) {
 }
 
 }  // namespace
-
-std::string completeLoadname(const std::string& answer) {
-    return hasDotInName(answer) ? answer : answer + ".zem";
-}
 
 std::string basenameOf(const std::string& loadname) { return outputBaseName(loadname); }
 

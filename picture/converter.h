@@ -44,8 +44,6 @@ struct ConverterProfile {
 };
 
 // File names.
-// Model name: no "." in its file name (after the last "/") -> ".zem" appended.
-std::string completeLoadname(const std::string& answer);
 // loadname up to and including the first "." of its file name; without one, the whole name.
 std::string basenameOf(const std::string& loadname);
 // Output name: empty -> basename + extension; no "." in its file name -> "." + extension appended.

@@ -118,7 +118,7 @@ PieceExtent pieceExtent(const TextPiece& piece) {
         const std::vector<int> lines = markupLineLengths(piece.text);
         return {double(*std::max_element(lines.begin(), lines.end())), double(lines.size())};
     }
-    case TextPiece::Kind::Polynomial: {
+    case TextPiece::Kind::TypesetPolynomial: {
         const std::string& t = piece.text;
         return {double(plainLength(t) - std::count(t.begin(), t.end(), '^')), 1};
     }
@@ -163,8 +163,8 @@ std::optional<std::string> formulaOf(const std::string& typed) {
 
 TextPiece pieceOf(const std::string& typed) {
     TextPiece piece;
-    if (const std::optional<Polynomial> p = polynomialOf(typed)) {
-        piece.kind = TextPiece::Kind::Polynomial;
+    if (const std::optional<TypesetPolynomial> p = polynomialOf(typed)) {
+        piece.kind = TextPiece::Kind::TypesetPolynomial;
         piece.polynomial = *p;
         piece.text = plainPolynomial(*p);
     } else if (const std::optional<std::string> formula = formulaOf(typed)) {
@@ -188,13 +188,13 @@ bool isEmptyText(const std::string& text) {
 
 bool isUnitDenominator(const std::string& den) {
     if (isEmptyText(den) || den == "1") return true;
-    const std::optional<Polynomial> p = polynomialOf(den);
+    const std::optional<TypesetPolynomial> p = polynomialOf(den);
     return p && isOne(*p);
 }
 
 bool isZeroDenominator(const std::string& den) {
     if (isEmptyText(den)) return false;
-    const std::optional<Polynomial> p = polynomialOf(den);
+    const std::optional<TypesetPolynomial> p = polynomialOf(den);
     return p && p->terms.empty();
 }
 

@@ -103,12 +103,12 @@ struct TextPiece {
     enum class Kind {
         Plain,       // characters as typed: every writer escapes them
         Markup,      // a Set text: LaTeX markup as typed for typesetting
-        Polynomial,  // a numeric Num or Den
+        TypesetPolynomial,  // a numeric Num or Den
     };
     Kind kind = Kind::Plain;
-    std::string text;      // Plain, Markup: the text (after its codes); Polynomial: its plain form
+    std::string text;      // Plain, Markup: the text (after its codes); TypesetPolynomial: its plain form
     std::string fallback;  // Markup: the Txt (after its codes), for writers that cannot set LaTeX
-    Polynomial polynomial;  // Polynomial only
+    TypesetPolynomial polynomial;  // TypesetPolynomial only
 };
 
 enum class Justify { Left, Centre, Right };

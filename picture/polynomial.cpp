@@ -31,8 +31,8 @@ std::string coefficientText(double magnitude, int& exponent) {
     return text;
 }
 
-Polynomial polynomialFromCoefficients(const std::vector<double>& coefficients) {
-    Polynomial p;
+TypesetPolynomial polynomialFromCoefficients(const std::vector<double>& coefficients) {
+    TypesetPolynomial p;
     const int highest = static_cast<int>(coefficients.size()) - 1;
     for (int k = 0; k <= highest; ++k) {
         const double c = coefficients[static_cast<size_t>(k)];
@@ -47,13 +47,13 @@ Polynomial polynomialFromCoefficients(const std::vector<double>& coefficients) {
     return p;
 }
 
-std::optional<Polynomial> polynomialOf(std::string_view text) {
+std::optional<TypesetPolynomial> polynomialOf(std::string_view text) {
     const std::optional<std::vector<double>> list = parseNumberList(text);
     if (!list) return std::nullopt;
     return polynomialFromCoefficients(*list);
 }
 
-std::string polynomialText(const Polynomial& p, PowerStyle style) {
+std::string polynomialText(const TypesetPolynomial& p, PowerStyle style) {
     if (p.terms.empty()) return "0";
     std::string out;
     for (size_t i = 0; i < p.terms.size(); ++i) {
@@ -81,7 +81,7 @@ std::string polynomialText(const Polynomial& p, PowerStyle style) {
     return out;
 }
 
-bool isOne(const Polynomial& p) {
+bool isOne(const TypesetPolynomial& p) {
     return p.terms.size() == 1 && !p.terms[0].negative && p.terms[0].power == 0 &&
            p.terms[0].coefficient == "1" && p.terms[0].exponent == 0;
 }

@@ -26,15 +26,15 @@ struct PolynomialTerm {
 
 // The terms with non-zero coefficients, highest power first; no terms is the
 // zero polynomial.
-struct Polynomial {
+struct TypesetPolynomial {
     std::vector<PolynomialTerm> terms;
 };
 
 // The polynomial of a numeric Num or Den; nothing for any other text.
-std::optional<Polynomial> polynomialOf(std::string_view text);
+std::optional<TypesetPolynomial> polynomialOf(std::string_view text);
 
 // The polynomial of coefficients given highest power first.
-Polynomial polynomialFromCoefficients(const std::vector<double>& coefficients);
+TypesetPolynomial polynomialFromCoefficients(const std::vector<double>& coefficients);
 
 // How a power of s above 1 is written: "s^2" in plain text, "s^{2}" for LaTeX.
 enum class PowerStyle { Plain, Latex };
@@ -42,13 +42,13 @@ enum class PowerStyle { Plain, Latex };
 // The polynomial as text: "s^2 + 2s + 1", "-s + 0.5", "0"; a magnitude of
 // 10^16 or more, or below 10^-4, as a power of ten: "10^16 s + 1",
 // "2.5*10^-20" (LaTeX: "10^{16}\,s + 1", "2.5\cdot 10^{-20}").
-std::string polynomialText(const Polynomial& p, PowerStyle style);
+std::string polynomialText(const TypesetPolynomial& p, PowerStyle style);
 
 // The plain form with "^" before a power above 1.
-inline std::string plainPolynomial(const Polynomial& p) { return polynomialText(p, PowerStyle::Plain); }
+inline std::string plainPolynomial(const TypesetPolynomial& p) { return polynomialText(p, PowerStyle::Plain); }
 
 // True when the polynomial is the constant 1.
-bool isOne(const Polynomial& p);
+bool isOne(const TypesetPolynomial& p);
 
 // A coefficient magnitude as the polynomial shows it: "2", "0.5", "1.25";
 // for a magnitude in exponent form, its digits ("1", "2.5") and the power

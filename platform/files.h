@@ -110,6 +110,9 @@ int runCommand(const std::string& commandLine);
 // from /dev/null; returns its exit status as runCommand does.
 int runCommandCaptured(const std::string& commandLine, std::string& output,
                        size_t limit = size_t{1} << 20);
+// The full path of a program found in PATH (an executable regular file);
+// empty when there is none.
+std::string findProgram(const std::string& name);
 // True when the program's standard input and output are a terminal.
 bool inTerminal();
 

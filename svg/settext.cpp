@@ -772,7 +772,7 @@ std::vector<TextRuns> shownLines(std::string_view set, std::string_view txt) {
     return {shownRuns(set, txt)};
 }
 
-TextRuns polynomialRuns(const Polynomial& p) {
+TextRuns polynomialRuns(const TypesetPolynomial& p) {
     if (p.terms.empty()) return plainRuns("0");
     TextRuns runs;
     for (size_t i = 0; i < p.terms.size(); ++i) {

@@ -55,7 +55,7 @@ inline constexpr double LineSpacingEm = 1.15;
 
 // A polynomial in s as a formula: "s² + 2s + 1" with s in italics, the
 // powers as superscripts and minus signs as minus signs.
-TextRuns polynomialRuns(const Polynomial& p);
+TextRuns polynomialRuns(const TypesetPolynomial& p);
 
 // The width of the runs in ems of the text's size, estimated from the
 // widths of a common serif face's characters (no font is at hand to measure

@@ -41,7 +41,7 @@ TextAnchor anchorOf(Justify j) {
 TextRuns runsOf(const TextPiece& piece) {
     switch (piece.kind) {
     case TextPiece::Kind::Markup: return shownRuns(piece.text, piece.fallback);
-    case TextPiece::Kind::Polynomial: return polynomialRuns(piece.polynomial);
+    case TextPiece::Kind::TypesetPolynomial: return polynomialRuns(piece.polynomial);
     case TextPiece::Kind::Plain: break;
     }
     return plainRuns(piece.text);

@@ -95,7 +95,7 @@ std::string markupForLatex(const std::string& markup) {
 
 // A piece inside math mode.
 std::string mathPiece(const TextPiece& piece) {
-    if (piece.kind == TextPiece::Kind::Polynomial) return polynomialText(piece.polynomial, PowerStyle::Latex);
+    if (piece.kind == TextPiece::Kind::TypesetPolynomial) return polynomialText(piece.polynomial, PowerStyle::Latex);
     if (piece.kind == TextPiece::Kind::Markup) return "\\mbox{" + markupForLatex(piece.text) + "}";
     return "\\mbox{" + escapeLatex(piece.text) + "}";
 }
@@ -103,7 +103,7 @@ std::string mathPiece(const TextPiece& piece) {
 // A piece in text mode.
 std::string textPiece(const TextPiece& piece) {
     switch (piece.kind) {
-    case TextPiece::Kind::Polynomial: return "$" + polynomialText(piece.polynomial, PowerStyle::Latex) + "$";
+    case TextPiece::Kind::TypesetPolynomial: return "$" + polynomialText(piece.polynomial, PowerStyle::Latex) + "$";
     case TextPiece::Kind::Markup: return markupForLatex(piece.text);  // checked by the figure (safeMarkup)
     case TextPiece::Kind::Plain: break;
     }

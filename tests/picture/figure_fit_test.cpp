@@ -247,7 +247,7 @@ TEST(FigureLooks, FractionNumbersAndSymbols) {
         {{-3e20, 0, 0}, "-3*10^20 s^2", "-3\\cdot 10^{20}\\,s^{2}"},
     };
     for (const auto& [coefficients, plain, latex] : polynomials) {
-        const Polynomial p = polynomialFromCoefficients(coefficients);
+        const TypesetPolynomial p = polynomialFromCoefficients(coefficients);
         EXPECT_EQ(polynomialText(p, PowerStyle::Plain), plain);
         EXPECT_EQ(polynomialText(p, PowerStyle::Latex), latex);
     }

@@ -28,7 +28,7 @@ class PolynomialTest : public ::testing::TestWithParam<PolynomialCase> {};
 
 TEST_P(PolynomialTest, NumericTextsAreTypesetInS) {
     const PolynomialCase& c = GetParam();
-    const std::optional<Polynomial> p = polynomialOf(c.typed);
+    const std::optional<TypesetPolynomial> p = polynomialOf(c.typed);
     ASSERT_EQ(p.has_value(), c.shown.has_value()) << c.typed;
     if (p) {
         EXPECT_EQ(plainPolynomial(*p), *c.shown) << c.typed;
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PolynomialCase{"s+1", std::nullopt}, PolynomialCase{"", std::nullopt},
                       PolynomialCase{"[1 K]", std::nullopt}));
 
-TEST(Polynomial, TermsCarryTheirSignsCoefficientsAndPowers) {
-    const Polynomial p = polynomialFromCoefficients({-1, 0, 2.5, -1});
+TEST(TypesetPolynomial, TermsCarryTheirSignsCoefficientsAndPowers) {
+    const TypesetPolynomial p = polynomialFromCoefficients({-1, 0, 2.5, -1});
     ASSERT_EQ(p.terms.size(), 3u);
     EXPECT_TRUE(p.terms[0].negative);
     EXPECT_EQ(p.terms[0].coefficient, "");  // a unit coefficient of s^3
@@ -290,7 +290,7 @@ TEST_F(FigureModel, BlockTextsFollowTheMode) {
     f = buildFigure(model, {BlockTexts::Fraction, false});
     const FigureText& g = f.texts[0];
     EXPECT_EQ(g.role, TextRole::BlockFraction);
-    EXPECT_EQ(g.content.kind, TextPiece::Kind::Polynomial);
+    EXPECT_EQ(g.content.kind, TextPiece::Kind::TypesetPolynomial);
     EXPECT_EQ(g.content.text, "s + 0.5");
     ASSERT_TRUE(g.denominator.has_value());
     EXPECT_EQ(g.denominator->text, "s^2 + 2s + 1");

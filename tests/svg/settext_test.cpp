@@ -220,7 +220,7 @@ TEST(SetText, PolynomialsAsFormulas) {
         {"[2 0 0 0]", "2<tspan font-style=\"italic\">s</tspan><tspan dy=\"-4.2\" font-size=\"7\">3</tspan>"},
     };
     for (const auto& [typed, expected] : cases) {
-        const std::optional<Polynomial> p = polynomialOf(typed);
+        const std::optional<TypesetPolynomial> p = polynomialOf(typed);
         ASSERT_TRUE(p) << typed;
         EXPECT_EQ(textMarkup(polynomialRuns(*p), 10), expected) << typed;
     }

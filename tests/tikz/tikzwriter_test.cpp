@@ -49,11 +49,11 @@ TEST(TikzTexts, ContentByKind) {
     EXPECT_EQ(latexText(t), "caf\\'{e}");
 
     FigureText f;
-    f.content.kind = TextPiece::Kind::Polynomial;
+    f.content.kind = TextPiece::Kind::TypesetPolynomial;
     f.content.polynomial = polynomialFromCoefficients({1, 0.5});
     EXPECT_EQ(latexText(f), "$s + 0.5$");  // a gain
     TextPiece den;
-    den.kind = TextPiece::Kind::Polynomial;
+    den.kind = TextPiece::Kind::TypesetPolynomial;
     den.polynomial = polynomialFromCoefficients({-1, 2, 0, -10});
     f.denominator = den;
     EXPECT_EQ(latexText(f), "$\\displaystyle\\frac{s + 0.5}{-s^{3} + 2s^{2} - 10}$");
