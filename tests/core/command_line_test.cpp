@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/exit_status.h"
+#include "tests/common/case_names.h"
 
 namespace zeb {
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{{"--help"}, ExitWritten, "usage: zebsample [OPTIONS] MODEL\n", ""},
         FlagCase{{"loop", "--version"}, ExitWritten, std::string("zebsample ") + toolVersion() + "\n", ""},
         FlagCase{{"--bogus", "--help"}, ExitUsage, "", "zebsample: unknown option --bogus"},
-        FlagCase{{"--", "--bogus"}, std::nullopt, "", ""}));
+        FlagCase{{"--", "--bogus"}, std::nullopt, "", ""}), zeb::testkit::CaseName());
 
 TEST(FileNamesTest, WordsWithoutALeadingDashAndEverythingAfterTwoDashes) {
     struct Case {

@@ -1,4 +1,5 @@
 #include "core/number_list.h"
+#include "tests/common/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"1-2", std::nullopt}, ListCase{"2*3", std::nullopt}, ListCase{"1e", std::nullopt},
         ListCase{"inf", std::nullopt}, ListCase{"nan", std::nullopt}, ListCase{"0x10", std::nullopt},
         ListCase{"[1,,2]", std::nullopt}, ListCase{"[,1]", std::nullopt}, ListCase{".", std::nullopt},
-        ListCase{"[[1 2]]", std::nullopt}, ListCase{"-", std::nullopt}));
+        ListCase{"[[1 2]]", std::nullopt}, ListCase{"-", std::nullopt}), zeb::testkit::CaseName());
 
 }  // namespace
 }  // namespace zeb

@@ -7,9 +7,13 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 // Every pass of the mode reads one key, so scripts give the mode a key it
 // ignores ("x") where a pass should only look at the cursor.

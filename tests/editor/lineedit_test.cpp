@@ -7,9 +7,13 @@
 #include <filesystem>
 
 #include "tests/editor/harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 struct EditCase {
     const char* name;
@@ -105,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only the last path component decides.
                       NameCase{"../models/loop.zem", "../models/loop.zem"},
                       NameCase{"../mo.dels/loop", "../mo.dels/loop.zem"},
-                      NameCase{"v1.2/loop.zemfile", "v1.2/loop.zem"}));
+                      NameCase{"v1.2/loop.zemfile", "v1.2/loop.zem"}), zeb::testkit::CaseName());
 
 class SaveDialog : public ::testing::Test {
 protected:

@@ -6,9 +6,13 @@
 
 #include "core/numfmt.h"
 #include "tests/editor/harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 TEST(Loop, StartShowsThePromptAndTheCoordinates) {
     Harness h;
@@ -131,7 +135,7 @@ TEST_P(SpaceBar, SnapsToTheNearestHalfGridPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Grid8, SpaceBar,
                          ::testing::Values(SnapCase{5, -5, 4, -4}, SnapCase{6, 2, 4, 0},
-                                           SnapCase{6.5f, 2.1f, 8, 4}, SnapCase{-6, -2, -8, -4}));
+                                           SnapCase{6.5f, 2.1f, 8, 4}, SnapCase{-6, -2, -8, -4}), zeb::testkit::CaseName());
 
 TEST(Loop, WirePromptWhileAWireIsInProgress) {
     Harness h;
@@ -166,7 +170,7 @@ TEST_P(DefaultSize, IsClampedToOneToFifty) {
 
 INSTANTIATE_TEST_SUITE_P(Values, DefaultSize,
                          ::testing::Values(SizeCase{"12", 12}, SizeCase{"0", 1}, SizeCase{"-3", 1},
-                                           SizeCase{"100", 50}, SizeCase{"2.6", 3}));
+                                           SizeCase{"100", 50}, SizeCase{"2.6", 3}), zeb::testkit::CaseName());
 
 // RETURN alone (someone only looking at the size) and text that is no number
 // leave both sizes as they were.
@@ -181,7 +185,7 @@ TEST_P(DefaultSizeKept, ForAnAnswerThatIsNoNumber) {
     EXPECT_EQ(h.model.defaultHalfHeight, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DefaultSizeKept, ::testing::Values("wide", "", "   "));
+INSTANTIATE_TEST_SUITE_P(Answers, DefaultSizeKept, ::testing::Values("wide", "", "   "), zeb::testkit::CaseName());
 
 TEST(Loop, ToggleCommandsPrintTheirState) {
     Harness h;

@@ -7,9 +7,13 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 // Small diagrams are written straight into the tables; contacts are derived
 // as a load would, so the editor starts with the picture already resolved.

@@ -5,9 +5,13 @@
 
 #include "core/contacts.h"
 #include "tests/editor/harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 // The tables as plain values, to check that a refusal changed nothing.
 struct Tables {
@@ -68,7 +72,7 @@ TEST_P(Proximity, ConnectorCloserThanTwoIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, Proximity,
                          ::testing::Values(ProximityCase{1.5f, false}, ProximityCase{2.0f, true},
-                                           ProximityCase{-1.0f, false}));
+                                           ProximityCase{-1.0f, false}), zeb::testkit::CaseName());
 
 struct BlockCase {
     const char* name;
@@ -263,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LabelCase{"-cg", {"Enter"}, "\\Lx_1"},          // Set starts as Txt
                       LabelCase{"-cg", {"Backspace", "2", "Enter"}, "\\Lx_2"},
                       LabelCase{"-cg", {"Esc"}, ""},                  // Esc: empty Set
-                      LabelCase{"-TT", {}, "\\Lx_1"}));               // no Set question
+                      LabelCase{"-TT", {}, "\\Lx_1"}), zeb::testkit::CaseName());               // no Set question
 
 // Lit pixels in the square of half-size `r` model units around (x, y).
 int litAround(const Harness& h, float x, float y, float r) {

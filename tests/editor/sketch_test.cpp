@@ -8,9 +8,12 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+using zeb::testkit::PrintTo;
 
 bool onAnyRow(const Harness& h, const std::string& text) {
     for (int r = 1; r <= h.platform.display.rows(); ++r)

@@ -9,9 +9,13 @@
 
 #include "platform/headless/script.h"
 #include "tests/editor/session.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 TEST(Undo, DeletingTheLoopsBlockIsUndoneAndRedoneToTheSavedBytes) {
     Session s("undo-loop");

@@ -7,9 +7,13 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 struct ViewRect {
     int left, right, bottom, top;

@@ -7,9 +7,13 @@
 
 #include "core/contacts.h"
 #include "tests/editor/harness.h"
+#include "tests/common/case_names.h"
 
 namespace zeb::test {
 namespace {
+
+
+using zeb::testkit::PrintTo;
 
 // input 1 (-40, 0), summer 2 at (0, 0) facing East (pins (4,0) (0,4) (-4,0)
 // (0,-4)), output 3 (40, 0), block 4 at (0, -40) facing East (output (8,-40),

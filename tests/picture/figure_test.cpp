@@ -9,6 +9,7 @@
 #include "picture/polynomial.h"
 #include "tests/common/markup_samples.h"
 #include "writer_fixture.h"
+#include "tests/common/case_names.h"
 
 namespace zeb {
 namespace {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PolynomialCase{"[1.5 -0.1]", "1.5s - 0.1"},
                       PolynomialCase{"[1e3 1]", "1000s + 1"}, PolynomialCase{"K", std::nullopt},
                       PolynomialCase{"s+1", std::nullopt}, PolynomialCase{"", std::nullopt},
-                      PolynomialCase{"[1 K]", std::nullopt}));
+                      PolynomialCase{"[1 K]", std::nullopt}), zeb::testkit::CaseName());
 
 TEST(TypesetPolynomial, TermsCarryTheirSignsCoefficientsAndPowers) {
     const TypesetPolynomial p = polynomialFromCoefficients({-1, 0, 2.5, -1});
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"\\>$x^2", "\\tbroken set", true, K::Plain, "broken set", "", Justify::Centre, 't'},
         ChoiceCase{"50%", "fifty", true, K::Plain, "fifty", "", Justify::Centre, 0},
         ChoiceCase{"", "", false, K::Plain, "", "", Justify::Centre, 0},
-        ChoiceCase{"", "\\<", false, K::Plain, "", "", Justify::Left, 0}));
+        ChoiceCase{"", "\\<", false, K::Plain, "", "", Justify::Left, 0}), zeb::testkit::CaseName());
 
 TEST(SetTexts, ThoseThatWouldBreakTheDocumentAreRefused) {
     const std::pair<std::string, bool> cases[] = {
