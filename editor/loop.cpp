@@ -81,6 +81,37 @@ void runEditor(Editor& ed) {
 
 namespace {
 
+// The message line as shown: columns 1 to 68, trailing blanks left out.
+std::string messageLineText(const Editor& ed) {
+    std::string row = ed.display.textRow(1).substr(0, 68);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
+std::string promptText(const char* prompt) {
+    std::string text = std::string(prompt).substr(0, 68);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The prompt of the state the editor is in, on the message line; with
+// `keepMessage` a message there (anything but a prompt) stays.
+void showStatePrompt(Editor& ed, bool keepMessage) {
+    EditorState& st = ed.st;
+    const std::string row = messageLineText(ed);
+    const bool wire = st.wireInProgress;
+    const std::string wanted = promptText(wire ? WirePrompt : NormalPrompt);
+    const std::string other = promptText(wire ? NormalPrompt : WirePrompt);
+    if (row != wanted && (!keepMessage || row.empty() || row == other)) {
+        ed.clearMessageLine();
+        ed.printPrompt();
+        ed.printCoordinates();
+    } else if (row != wanted) {
+        return;  // the message stays; the next move brings the prompt back
+    }
+    st.promptShown = wire ? PromptShown::Wire : PromptShown::Normal;
+}
+
 // After the attribute entry the wire running from the new block is anchored
 // again at the block's output contact.
 void reanchorWire(Editor& ed) {
@@ -129,7 +160,11 @@ void loopPass(Editor& ed) {
         ed.printCoordinates();
         return;
     }
+    // A message stays until the next key; what the command shows stays in
+    // turn, and otherwise the prompt says which state the editor is in.
+    showStatePrompt(ed, false);
     dispatch(ed, key);
+    showStatePrompt(ed, true);
 }
 
 // --- small commands -----------------------------------------------------------

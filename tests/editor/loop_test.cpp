@@ -149,6 +149,34 @@ TEST(Loop, WirePromptWhileAWireIsInProgress) {
     EXPECT_EQ(h.platform.display.textRow(1).substr(0, 60), NormalPrompt);
 }
 
+// The prompt line follows the wire state at once, without waiting for the
+// cursor to move: after a double click starts a wire, after a wire ends.
+TEST(Loop, ThePromptFollowsTheWireStateAtOnce) {
+    const std::string wirePrompt = std::string(WirePrompt).substr(0, 68);
+    Harness h("-cg", true);
+    h.at(0, 0).type("I").doubleClick(MouseButton::Left);  // w: a wire from the input
+    h.run();
+    ASSERT_TRUE(h.state().wireInProgress);
+    EXPECT_EQ(h.messageLine(), wirePrompt);
+    for (int i = 0; i < 8; ++i) h.key("Right");
+    h.type("o");  // an output ends the wire
+    h.run();
+    ASSERT_FALSE(h.state().wireInProgress);
+    EXPECT_EQ(h.messageLine(), NormalPrompt);
+}
+
+// A command's message stays until the next key; a key that says nothing
+// then brings the prompt back.
+TEST(Loop, AMessageStaysUntilTheNextKey) {
+    Harness h;
+    h.at(0, 0).type("I").key("CtrlZ");
+    h.run();
+    EXPECT_EQ(h.messageLine(), "Undone: input");
+    h.type("g");
+    h.run();
+    EXPECT_EQ(h.messageLine(), NormalPrompt);
+}
+
 struct SizeCase {
     const char* typed;
     int want;

@@ -52,7 +52,8 @@ TEST_P(WireStart, OnlyFromASource) {
     } else {
         EXPECT_FALSE(h.state().wireInProgress);
         EXPECT_TRUE(h.shown(msg));
-        EXPECT_EQ(h.messageLine(), "");  // cleared again after its time
+        // Cleared again after its time, and the prompt is back.
+        EXPECT_EQ(h.messageLine(), NormalPrompt);
     }
 }
 
