@@ -28,6 +28,123 @@ bool takesTextArgument(std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+// How many arguments a command must be followed by (an optional [..] of
+// \sqrt and \\ aside): TeX stops with an error when one is missing.
+int requiredArguments(std::string_view name) {
+    static constexpr std::string_view one[] = {
+        "sqrt",  "pwr",    "hat",    "bar",    "dot",         "ddot",       "tilde",  "vec",
+        "check", "breve",  "overline", "mathrm", "mathup",    "mathsf",     "mathtt", "mathit",
+        "mathbf", "operatorname", "boldsymbol", "bm", "text", "mbox",       "hbox",   "textup",
+        "textrm", "textnormal", "textsf", "texttt", "textit", "emph",       "textsl", "textbf",
+        "'",     "`",      "^",      "\"",    "~",           "=",          ".",
+    };
+    if (name == "frac" || name == "dfrac" || name == "tfrac") return 2;
+    return std::find(std::begin(one), std::end(one), name) != std::end(one) ? 1 : 0;
+}
+
+bool takesDelimiter(std::string_view name) {
+    static constexpr std::string_view names[] = {
+        "left", "right", "big", "Big", "bigg", "Bigg", "bigl", "bigr", "Bigl", "Bigr",
+    };
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+size_t skipBlanks(const std::string& s, size_t at) {
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+    return at;
+}
+
+constexpr size_t NoArgument = std::string::npos;
+
+// Where the argument that starts at "at" (blanks skipped) ends: after its
+// closing brace, its control sequence or its one character; NoArgument when
+// what follows cannot be an argument (nothing, a closing brace, a math
+// shift, a script mark).
+size_t argumentEnd(const std::string& s, size_t at) {
+    at = skipBlanks(s, at);
+    if (at >= s.size()) return NoArgument;
+    switch (s[at]) {
+    case '}':
+    case '$':
+    case '^':
+    case '_':
+    case '&':
+    case '#':
+    case '%': return NoArgument;
+    case '{': {
+        int depth = 0;
+        for (size_t i = at; i < s.size(); ++i) {
+            if (s[i] == '\\') {
+                ++i;
+                continue;
+            }
+            if (s[i] == '{') ++depth;
+            if (s[i] == '}' && --depth == 0) return i + 1;
+        }
+        return NoArgument;
+    }
+    case '\\': {
+        if (at + 1 >= s.size()) return NoArgument;
+        size_t end = at + 2;
+        if (isAsciiLetter(s[at + 1])) {
+            while (end < s.size() && isAsciiLetter(s[end])) ++end;
+        }
+        return end;
+    }
+    default: return at + 1;
+    }
+}
+
+// True when a delimiter (for \left, \right, \big...) starts at "at".
+bool delimiterAt(const std::string& s, size_t at) {
+    at = skipBlanks(s, at);
+    if (at >= s.size()) return false;
+    if (std::string_view("()[]./|<>").find(s[at]) != std::string_view::npos) return true;
+    static constexpr std::string_view names[] = {"{", "}", "|", "langle", "rangle", "vert", "Vert", "lbrace", "rbrace"};
+    const size_t end = argumentEnd(s, at);
+    if (s[at] != '\\' || end == NoArgument) return false;
+    const std::string_view name(s.data() + at + 1, end - at - 1);
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// True when the arguments a command needs follow it at "at": its required
+// arguments, a delimiter, and a closed optional [..] where one opens.
+bool argumentsFollow(const std::string& s, std::string_view name, size_t at) {
+    if (takesDelimiter(name)) return delimiterAt(s, at);
+    if (name == "hbox" && (skipBlanks(s, at) >= s.size() || s[skipBlanks(s, at)] != '{')) return false;
+    if (name == "sqrt" || name == "\\") {
+        const size_t open = skipBlanks(s, at);
+        if (open < s.size() && s[open] == '[') {
+            const size_t close = s.find(']', open);
+            if (close == std::string::npos || s.find_first_of("{}$", open) < close) return false;
+            at = close + 1;
+        }
+    }
+    for (int n = requiredArguments(name); n > 0; --n) {
+        at = argumentEnd(s, at);
+        if (at == NoArgument) return false;
+    }
+    return true;
+}
+
+// True when the script mark at "at" ('^' or '_') has an argument and its
+// nucleus gets no second script of the same kind ("a^b^c", "a^b'").
+bool scriptIsSound(const std::string& s, size_t at) {
+    bool sup = s[at] == '^', sub = s[at] == '_';
+    size_t end = argumentEnd(s, at + 1);
+    while (end != NoArgument) {
+        const size_t next = skipBlanks(s, end);
+        if (next >= s.size()) return true;
+        const char c = s[next];
+        if ((c == '^' || c == '\'') && sup) return false;
+        if (c == '_' && sub) return false;
+        if (c != '^' && c != '_') return true;
+        (c == '^' ? sup : sub) = true;
+        end = argumentEnd(s, next + 1);
+    }
+    return false;
+}
+
 struct Group {
     bool math = false;
     bool mathAtStart = false;
@@ -149,6 +266,7 @@ bool safeMarkup(const std::string& s) {
             if ((command->mode == M::Math && !group.math) || (command->mode == M::Text && group.math)) {
                 return false;
             }
+            if (!argumentsFollow(s, name, end)) return false;
             if (name == "left") ++group.openLefts;
             if (name == "right" && --group.openLefts < 0) return false;
             textGroupNext = group.math && takesTextArgument(name);
@@ -177,7 +295,7 @@ bool safeMarkup(const std::string& s) {
         case '&': return false;
         case '^':
         case '_':
-            if (!group.math) return false;
+            if (!group.math || !scriptIsSound(s, i)) return false;
             break;
         default: break;
         }

@@ -38,7 +38,8 @@ const MarkupCommand* allowedMarkupCommand(std::string_view name);
 // harming the text around it: only allowed commands, each where it may
 // stand; no "^^", no control character but the tab; braces balanced and "$" paired
 // within each group; \left and \right paired; no comment, parameter or
-// alignment character; "^" and "_" only in a formula.
+// alignment character; "^" and "_" only in a formula; every command and
+// script followed by the arguments TeX needs, and no double script.
 bool safeMarkup(const std::string& markup);
 
 }  // namespace zeb

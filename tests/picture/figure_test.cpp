@@ -135,6 +135,21 @@ TEST(SetTexts, ThoseThatWouldBreakTheDocumentAreRefused) {
         {"$a\\\\b$", false},          {"$\\text{\\alpha}$", false},
         {"$\\text{\\'e}$", true},     {"{$x}$", false},
         {"\\'{e} caf\xc3\xa9", true},   {"\\ ", true},
+        // allowed commands without the arguments TeX needs: the figure would be lost
+        {"$x^$", false},              {"$x_{}$", true},
+        {"$a^b^c$", false},           {"$a^b_c^d$", false},
+        {"$x^2'$", false},            {"$a_b^c$", true},
+        {"$x'^2$", true},             {"$x^{2}_{i}$", true},
+        {"$\\frac{a}$", false},      {"$\\frac12$", true},
+        {"$\\frac{a} {b}$", true},   {"$\\sqrt$", false},
+        {"$\\sqrt[$", false},        {"$\\sqrt[3]{x}$", true},
+        {"$\\left(x\\right$", false}, {"$\\left\\{x\\right.$", true},
+        {"$\\left x\\right)$", false}, {"$\\big$", false},
+        {"\\'", false},              {"x\\'", false},
+        {"{\\tt \\\"}", false},     {"\\^{}x\\~{}", true},
+        {"\\mbox", false},           {"\\hbox x", false},
+        {"a\\\\[2mm]b", true},       {"a\\\\[b", false},
+        {"$\\hat$", false},          {"$\\hat\\alpha$", true},
     };
     for (const auto& [markup, safe] : cases) EXPECT_EQ(safeMarkup(markup), safe) << markup;
 }
