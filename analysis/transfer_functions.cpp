@@ -70,6 +70,10 @@ std::string emptiness(const Model& model, const DiagramAnalysis& a) {
 // Decimal exponents beyond this are refused: 10^4000 has 13,000 bits.
 constexpr long LargestExponent = 4000;
 
+// Denominators of a higher degree are refused: the certified roots of one
+// block of degree 500 take seconds, and their time grows as about the cube.
+constexpr slong LargestBlockDegree = 500;
+
 // The exact rational a decimal text spells: "-0.25" is -1/4, "1e-7" is 1/10^7.
 bool exactDecimal(std::string_view text, fmpq* out) {
     bool negative = false;
@@ -156,6 +160,9 @@ std::vector<Block> readBlocks(const Model& model, const std::vector<int>& elemen
         if (why.empty() && fmpq_poly_is_zero(den)) why = ": Den is zero";
         if (why.empty() && fmpq_poly_degree(num) > fmpq_poly_degree(den)) {
             why = ": Num has a higher degree than Den (improper)";
+        }
+        if (why.empty() && fmpq_poly_degree(den) > LargestBlockDegree) {
+            why = ": Den has a degree above " + number(static_cast<int>(LargestBlockDegree));
         }
         if (!why.empty()) {
             refusal = name + why;

@@ -49,6 +49,12 @@ void single(Diagram& d, const std::string& num, const std::string& den) {
 
 std::vector<std::string> textOf(Model& m) { return transferText(diagramTransfer(m)); }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += text;
+    return out;
+}
+
 using Lines = std::vector<std::string>;
 
 // u -> n blocks in series -> y, block k with Num 1 and Den `den(k)`.
@@ -90,6 +96,9 @@ struct Known {
 // Diagrams whose exact answer is known by hand, the faults of the
 // floating-point elimination among them.
 const Known knownDiagrams[] = {
+    {"leading zeros do not count towards the degree of a long list",
+     [](Diagram& d) { single(d, "1", "[" + repeated("0 ", 3000) + "1 2]"); },
+     {"y1/u1 = 1 / (s + 2)", "  poles: -2", "  zeros: none", "  gain at s=0: 0.5", "stable"}},
     {"an integrator: a pole at 0, infinite gain",
      [](Diagram& d) { single(d, "1", "[1 0]"); },
      {"y1/u1 = 1 / s", "  poles: 0", "  zeros: none", "  gain at s=0: infinite", "unstable"}},
@@ -292,6 +301,12 @@ const Refusal refusals[] = {
     {"Den zero", [](Diagram& d) { single(d, "1", "[0 0]"); }, "Block ZEB 1 (El 2): Den is zero"},
     {"improper", [](Diagram& d) { single(d, "[1 0 0]", "[1 1]"); },
      "Block ZEB 1 (El 2): Num has a higher degree than Den (improper)"},
+    {"a Den of degree 501",
+     [](Diagram& d) { single(d, "1", "[1" + repeated(" 0", 500) + " 1]"); },
+     "Block ZEB 1 (El 2): Den has a degree above 500"},
+    {"a long Num and a Den of degree 3000",
+     [](Diagram& d) { single(d, "[1" + repeated(" 1", 3000) + "]", "[1" + repeated(" 1", 3000) + "]"); },
+     "Block ZEB 1 (El 2): Den has a degree above 500"},
     {"the second block named",
      [](Diagram& d) {
          const int u = d.input(-80, 0);
