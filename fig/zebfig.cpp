@@ -79,16 +79,6 @@ std::string ownOptionsHelp() {
     return text;
 }
 
-bool readPositive(const std::string& text, double& value) {
-    try {
-        size_t used = 0;
-        value = std::stod(text, &used);
-        return used == text.size() && std::isfinite(value) && value > 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // The value of "--flag VALUE" or "--flag=VALUE"; false when it is missing.
 bool flagValue(const std::vector<std::string>& args, size_t& i, const std::string& flag,
                std::string& value) {
@@ -232,6 +222,16 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
                  Console& console);
 
 }  // namespace
+
+bool readPositive(const std::string& text, double& value) {
+    try {
+        size_t used = 0;
+        value = std::stod(text, &used);
+        return used == text.size() && std::isfinite(value) && value > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 bool readFigureWidth(const std::string& text, double& mm) {
     if (text == "column") {

@@ -13,16 +13,6 @@
 namespace zeb {
 namespace {
 
-bool readPositive(const std::string& text, double& value) {
-    try {
-        size_t used = 0;
-        value = std::stod(text, &used);
-        return used == text.size() && std::isfinite(value) && value > 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 const std::vector<std::string>& figureFlags() {
     static const std::vector<std::string> flags = {"--step", "--impulse", "--bode", "--nyquist"};
     return flags;
