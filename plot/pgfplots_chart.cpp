@@ -158,7 +158,15 @@ std::string chartPgfplots(const Chart& chart, double widthMm) {
         for (size_t k = 0; k < chart.notes.size(); ++k) out += (k ? "\\\\ " : "") + latexText(chart.notes[k]);
         out += "};\n";
     }
-    out += "\\end{tikzpicture}\n";
+    // The tick texts take what they take: the box is widened evenly on
+    // both sides to the width asked, so that the picture is that wide.
+    out += "\\pgfpointanchor{current bounding box}{south west}\\pgfgetlastxy{\\zebLeft}{\\zebBottom}%\n"
+           "\\pgfpointanchor{current bounding box}{north east}\\pgfgetlastxy{\\zebRight}{\\zebTop}%\n"
+           "\\pgfmathsetlengthmacro{\\zebPad}{max(0pt, (" + figureNumber(widthMm) +
+           "mm - (\\zebRight - \\zebLeft)) / 2)}%\n"
+           "\\pgfresetboundingbox\n"
+           "\\useasboundingbox (\\zebLeft - \\zebPad, \\zebBottom) rectangle (\\zebRight + \\zebPad, \\zebTop);\n";
+    out += "\\end{tikzpicture}%\n";
     return out;
 }
 

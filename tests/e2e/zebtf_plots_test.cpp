@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 #include <string>
 
 #include "tests/common/files.h"
@@ -55,6 +56,22 @@ TEST(ZebtfPlots, EachFigureIsWrittenInTheFormatOfItsExtension) {
     const double width = std::stod(info.output.substr(at + 10));
     EXPECT_GT(width, 333);
     EXPECT_LT(width, 347);
+}
+
+// Every kind of figure is as wide as --width asks, whatever its tick texts
+// take: a column figure fills the column (pdfinfo's page width in bp).
+TEST(ZebtfPlots, EveryPdfFigureIsAsWideAsAsked) {
+    const fs::path dir = withExamples("pdf_widths");
+    for (const auto& [width, bp] : {std::pair{"84", 238.11}, std::pair{"60mm", 170.08}}) {
+        const Result r = zebtf(dir, std::string("servo.zem --step s.pdf --impulse i.pdf --bode b.pdf --nyquist n.pdf --width ") + width);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* figure : {"s.pdf", "i.pdf", "b.pdf", "n.pdf"}) {
+            const zeb::testkit::ShellRun info = zeb::testkit::runShell(dir, std::string("pdfinfo ") + figure);
+            const size_t at = info.output.find("Page size:");
+            ASSERT_NE(at, std::string::npos) << info.output;
+            EXPECT_NEAR(std::stod(info.output.substr(at + 10)), bp, 0.005 * bp) << figure << " --width " << width;
+        }
+    }
 }
 
 TEST(ZebtfPlots, PairsTimeAndFrequencyChooseWhatIsDrawn) {
