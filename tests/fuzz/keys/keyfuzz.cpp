@@ -117,9 +117,7 @@ std::string runScript(const Config& cfg, const std::string& script, int n) {
             }
         }
     }
-    if (problem.empty()) fs::remove_all(dir);
-    else problem += "\n(the run's folder is kept: " + dir.string() + ")";
-    return problem;
+    return removeFolderUnlessFailed(dir, std::move(problem));
 }
 
 int usage() {
@@ -159,23 +157,11 @@ int main(int argc, char** argv) {
     auto report = [&](const std::string& name, const std::string& script, const std::string& problem) {
         ++failures;
         std::fprintf(stderr, "zebfuzz_keys: %s failed: %s\n", name.c_str(), problem.c_str());
-        if (!cfg.findings.empty()) {
-            fs::create_directories(cfg.findings);
-            std::ofstream(fs::path(cfg.findings) / (name + ".keys"), std::ios::binary) << script;
-        }
+        keepFinding(cfg.findings, name, script);
     };
 
     if (!cfg.replay.empty()) {
-        std::vector<fs::path> scripts;
-        for (const std::string& r : cfg.replay) {
-            if (fs::is_directory(r)) {
-                for (const auto& e : fs::directory_iterator(r))
-                    if (e.path().extension() == ".keys") scripts.push_back(e.path());
-            } else {
-                scripts.push_back(r);
-            }
-        }
-        std::sort(scripts.begin(), scripts.end());
+        const std::vector<fs::path> scripts = scriptsToReplay(cfg.replay);
         if (scripts.empty()) {
             std::fprintf(stderr, "zebfuzz_keys: no scripts to replay\n");
             return 1;

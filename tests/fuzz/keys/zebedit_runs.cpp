@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,32 @@ fs::path runFolder(const std::string& prefix, int n) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
+}
+
+std::string removeFolderUnlessFailed(const fs::path& dir, std::string problem) {
+    if (problem.empty()) fs::remove_all(dir);
+    else problem += "\n(the run's folder is kept: " + dir.string() + ")";
+    return problem;
+}
+
+std::vector<fs::path> scriptsToReplay(const std::vector<std::string>& named) {
+    std::vector<fs::path> scripts;
+    for (const std::string& r : named) {
+        if (fs::is_directory(r)) {
+            for (const auto& e : fs::directory_iterator(r))
+                if (e.path().extension() == ".keys") scripts.push_back(e.path());
+        } else {
+            scripts.push_back(r);
+        }
+    }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+void keepFinding(const std::string& findings, const std::string& name, const std::string& script) {
+    if (findings.empty()) return;
+    fs::create_directories(findings);
+    writeAll(fs::path(findings) / (name + ".keys"), script);
 }
 
 std::string runZebedit(const std::string& zebedit, const fs::path& dir, const std::string& args, int timeout) {

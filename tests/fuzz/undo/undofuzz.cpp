@@ -241,9 +241,7 @@ std::string runScript(const Config& cfg, const std::string& script, int n) {
     writeAll(dir / "run.keys", script);
     std::string problem = runZebedit(cfg.zebedit, dir, argumentsOfScript(script), cfg.timeout);
     if (problem.empty()) problem = checkSaves(dir);
-    if (problem.empty()) fs::remove_all(dir);
-    else problem += "\n(the run's folder is kept: " + dir.string() + ")";
-    return problem;
+    return removeFolderUnlessFailed(dir, std::move(problem));
 }
 
 int usage() {
@@ -293,23 +291,11 @@ int main(int argc, char** argv) {
         if (problem.empty()) return;
         ++failures;
         std::fprintf(stderr, "zebfuzz_undo: %s failed: %s\n", name.c_str(), problem.c_str());
-        if (!cfg.findings.empty()) {
-            fs::create_directories(cfg.findings);
-            writeAll(fs::path(cfg.findings) / (name + ".keys"), script);
-        }
+        keepFinding(cfg.findings, name, script);
     };
 
     if (!cfg.replay.empty()) {
-        std::vector<fs::path> scripts;
-        for (const std::string& r : cfg.replay) {
-            if (fs::is_directory(r)) {
-                for (const auto& e : fs::directory_iterator(r))
-                    if (e.path().extension() == ".keys") scripts.push_back(e.path());
-            } else {
-                scripts.push_back(r);
-            }
-        }
-        std::sort(scripts.begin(), scripts.end());
+        const std::vector<fs::path> scripts = scriptsToReplay(cfg.replay);
         for (const fs::path& p : scripts) run(p.stem().string(), readAll(p));
     } else {
         if (!cfg.seedGiven && cfg.runs <= 0)
