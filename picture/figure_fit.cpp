@@ -28,6 +28,27 @@ namespace zeb {
 namespace {
 
 constexpr double Same = 1e-9;
+// Room between a sign and the wires and texts around it.
+constexpr double TextClearanceMm = 0.5;
+
+// True when the segment from a to b meets the box (clipped as by Liang and Barsky).
+bool segmentMeetsBox(Point a, Point b, const Bounds& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x - box.left, box.right - a.x, a.y - box.bottom, box.top - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 class Stretch {
 public:
@@ -203,7 +224,58 @@ private:
             out.lines.push_back(bar);
         }
         for (const FigureText& t : in_.texts) out.texts.push_back(mappedText(t, out));
+        for (FigureText& t : out.texts) {
+            if (t.role == TextRole::Sign) placeSignClear(t, out);
+        }
         return out;
+    }
+
+    // A summer input's sign stands where the minus bar would when that spot
+    // is clear; else at the first clear spot beside the arrowhead, either
+    // side of its wire and further back along it: a wire that arrives
+    // aslant (or the summer's other wires) would run through the sign.
+    void placeSignClear(FigureText& sign, const Figure& out) const {
+        const FigureArrowhead& head = out.arrowheads[size_t(sign.beside)];
+        const Point d = head.direction, n = {d.y, -d.x};
+        std::vector<Point> spots = {sign.anchor};
+        for (const double back : {2.0, 3.0, 4.5}) {
+            for (const double aside : {2.6, 3.4}) {
+                for (const double side : {1.0, -1.0}) {
+                    spots.push_back({head.tip.x + (-d.x * back + side * n.x * aside) / s_,
+                                     head.tip.y + (-d.y * back + side * n.y * aside) / s_});
+                }
+            }
+        }
+        for (const Point spot : spots) {
+            sign.anchor = spot;
+            if (textIsClear(sign, out)) return;
+        }
+        sign.anchor = spots.front();
+    }
+
+    // True when the text's box, with a margin for line widths and
+    // arrowheads, meets no wire, circle or other text of the figure.
+    bool textIsClear(const FigureText& text, const Figure& out) const {
+        const double margin = TextClearanceMm / s_;
+        const Bounds bare = textBounds(text, s_);
+        const Bounds box = {bare.left - margin, bare.bottom - margin, bare.right + margin, bare.top + margin};
+        for (const FigureLine& l : out.lines) {
+            const std::vector<Point> points = drawnPoints(l, s_);
+            for (size_t i = 1; i < points.size(); ++i) {
+                if (segmentMeetsBox(points[i - 1], points[i], box)) return false;
+            }
+        }
+        for (const FigureCircle& c : out.circles) {
+            // The box of a text errs on the large side: beside a circle it need not keep the margin.
+            const double nx = std::clamp(c.centre.x, bare.left, bare.right), ny = std::clamp(c.centre.y, bare.bottom, bare.top);
+            if (std::hypot(nx - c.centre.x, ny - c.centre.y) < c.radius) return false;
+        }
+        for (const FigureText& other : out.texts) {
+            if (&other == &text) continue;
+            const Bounds o = textBounds(other, s_);
+            if (o.left < box.right && box.left < o.right && o.bottom < box.top && box.bottom < o.top) return false;
+        }
+        return true;
     }
 
     // The tip where its wire now ends, pointing along the wire's last segment.

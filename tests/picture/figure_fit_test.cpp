@@ -215,6 +215,48 @@ TEST(FigureLooks, SignsBesideSummerInputsOnRequest) {
     }
 }
 
+// True when some point of a drawn wire lies inside the box.
+bool wireRunsThrough(const Figure& f, const Bounds& box, double mmPerUnit) {
+    for (const FigureLine& l : f.lines) {
+        const std::vector<Point> points = drawnPoints(l, mmPerUnit);
+        for (size_t i = 1; i < points.size(); ++i) {
+            for (double t = 0; t <= 1; t += 0.01) {
+                const double x = points[i - 1].x + t * (points[i].x - points[i - 1].x);
+                const double y = points[i - 1].y + t * (points[i].y - points[i - 1].y);
+                if (x > box.left && x < box.right && y > box.bottom && y < box.top) return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(FigureLooks, SignsStandClearOfWiresThatArriveAslant) {
+    // Two inputs reach the summer's left side aslant, from above and below,
+    // as in the MIMO example: the minus bar's spot under the lower one lies
+    // on its own wire.
+    Model model{50};
+    addElement(model, 1, KindInput, -60, 20, 0, 1);
+    addElement(model, 2, KindSummer, 0, 0, 4, 4);
+    addElement(model, 3, KindOutput, 40, 0, 0, 1);
+    addElement(model, 4, KindInput, -60, -30, 0, 1);
+    addWire(model, 1, 1, 1, 2, 2);
+    addWire(model, 2, 2, 1, 3, 1);
+    addWire(model, 3, -4, 1, 2, 4);
+    derive(model);
+    FigureOptions options;
+    options.signs = true;
+    for (const double scale : {0.25, 0.4, 0.7}) {
+        const Figure fitted = fitFigure(buildFigure(model, options), scale);
+        int signs = 0;
+        for (const FigureText& t : fitted.texts) {
+            if (t.role != TextRole::Sign) continue;
+            ++signs;
+            EXPECT_FALSE(wireRunsThrough(fitted, textBounds(t, scale), scale)) << t.content.text << " at " << scale;
+        }
+        EXPECT_EQ(signs, 2);
+    }
+}
+
 TEST(FigureLooks, InputsStartAtTheirSquareOutputsHaveOneArrowhead) {
     Model model{50};
     addElement(model, 1, KindInput, -40, 0, 0, 1);
