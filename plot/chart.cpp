@@ -75,6 +75,18 @@ Axis valueAxis(const std::string& label, const std::vector<Curve>& curves, doubl
 // Marks carry three digits: enough to find the point, short enough not to cover the curves.
 std::string short3(double v) { return chartNumber(v, 3).plain(); }
 
+// The impulse response tends to a value when every pole lies in the open
+// left half plane but one simple pole at 0 (an integrator's impulse
+// response tends to its gain).
+bool impulseSettles(const ResponseSystem& g) {
+    int atZero = 0;
+    for (const Root& p : g.poles) {
+        if (p.value == 0.0) atZero += p.multiplicity;
+        else if (!(p.value.real() < 0)) return false;
+    }
+    return atZero <= 1;
+}
+
 Chart timeChart(const std::vector<ResponseSystem>& shown, double span, bool step) {
     Chart chart;
     Panel panel;
@@ -94,6 +106,7 @@ Chart timeChart(const std::vector<ResponseSystem>& shown, double span, bool step
         panel.curves.push_back(std::move(c));
         if (!step) {
             if (y.direct != 0) chart.notes.push_back(g.name + ": an impulse of " + chartNumber(y.direct).plain() + " at t = 0 not drawn");
+            if (!impulseSettles(g)) chart.notes.push_back(g.name + ": no final value");
             continue;
         }
         const StepMetrics s = stepMetrics(g);

@@ -181,3 +181,38 @@ TEST(StepMetrics, PolesTooCloseForPartialFractionsAreSampledThroughTheCascade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A response that tends to no value says "no final value" under its chart,
+// the impulse response as the step response: the impulse response of an
+// integrator settles (at the integrator's gain), those of an unstable
+// function, an undamped oscillator and a double integrator do not.
+TEST(ResponseCharts, EveryResponseWithoutFinalValueSaysSo) {
+    const Complex j(0, 1);
+    const struct {
+        ResponseSystem g;
+        bool stepSettles, impulseSettles;
+    } cases[] = {
+        {firstOrder(2, 1), true, true},
+        {{"g", 1, {}, {{0.0, 1}, {-1.0, 1}}}, false, true},
+        {{"g", 1, {}, {{0.0, 2}}}, false, false},
+        {{"g", 1, {}, {{1.0, 1}}}, false, false},
+        {{"g", 1, {}, {{j, 1}, {-j, 1}}}, false, false},
+        {{"g", 1, {{0.0, 1}}, {{j, 1}, {-j, 1}}}, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto says = [](const zeb::Chart& chart) {
+            for (const std::string& note : chart.notes) {
+                if (note == "g: no final value") return true;
+            }
+            return false;
+        };
+        const zeb::Chart step = zeb::stepChart({c.g}, 10), impulse = zeb::impulseChart({c.g}, 10);
+        EXPECT_EQ(says(step), !c.stepSettles) << c.g.poles.size() << " poles, first " << c.g.poles[0].value;
+        EXPECT_EQ(says(impulse), !c.impulseSettles) << c.g.poles.size() << " poles, first " << c.g.poles[0].value;
+        EXPECT_EQ(impulse.panels[0].curves.size(), 1u) << "the response is drawn";
+    }
+}
+
+}  // namespace
