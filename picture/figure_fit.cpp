@@ -295,6 +295,9 @@ private:
             const FigureRectangle& after = out.rectangles[size_t(t.block)];
             if (t.role == TextRole::Superscript) {
                 m.anchor = {after.x2 + t.anchor.x - before.x2, after.y2 + t.anchor.y - before.y2};
+                // The number stands over the outline's corner, its foot clear of the top side.
+                const double clearOfTop = after.y2 + TextClearanceMm / s_ - textBounds(m, s_).bottom;
+                if (clearOfTop > 0) m.anchor.y += clearOfTop;
             } else {
                 m.anchor.y = (after.y1 + after.y2) / 2 + t.anchor.y - (before.y1 + before.y2) / 2;
                 if (t.justify == Justify::Left) m.anchor.x = after.x1 + t.anchor.x - before.x1;

@@ -136,6 +136,30 @@ TEST_F(FitModel, WhatFitsStaysWhereTheModelPutsIt) {
     }
 }
 
+TEST_F(FitModel, BlockNumbersStandClearOverTheirOutlines) {
+    FigureOptions options;
+    options.numbers = true;
+    const Figure before = buildFigure(model, options);
+    for (const double scale : {0.2, 0.3, 0.45, 0.7}) {
+        const Figure f = fitFigure(before, scale);
+        int numbers = 0;
+        for (const FigureText& t : f.texts) {
+            if (t.role != TextRole::Superscript) continue;
+            ++numbers;
+            const FigureRectangle& r = f.rectangles[size_t(t.block)];
+            EXPECT_GT(textBounds(t, scale).bottom, r.y2) << t.content.text << " at " << scale;
+        }
+        EXPECT_EQ(numbers, 2);
+    }
+    // Where the number already stands clear, it stays where the model puts it.
+    const Figure f = fitFigure(before, DefaultMillimetresPerUnit);
+    for (size_t i = 0; i < f.texts.size(); ++i) {
+        if (f.texts[i].role == TextRole::Superscript) {
+            EXPECT_NEAR(f.texts[i].anchor.y, before.texts[i].anchor.y, 1e-9);
+        }
+    }
+}
+
 TEST_F(FitModel, MarksKeepTheirPrintedSize) {
     for (const double scale : {0.25, 0.7, 3.0}) {
         const Figure f = fitFigure(drawn(), scale);
