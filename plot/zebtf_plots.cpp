@@ -70,7 +70,8 @@ bool takePlotFlags(std::vector<std::string>& args, PlotRequest& request, std::st
                 error = "cannot tell the format of " + value + " (extensions: .svg .tikz .pdf .eps)";
                 return false;
             }
-            (flag == "--step" ? request.step : flag == "--impulse" ? request.impulse : flag == "--bode" ? request.bode : request.nyquist) = value;
+            (flag == "--step" ? request.step : flag == "--impulse" ? request.impulse : flag == "--bode" ? request.bode : request.nyquist)
+                .push_back(value);
         } else if (flag == "--pair") {
             request.pairs.push_back(value);
         } else if (flag == "--time") {
@@ -130,19 +131,22 @@ std::vector<std::string> writePlotFigures(const PlotRequest& request, const Diag
     const double width = request.widthMm.value_or(DefaultChartWidthMm);
     const double span = request.time.value_or(timeSpan(shown));
     const FrequencyRange range = request.freq.value_or(frequencyRange(shown));
-    const auto write = [&](const std::string& path, const Chart& chart, const std::string& title) {
-        if (path.empty()) return;
-        if (sameFile(path, modelFile)) {
-            failures.push_back(path + " is the model file: not written");
-            return;
+    const auto write = [&](const std::vector<std::string>& paths, const auto& chartOf, const std::string& title) {
+        if (paths.empty()) return;
+        const Chart chart = chartOf();
+        for (const std::string& path : paths) {
+            if (sameFile(path, modelFile)) {
+                failures.push_back(path + " is the model file: not written");
+                continue;
+            }
+            const std::string failed = writeChartFigure(chart, width, path, title);
+            if (!failed.empty()) failures.push_back(failed);
         }
-        const std::string failed = writeChartFigure(chart, width, path, title);
-        if (!failed.empty()) failures.push_back(failed);
     };
-    write(request.step, stepChart(shown, span), "step response");
-    write(request.impulse, impulseChart(shown, span), "impulse response");
-    write(request.bode, bodeChart(shown, range), "Bode plot");
-    write(request.nyquist, nyquistChart(shown, range), "Nyquist plot");
+    write(request.step, [&] { return stepChart(shown, span); }, "step response");
+    write(request.impulse, [&] { return impulseChart(shown, span); }, "impulse response");
+    write(request.bode, [&] { return bodeChart(shown, range); }, "Bode plot");
+    write(request.nyquist, [&] { return nyquistChart(shown, range); }, "Nyquist plot");
     return failures;
 }
 

@@ -19,7 +19,7 @@
 namespace zeb {
 
 struct PlotRequest {
-    std::string step, impulse, bode, nyquist;  // the figures' files; empty: none
+    std::vector<std::string> step, impulse, bode, nyquist;  // the figures' files, each flag's in the order given
     std::vector<std::string> pairs;
     std::optional<double> time;
     std::optional<FrequencyRange> freq;

@@ -74,6 +74,18 @@ TEST(ZebtfPlots, EveryPdfFigureIsAsWideAsAsked) {
     }
 }
 
+// A figure flag given twice writes both figures: one run gives the SVG for
+// the web page and the PDF for the paper.
+TEST(ZebtfPlots, AFigureFlagGivenTwiceWritesBothFigures) {
+    const fs::path dir = withExamples("twice");
+    const Result r = zebtf(dir, "servo.zem --step s.svg --bode b.svg --step s.tikz --bode b.tikz --nyquist n.svg --nyquist=n.tikz");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* figure : {"s.svg", "b.svg", "n.svg"}) EXPECT_EQ(readFile(dir / figure).rfind("<?xml", 0), 0u) << figure;
+    for (const char* figure : {"s.tikz", "b.tikz", "n.tikz"}) {
+        EXPECT_NE(readFile(dir / figure).find("\\begin{axis}"), std::string::npos) << figure;
+    }
+}
+
 TEST(ZebtfPlots, PairsTimeAndFrequencyChooseWhatIsDrawn) {
     const fs::path dir = withExamples("choice");
     // mimo.zem has four pairs; one chosen, its legend-less figure names no other.
