@@ -226,6 +226,7 @@ private:
         for (const FigureText& t : in_.texts) out.texts.push_back(mappedText(t, out));
         for (FigureText& t : out.texts) {
             if (t.role == TextRole::Sign) placeSignClear(t, out);
+            if (t.role == TextRole::ConnectorNumber) placeConnectorNumberClear(t, out);
         }
         return out;
     }
@@ -251,6 +252,31 @@ private:
             if (textIsClear(sign, out)) return;
         }
         sign.anchor = spots.front();
+    }
+
+    // A connector's number stands beside it, left of an input and right of
+    // an output; when a wire runs there (a connector whose wire leaves
+    // westward, an output reached from the east), on the first clear side of
+    // the other three.
+    void placeConnectorNumberClear(FigureText& number, const Figure& out) const {
+        if (!number.attachedTo || textIsClear(number, out)) return;
+        const FigureText asBuilt = number;
+        const Point at = *number.attachedTo;
+        const double gap = 2 * ConnectorHalfSize;
+        const Bounds b = textBounds(number, s_);
+        const double rise = ConnectorHalfSize + TextClearanceMm / s_ + b.height() / 2;
+        const std::pair<Justify, Point> sides[] = {
+            {Justify::Right, {at.x - gap, at.y}},
+            {Justify::Left, {at.x + gap, at.y}},
+            {Justify::Centre, {at.x, at.y + rise}},
+            {Justify::Centre, {at.x, at.y - rise}},
+        };
+        for (const auto& [justify, anchor] : sides) {
+            number.justify = justify;
+            number.anchor = anchor;
+            if (textIsClear(number, out)) return;
+        }
+        number = asBuilt;
     }
 
     // True when the text's box, with a margin for line widths and

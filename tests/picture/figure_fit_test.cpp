@@ -281,6 +281,32 @@ TEST(FigureLooks, SignsStandClearOfWiresThatArriveAslant) {
     }
 }
 
+TEST(FigureLooks, ConnectorNumbersStandClearOfTheirWires) {
+    // A signal flowing westward: the input's number (left of it) and the
+    // output's (right of it) would stand on their wires.
+    Model model{50};
+    addElement(model, 1, KindInput, 64, 0, 0, 1, 3);
+    addElement(model, 2, KindBlock, 0, 0, 8, 5, 3);
+    addElement(model, 3, KindOutput, -64, 0, 0, 1, 3);
+    model.item(1).itemh = 1;
+    model.item(3).itemh = 1;
+    addWire(model, 1, 1, 1, 2, 2);
+    addWire(model, 2, 2, 1, 3, 1);
+    derive(model);
+    FigureOptions options;
+    options.numbers = true;
+    for (const double scale : {0.3, 0.7}) {
+        const Figure fitted = fitFigure(buildFigure(model, options), scale);
+        int numbers = 0;
+        for (const FigureText& t : fitted.texts) {
+            if (t.role != TextRole::ConnectorNumber) continue;
+            ++numbers;
+            EXPECT_FALSE(wireRunsThrough(fitted, textBounds(t, scale), scale)) << t.anchor.x << " at " << scale;
+        }
+        EXPECT_EQ(numbers, 2);
+    }
+}
+
 TEST(FigureLooks, InputsStartAtTheirSquareOutputsHaveOneArrowhead) {
     Model model{50};
     addElement(model, 1, KindInput, -40, 0, 0, 1);
