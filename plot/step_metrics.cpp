@@ -99,7 +99,11 @@ StepMetrics stepMetrics(const ResponseSystem& g) {
     }
     // Rounding can lift a response that only approaches its final value a
     // hair above it: that is no peak.
-    if (peakAt >= end || peak <= std::abs(yf) * (1 + 1e-9)) {
+    if (g.poles.empty()) {
+        // A static gain: the response is its final value from t = 0 on.
+        s.peak = std::abs(yf);
+        s.peakTime = 0;
+    } else if (peakAt >= end || peak <= std::abs(yf) * (1 + 1e-9)) {
         // Approached but never reached: the peak is the final value, at t -> infinity.
         s.peak = std::abs(yf);
         s.peakTime = Inf;

@@ -83,6 +83,22 @@ TEST(StepMetrics, ResponsesWithoutFinalValueHaveNoMetrics) {
     }
 }
 
+// A static gain's step response is its final value from t = 0 on: risen and
+// settled at once, its peak reached at 0, not approached.
+TEST(StepMetrics, AStaticGainReachesItsPeakAtOnce) {
+    for (double k : {5.0, -0.5}) {
+        const zeb::StepMetrics s = zeb::stepMetrics({"k", k, {}, {}});
+        ASSERT_TRUE(s.settles);
+        EXPECT_EQ(s.finalValue, k);
+        EXPECT_EQ(s.riseTime, 0.0);
+        EXPECT_EQ(s.settlingTime, 0.0);
+        EXPECT_EQ(s.overshoot, 0.0);
+        EXPECT_EQ(s.peak, std::abs(k));
+        EXPECT_EQ(s.peakTime, 0.0) << k;
+        EXPECT_EQ(zeb::stepPhrases(s)[3], "peak " + zeb::metricNumber(std::abs(k)) + " at 0 s") << k;
+    }
+}
+
 TEST(Margins, ThirdOrderLoopHasTheMarginsWorkedByHand) {
     // L = 24/((s+1)(s+2)(s+3)): phase -180 at w^2 = 11, where |L| = 24/60.
     const ResponseSystem l{"l", 24, {}, {{-1.0, 1}, {-2.0, 1}, {-3.0, 1}}};
