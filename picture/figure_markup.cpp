@@ -145,6 +145,10 @@ bool scriptIsSound(const std::string& s, size_t at) {
     return false;
 }
 
+// The deepest braces a Set text may nest: TeX stops the whole document
+// (not just the figure) beyond 255 groups, its own and TikZ's included.
+constexpr size_t MaxGroupDepth = 20;
+
 struct Group {
     bool math = false;
     bool mathAtStart = false;
@@ -280,6 +284,7 @@ bool safeMarkup(const std::string& s) {
         textGroupNext = false;
         switch (c) {
         case '{': {
+            if (groups.size() > MaxGroupDepth) return false;
             Group inner;
             inner.math = inner.mathAtStart = group.math && !textArgument;
             groups.push_back(inner);

@@ -150,6 +150,9 @@ TEST(SetTexts, ThoseThatWouldBreakTheDocumentAreRefused) {
         {"\\mbox", false},           {"\\hbox x", false},
         {"a\\\\[2mm]b", true},       {"a\\\\[b", false},
         {"$\\hat$", false},          {"$\\hat\\alpha$", true},
+        // braces nested beyond TeX's grouping levels end the whole paper
+        {std::string(300, '{') + "x" + std::string(300, '}'), false},
+        {std::string(20, '{') + "x" + std::string(20, '}'), true},
     };
     for (const auto& [markup, safe] : cases) EXPECT_EQ(safeMarkup(markup), safe) << markup;
 }
