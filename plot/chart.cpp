@@ -248,7 +248,7 @@ Chart bodeChart(const std::vector<ResponseSystem>& shown, FrequencyRange range) 
 Chart nyquistChart(const std::vector<ResponseSystem>& shown, FrequencyRange range) {
     Chart chart;
     Panel panel;
-    const double decades = std::log10(range.hi / range.lo);
+    const double decades = std::log10(range.hi) - std::log10(range.lo);  // their ratio may pass a double
     const std::vector<double> w = logSpace(range.lo, range.hi, static_cast<int>(FrequencySamplesPerDecade * decades) + 1);
     // The frame: the curves' points within 10 of the origin (the part that
     // decides stability), and -1 always.

@@ -57,7 +57,7 @@ Span scanSpan(const ResponseSystem& g) {
 
 std::vector<double> scanGrid(const ResponseSystem& g) {
     const Span s = scanSpan(g);
-    const int count = static_cast<int>(std::ceil(200 * std::log10(s.hi / s.lo))) + 1;
+    const int count = static_cast<int>(std::ceil(200 * (std::log10(s.hi) - std::log10(s.lo)))) + 1;
     return logSpace(s.lo, s.hi, count);
 }
 

@@ -232,3 +232,23 @@ TEST(ResponseCharts, EveryResponseWithoutFinalValueSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widest range --freq takes (1e-300 to 1e300 rad/s, a ratio beyond a
+// double) still gives every chart its curves.
+TEST(ResponseCharts, TheWidestFrequencyRangeIsDrawn) {
+    const zeb::FrequencyRange widest{1e-300, 1e300};
+    const zeb::Chart nyquist = zeb::nyquistChart({firstOrder(2, 1)}, widest);
+    ASSERT_EQ(nyquist.panels.size(), 1u);
+    for (const zeb::Curve& c : nyquist.panels[0].curves) EXPECT_GT(c.points.size(), 1000u);
+    const zeb::Chart bode = zeb::bodeChart({firstOrder(2, 1)}, widest);
+    ASSERT_EQ(bode.panels.size(), 2u);
+    EXPECT_GT(bode.panels[0].curves[0].points.size(), 1000u);
+    // Roots as far apart: the margins' scan spans them all.
+    const zeb::Margins m = zeb::margins({"g", 1, {}, {{-1e-300, 1}, {-1e300, 1}}});
+    EXPECT_TRUE(std::isinf(m.gainMarginDb));
+    EXPECT_TRUE(std::isinf(m.phaseMarginDeg));
+}
+
+}  // namespace
