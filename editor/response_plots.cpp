@@ -116,8 +116,8 @@ std::vector<std::string> columnLines(const ResponseSystem& g) {
     if (!s.settles) {
         out.push_back(" no final value");
     } else if (!s.evaluable) {
-        out.push_back(" not computed: poles");
-        out.push_back("  too close together");
+        out.push_back(s.ringsTooLong ? " not computed: it" : " not computed: poles");
+        out.push_back(s.ringsTooLong ? "  rings too long" : "  too close together");
         value("final", s.finalValue, "");
     } else {
         if (s.finalValue != 0) {

@@ -44,6 +44,9 @@ struct StepMetrics {
     // False when the step response cannot be evaluated to 1e-6 (see
     // TimeResponse::evaluable): the metrics then do not exist but the final value.
     bool evaluable = true;
+    // Also not evaluable: so lightly damped that walking the response until
+    // it settles would take more than a million steps (minutes of work).
+    bool ringsTooLong = false;
 };
 
 StepMetrics stepMetrics(const ResponseSystem& g);

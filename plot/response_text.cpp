@@ -55,7 +55,8 @@ std::vector<std::string> stepPhrases(const StepMetrics& s) {
     if (!s.settles) return {"no final value: the response does not settle"};
     std::vector<std::string> p;
     if (!s.evaluable) {
-        p.push_back("not computed (poles too close together for partial fractions)");
+        p.push_back(s.ringsTooLong ? "not computed (it rings too long before it settles)"
+                                   : "not computed (poles too close together for partial fractions)");
         p.push_back("final value " + metricNumber(s.finalValue));
         return p;
     }

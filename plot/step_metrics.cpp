@@ -66,7 +66,16 @@ StepMetrics stepMetrics(const ResponseSystem& g) {
     double settled = std::abs(y0 - yf) > band ? NaN : 0;
     double peakAt = 0, peak = std::abs(y0), highest = y0 * sign;
     double peakBefore = 0, peakAfter = 0;
+    // A step is short against the fastest mode, the walk as long as the
+    // slowest: a pair damped by 1e-8 would ring for billions of steps.
+    constexpr long MostSteps = 1000000;
+    long steps = 0;
     while (t0 < end) {
+        if (++steps > MostSteps) {
+            s.evaluable = false;
+            s.ringsTooLong = true;
+            return s;
+        }
         const double rate = slope.fastestRate(t0, 1e-12 * size);
         double dt = end / 2000;
         if (rate > 0) dt = std::min(dt, 0.05 / rate);

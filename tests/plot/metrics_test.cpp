@@ -99,6 +99,23 @@ TEST(StepMetrics, AStaticGainReachesItsPeakAtOnce) {
     }
 }
 
+// A pair damped by 5e-8 rings for some 1e9 of the steps the walk takes
+// (its period against its settling time): said, not walked for minutes. A
+// damping of 0.01 is still walked and settles where the envelope says.
+TEST(StepMetrics, APairThatRingsTooLongIsSaidNotComputed) {
+    const zeb::StepMetrics ringing = zeb::stepMetrics(secondOrder(5e-8, 0.01));
+    EXPECT_TRUE(ringing.settles);
+    EXPECT_FALSE(ringing.evaluable);
+    EXPECT_TRUE(ringing.ringsTooLong);
+    EXPECT_DOUBLE_EQ(ringing.finalValue, 1.0);
+    EXPECT_EQ(zeb::stepPhrases(ringing)[0], "not computed (it rings too long before it settles)");
+
+    const zeb::StepMetrics damped = zeb::stepMetrics(secondOrder(0.01, 0.01));
+    EXPECT_TRUE(damped.evaluable);
+    EXPECT_FALSE(damped.ringsTooLong);
+    expectNear(damped.settlingTime, std::log(50 / std::sqrt(1 - 1e-4)) / (0.01 * 0.01), 0.02, "settling");
+}
+
 TEST(Margins, ThirdOrderLoopHasTheMarginsWorkedByHand) {
     // L = 24/((s+1)(s+2)(s+3)): phase -180 at w^2 = 11, where |L| = 24/60.
     const ResponseSystem l{"l", 24, {}, {{-1.0, 1}, {-2.0, 1}, {-3.0, 1}}};
