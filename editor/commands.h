@@ -1,23 +1,26 @@
-// Entry points of the editor's command families, one file each:
+// Entry points of the editor's command families, one file each. Which key runs
+// which command, the undo step it makes, the state it needs and its line on the
+// help's added-keys page are one table, the keymap (editor/keymap.h).
 //   editor.cpp      Editor's shared operations, removeOrphans
-//   loop.cpp        command loop, dispatch, small commands (f F space x y k ! Q C T A O r 5)
+//   loop.cpp        command loop, the keymap's table and dispatch, small commands
+//   keymap.cpp      the keymap's lookups
 //   trap.cpp        the editor's error trap and crash save
 //   runner.cpp      the program: options, platform, key scripts, signals
 //   lineedit.cpp    editLine and the save dialog
-//   placement.cpp   i I o b s l @ z j
-//   wires.cpp       w . - c A, Esc, autocorner
-//   modelcmds.cpp   S L J K (and F2 F3)
-//   help.cpp        h H P u
-//   move.cpp        m G t d D E
-//   view.cpp        M g e n N ? / R
-//   attributes.cpp  a
-//   sketch.cpp      F10
-//   export.cpp      B (the analysis itself is in analysis/)
-//   history.cpp     Ctrl-Z Ctrl-Y (undo, redo), the window title
+//   placement.cpp   connectors, blocks, summers, labels, circles, zoom, junctions
+//   wires.cpp       wires, corners, polarity, autocorner, cancel
+//   modelcmds.cpp   save, load, join, kill
+//   help.cpp        help, help copy, attribute listing, memory report
+//   move.cpp        move, move to grid, translate, deletes, economize
+//   view.cpp        magnify, grid, element and block numbers, contacts
+//   attributes.cpp  attribute mode
+//   sketch.cpp      sketch mode
+//   export.cpp      the MATLAB/Octave export (the analysis itself is in analysis/)
+//   history.cpp     undo, redo, the window title
 //   undo.cpp        the undo history itself (editor/undo.h)
-//   copy.cpp        Y
-//   transfer.cpp    V
-//   response_plots.cpp  the plots of V's screen (S I B N, + -)
+//   copy.cpp        copying an area
+//   transfer.cpp    the transfer functions' screen
+//   response_plots.cpp  the plots of that screen (S I B N, + -)
 #pragma once
 
 #include <string>
@@ -95,7 +98,7 @@ void cmdBlock(Editor& ed);                   // "b"
 void blockAttributeEntry(Editor& ed);        // RETURN right after "b"
 void cmdSummer(Editor& ed);                  // "s"
 void cmdLabel(Editor& ed);                   // "l"
-void cmdCircle(Editor& ed);                  // "@" (sketch mode)
+void cmdCircle(Editor& ed);                  // "@" (sketch mode; the keymap refuses it in block diagrams)
 void cmdZoom(Editor& ed);                    // "z"
 void cmdJunctionToCorner(Editor& ed);        // "j"
 // Places an input connector at the (snapped) cursor; its element number, or

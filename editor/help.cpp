@@ -10,6 +10,7 @@
 #include "core/numfmt.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/keymap.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/locations.h"
@@ -172,23 +173,21 @@ const std::vector<std::string>& helpText() {
 }
 
 // The page after the seven: the keys the editor has gained since, one line
-// each (a key that needs two lines indents the second as the pages above do).
+// each as the keymap gives them (a key that needs two lines indents the second
+// as the pages above do).
 const std::vector<std::string>& newKeysHelpPage() {
-    static const std::vector<std::string> lines = {
-    " ",
-    "                               MORE KEYS",
-    " ",
-    " Ctrl-Z   UNDOES the last change to the model. Again and again.",
-    " Ctrl-Y   REDOES what was undone. Also Ctrl-Shift-Z.",
-    " Y        COPIES rectangular area of items with their wires. As t.",
-    " V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability.",
-    "          Num and Den must be lists of numbers. Also: zebtf model.zem",
-    "          On its screen S, I, B, N PLOT step, impulse, Bode, Nyquist",
-    "          with metrics and margins; + - choose the pair, Esc returns.",
-    " ",
-    "          The window title shows the model file; * means unsaved changes.",
-    " ",
-    };
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> page = {" ", "                               MORE KEYS", " "};
+        for (const KeyCommand& command : keymap()) {
+            if (command.addedKeyHelp == nullptr) continue;
+            std::string text = command.addedKeyHelp;
+            for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1))
+                page.push_back(text.substr(0, end));
+            page.push_back(text);
+        }
+        page.insert(page.end(), {" ", "          The window title shows the model file; * means unsaved changes.", " "});
+        return page;
+    }();
     return lines;
 }
 
@@ -208,7 +207,11 @@ namespace {
 const std::string HelpPageEnd = "ff";
 const std::string HelpEnd = "END";
 
-bool isHelpKey(const std::string& key) { return key == "h" || key == extendedKey(scan::F1); }
+// The keys of the help command turn its pages over.
+bool isHelpKey(const std::string& key) {
+    const KeyCommand* command = findCommand(key);
+    return command != nullptr && command->run == cmdHelp;
+}
 
 // An element number right-aligned in four columns. Numbers from 10000 on (in
 // models of that size) take the room they need rather than losing their

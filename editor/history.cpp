@@ -1,5 +1,5 @@
 // Undo and redo (Ctrl-Z; Ctrl-Y and Ctrl-Shift-Z), the undo step each command
-// key makes, and the window title with the model's name and its unsaved mark.
+// key makes (its row of the keymap, editor/keymap.h), and the window title with the model's name and its unsaved mark.
 //
 // The dispatch calls afterCommand once per command, whatever the command did:
 // a key that changes the tables makes a step of what changed, any other key
@@ -11,49 +11,12 @@
 
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/keymap.h"
 #include "platform/files.h"
-#include "platform/keyboard.h"
 
 namespace zeb {
 
 namespace {
-
-const char* stepNameOfCharacter(char key) {
-    switch (key) {
-        case 'i':
-        case 'I': return "input";
-        case 'o': return "output";
-        case 'b': return "block";
-        case 's': return "summer";
-        case 'l': return "label";
-        case '@': return "circle";
-        case 'z': return "zoom";
-        case 'j': return "junction to corner";
-        case 'w':
-        case '0':
-        case '+': return "wire";
-        case '.':
-        case 'c':
-        case '*':
-        case '\r': return "corner";
-        case '-': return "polarity";
-        case 'm': return "move";
-        case 'G': return "move to grid";
-        case 't': return "translate";
-        case 'Y': return "copy";
-        case 'd': return "delete links";
-        case 'D': return "delete";
-        case 'E': return "economize";
-        case 'a': return "attributes";
-        case 'K': return "kill model";
-        case 'L': return "load";
-        case 'J': return "join";
-        // The export numbers the inputs and outputs (itemh), which the model
-        // file keeps: a step of its own when the numbers changed.
-        case 'B': return "numbering";
-        default: return nullptr;
-    }
-}
 
 void showUndoMessage(Editor& ed, const std::string& text) {
     ed.message(text);
@@ -78,15 +41,8 @@ void afterRestore(Editor& ed, bool wasSketch) {
 }  // namespace
 
 const char* undoStepName(const std::string& key) {
-    if (isExtended(key)) {
-        switch (key[1]) {
-            case scan::F3: return "load";
-            case scan::F10: return "sketch mode";
-            case scan::Ins: return "wire";
-            default: return nullptr;
-        }
-    }
-    return key.size() == 1 ? stepNameOfCharacter(key[0]) : nullptr;
+    const KeyCommand* command = findCommand(key);
+    return command ? command->stepName : nullptr;
 }
 
 void afterCommand(Editor& ed, const char* stepName) {
@@ -97,7 +53,7 @@ void afterCommand(Editor& ed, const char* stepName) {
     updateWindowTitle(ed);
 }
 
-void afterAutocorner(Editor& ed) { afterCommand(ed, stepNameOfCharacter('c')); }
+void afterAutocorner(Editor& ed) { afterCommand(ed, undoStepName("c")); }
 
 void cmdUndo(Editor& ed) {
     cancelWireInProgress(ed);

@@ -17,6 +17,7 @@
 #include "core/numfmt.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/keymap.h"
 #include "platform/files.h"
 
 namespace zeb {
@@ -302,111 +303,150 @@ void endWireState(Editor& ed) {
 
 namespace {
 
-void runCommand(Editor& ed, const std::string& key) {
-    EditorState& st = ed.st;
-    if (isExtended(key)) {
-        switch (key[1]) {
-            case scan::F10: cmdSketchMode(ed); break;
-            case scan::F1: cmdHelp(ed); break;
-            case scan::F2: cmdSave(ed); break;
-            case scan::F3: cmdLoad(ed, false); closeAllFiles(); break;
-            case scan::Ins: wireStartOrEnd(ed); break;
-            default: return;  // movement keys and keys without a command
-        }
-        ed.showPromptAgain();
-        return;
+// The commands that several keys share, and those that do more than one call.
+void corner(Editor& ed) { cmdCorner(ed); }
+void load(Editor& ed) {
+    cmdLoad(ed, false);
+    closeAllFiles();
+}
+void join(Editor& ed) {
+    cmdLoad(ed, true);
+    closeAllFiles();
+}
+void deleteLinks(Editor& ed) {
+    endWireState(ed);
+    cmdDeleteLinks(ed);
+}
+void deleteElement(Editor& ed) {
+    endWireState(ed);
+    cmdDeleteElement(ed);
+}
+void toggleTextDisplay(Editor& ed) {
+    ed.model.textDisplay = -ed.model.textDisplay;
+    ed.redraw();
+}
+void zoom(Editor& ed) {
+    cmdZoom(ed);
+    reportBlockSize(ed);
+}
+
+constexpr Key typed(char c) { return Key::typed(c); }
+constexpr Key scanCode(char c) { return Key::scanCode(c); }
+
+}  // namespace
+
+const std::vector<KeyCommand>& keymap() {
+    using M = Mode;
+    static const std::vector<KeyCommand> table = {
+        {scanCode(scan::F10), cmdSketchMode, "sketch mode", M::Any, nullptr},
+        {scanCode(scan::F1), cmdHelp, nullptr, M::Any, nullptr},
+        {scanCode(scan::F2), cmdSave, nullptr, M::Any, nullptr},
+        {scanCode(scan::F3), load, "load", M::Any, nullptr},
+        {scanCode(scan::Ins), wireStartOrEnd, "wire", M::Any, nullptr},
+        {typed('\x1b'), cmdCancel, nullptr, M::Any, nullptr},
+        {typed('\b'), cmdCancel, nullptr, M::Any, nullptr},
+        {typed('.'), cmdFreeCorner, "corner", M::Any, nullptr},
+        {typed('-'), cmdReversePolarity, "polarity", M::Any, nullptr},
+        {typed('a'), cmdAttributeMode, "attributes", M::Any, nullptr},
+        {typed('A'), cmdToggleAutocorner, nullptr, M::Any, nullptr},
+        {typed('b'), cmdBlock, "block", M::Any, nullptr},
+        // The export numbers the inputs and outputs (itemh), which the model
+        // file keeps: a step of its own when the numbers changed.
+        {typed('B'), cmdExportMatlab, "numbering", M::BlockDiagram, nullptr},
+        {typed('c'), corner, "corner", M::Wiring, nullptr},
+        {typed('*'), corner, "corner", M::Wiring, nullptr},
+        {typed('\r'), corner, "corner", M::Wiring, nullptr},
+        {typed('C'), [](Editor& ed) { ed.centreOnCursor(); }, nullptr, M::Any, nullptr},
+        {typed('d'), deleteLinks, "delete links", M::Any, nullptr},
+        {typed('D'), deleteElement, "delete", M::Any, nullptr},
+        {typed('e'), cmdShowElementNumbers, nullptr, M::Any, nullptr},
+        {typed('E'), cmdEconomize, "economize", M::Any, nullptr},
+        {typed('f'), cmdFiles, nullptr, M::Any, nullptr},
+        {typed('F'), cmdChangeDirectory, nullptr, M::Any, nullptr},
+        {typed('g'), cmdToggleGrid, nullptr, M::Any, nullptr},
+        {typed(' '), [](Editor& ed) { ed.snapToHalfGrid(); }, nullptr, M::Any, nullptr},
+        {typed('G'), cmdMoveToGrid, "move to grid", M::Any, nullptr},
+        {typed('h'), cmdHelp, nullptr, M::Any, nullptr},
+        {typed('H'), cmdHelpCopy, nullptr, M::Any, nullptr},
+        {typed('i'), [](Editor& ed) { cmdInput(ed, true); }, "input", M::Any, nullptr},
+        {typed('I'), [](Editor& ed) { cmdInput(ed, false); }, "input", M::Any, nullptr},
+        {typed('j'), cmdJunctionToCorner, "junction to corner", M::Any, nullptr},
+        {typed('J'), join, "join", M::Any, nullptr},
+        {typed('k'), [](Editor& ed) { ed.platform.clearScreen(); }, nullptr, M::Any, nullptr},
+        {typed('K'), cmdKill, "kill model", M::Any, nullptr},
+        {typed('l'), cmdLabel, "label", M::Any, nullptr},
+        {typed('L'), load, "load", M::Any, nullptr},
+        {typed('m'), cmdMove, "move", M::Any, nullptr},
+        {typed('M'), cmdMagnify, nullptr, M::Any, nullptr},
+        {typed('n'), [](Editor& ed) { cmdShowBlockNumbers(ed, false); }, nullptr, M::Any, nullptr},
+        {typed('N'), [](Editor& ed) { cmdShowBlockNumbers(ed, true); }, nullptr, M::Any, nullptr},
+        {typed('o'), cmdOutput, "output", M::Any, nullptr},
+        {typed('O'), toggleTextDisplay, nullptr, M::Any, nullptr},
+        {typed('P'), cmdListAttributes, nullptr, M::Any, nullptr},
+        {typed('?'), cmdShowContacts, nullptr, M::Any, nullptr},
+        {typed('/'), cmdShowContacts, nullptr, M::Any, nullptr},
+        {typed('Q'), cmdQuit, nullptr, M::Any, nullptr},
+        {typed('\x03'), cmdQuit, nullptr, M::Any, nullptr},  // Ctrl-C
+        {typed('r'), [](Editor& ed) { ed.redraw(); }, nullptr, M::Any, nullptr},
+        {typed('R'), cmdRecomputeContacts, nullptr, M::Any, nullptr},
+        {typed('@'), cmdCircle, "circle", M::Sketch, nullptr},
+        {typed('s'), cmdSummer, "summer", M::Any, nullptr},
+        {typed('S'), cmdSave, nullptr, M::Any, nullptr},
+        {typed('t'), cmdTranslate, "translate", M::Any, nullptr},
+        {typed('T'), cmdToggleTypesetting, nullptr, M::Any, nullptr},
+        {typed('u'), cmdMemoryReport, nullptr, M::Any, nullptr},
+        {typed('w'), wireStartOrEnd, "wire", M::Any, nullptr},
+        {typed('0'), wireStartOrEnd, "wire", M::Any, nullptr},
+        {typed('+'), wireStartOrEnd, "wire", M::Any, nullptr},
+        {typed('x'), [](Editor& ed) { cmdDefaultSize(ed, true); }, nullptr, M::Any, nullptr},
+        {typed('y'), [](Editor& ed) { cmdDefaultSize(ed, false); }, nullptr, M::Any, nullptr},
+        {typed('z'), zoom, "zoom", M::Any, nullptr},
+        {typed('!'), cmdRunProgram, nullptr, M::Any, nullptr},
+        // The keys added since the seven help pages, in the order of their page.
+        {typed('\x1a'), cmdUndo, nullptr, M::Any,  // Ctrl-Z
+         " Ctrl-Z   UNDOES the last change to the model. Again and again."},
+        {typed('\x19'), cmdRedo, nullptr, M::Any,  // Ctrl-Y, Ctrl-Shift-Z
+         " Ctrl-Y   REDOES what was undone. Also Ctrl-Shift-Z."},
+        {typed('Y'), cmdCopy, "copy", M::Any, " Y        COPIES rectangular area of items with their wires. As t."},
+        {typed('V'), cmdTransferFunctions, nullptr, M::BlockDiagram,
+         " V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability.\n"
+         "          Num and Den must be lists of numbers. Also: zebtf model.zem\n"
+         "          On its screen S, I, B, N PLOT step, impulse, Bode, Nyquist\n"
+         "          with metrics and margins; + - choose the pair, Esc returns."},
+    };
+    return table;
+}
+
+bool inMode(const Editor& ed, Mode mode) {
+    switch (mode) {
+        case Mode::Any: return true;
+        case Mode::Wiring: return ed.st.wireInProgress;
+        case Mode::BlockDiagram: return ed.blockDiagramMode();
+        case Mode::Sketch: return !ed.blockDiagramMode();
     }
-    if (key.size() != 1) return;
-    switch (key[0]) {
-        case '\x1b':
-        case '\b': cmdCancel(ed); break;
-        case '.': cmdFreeCorner(ed); break;
-        case '-': cmdReversePolarity(ed); break;
-        case 'a': cmdAttributeMode(ed); break;
-        case 'A': cmdToggleAutocorner(ed); break;
-        case 'b': cmdBlock(ed); break;
-        case 'B':
-            if (ed.blockDiagramMode()) cmdExportMatlab(ed);
-            break;
-        case 'c':
-        case '*':
-        case '\r':
-            if (st.wireInProgress)
-                cmdCorner(ed);
-            else
-                ed.beep();
-            break;
-        case 'C': ed.centreOnCursor(); break;
-        case 'd': endWireState(ed); cmdDeleteLinks(ed); break;
-        case 'D': endWireState(ed); cmdDeleteElement(ed); break;
-        case 'e': cmdShowElementNumbers(ed); break;
-        case 'E': cmdEconomize(ed); break;
-        case 'f': cmdFiles(ed); break;
-        case 'F': cmdChangeDirectory(ed); break;
-        case 'g': cmdToggleGrid(ed); break;
-        case ' ': ed.snapToHalfGrid(); break;
-        case 'G': cmdMoveToGrid(ed); break;
-        case 'h': cmdHelp(ed); break;
-        case 'H': cmdHelpCopy(ed); break;
-        case 'i': cmdInput(ed, true); break;
-        case 'I': cmdInput(ed, false); break;
-        case 'j': cmdJunctionToCorner(ed); break;
-        case 'J': cmdLoad(ed, true); closeAllFiles(); break;
-        case 'k': ed.platform.clearScreen(); break;
-        case 'K': cmdKill(ed); break;
-        case 'l': cmdLabel(ed); break;
-        case 'L': cmdLoad(ed, false); closeAllFiles(); break;
-        case 'm': cmdMove(ed); break;
-        case 'M': cmdMagnify(ed); break;
-        case 'n': cmdShowBlockNumbers(ed, false); break;
-        case 'N': cmdShowBlockNumbers(ed, true); break;
-        case 'o': cmdOutput(ed); break;
-        case 'O':
-            ed.model.textDisplay = -ed.model.textDisplay;
-            ed.redraw();
-            break;
-        case 'P': cmdListAttributes(ed); break;
-        case '?':
-        case '/': cmdShowContacts(ed); break;
-        case 'Q':
-        case '\x03': cmdQuit(ed); break;
-        case 'r': ed.redraw(); break;
-        case 'R': cmdRecomputeContacts(ed); break;
-        case '@': cmdCircle(ed); break;
-        case 's': cmdSummer(ed); break;
-        case 'S': cmdSave(ed); break;
-        case 't': cmdTranslate(ed); break;
-        case 'T': cmdToggleTypesetting(ed); break;
-        case 'u': cmdMemoryReport(ed); break;
-        case 'V':
-            if (ed.blockDiagramMode()) cmdTransferFunctions(ed);
-            break;
-        case 'w':
-        case '0':
-        case '+': wireStartOrEnd(ed); break;
-        case 'x': cmdDefaultSize(ed, true); break;
-        case 'y': cmdDefaultSize(ed, false); break;
-        case 'z':
-            cmdZoom(ed);
-            reportBlockSize(ed);
-            break;
-        case '!': cmdRunProgram(ed); break;
-        case 'Y': cmdCopy(ed); break;
-        case '\x1a': cmdUndo(ed); break;   // Ctrl-Z
-        case '\x19': cmdRedo(ed); break;   // Ctrl-Y, Ctrl-Shift-Z
-        default: return;  // no command
-    }
+    return false;
+}
+
+namespace {
+
+void runCommand(Editor& ed, const KeyCommand& command) {
+    if (inMode(ed, command.mode))
+        command.run(ed);
+    else if (command.mode == Mode::Wiring)
+        ed.beep();
     ed.showPromptAgain();
 }
 
 }  // namespace
 
 // Each command is followed by the history's look at what it changed (an undo
-// step, or side effects taken in), also when it ends by an error.
+// step, or side effects taken in), also when it ends by an error. Keys without
+// a command (movement) leave the prompt as it is.
 void dispatch(Editor& ed, const std::string& key) {
-    const char* step = undoStepName(key);
+    const KeyCommand* command = findCommand(key);
+    const char* step = command ? command->stepName : nullptr;
     try {
-        runCommand(ed, key);
+        if (command) runCommand(ed, *command);
     } catch (...) {
         afterCommand(ed, step);
         throw;

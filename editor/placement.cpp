@@ -321,7 +321,6 @@ void cmdLabel(Editor& ed) {
 }
 
 void cmdCircle(Editor& ed) {
-    if (ed.blockDiagramMode()) return;
     EditorState& st = ed.st;
     const int e = ed.freeElement();
     if (e == 0) return;
