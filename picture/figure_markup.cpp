@@ -131,6 +131,8 @@ bool argumentsFollow(const std::string& s, std::string_view name, size_t at) {
 // nucleus gets no second script of the same kind ("a^b^c", "a^b'").
 bool scriptIsSound(const std::string& s, size_t at) {
     bool sup = s[at] == '^', sub = s[at] == '_';
+    const size_t first = skipBlanks(s, at + 1);
+    if (first < s.size() && s[first] == '\'') return false;  // a prime is a superscript itself
     size_t end = argumentEnd(s, at + 1);
     while (end != NoArgument) {
         const size_t next = skipBlanks(s, end);

@@ -140,6 +140,7 @@ TEST(SetTexts, ThoseThatWouldBreakTheDocumentAreRefused) {
         {"$a^b^c$", false},           {"$a^b_c^d$", false},
         {"$x^2'$", false},            {"$a_b^c$", true},
         {"$x'^2$", true},             {"$x^{2}_{i}$", true},
+        {"$K^'$", false},             {"$K_ '$", false},
         {"$\\frac{a}$", false},      {"$\\frac12$", true},
         {"$\\frac{a} {b}$", true},   {"$\\sqrt$", false},
         {"$\\sqrt[$", false},        {"$\\sqrt[3]{x}$", true},
