@@ -150,7 +150,7 @@ void cmdAttributeMode(Editor& ed);
 void cmdSketchMode(Editor& ed);
 
 // MATLAB/Octave export.
-void cmdExportMatlab(Editor& ed);
+void cmdExportMatlab(Editor& ed);             // "B" (the keymap refuses it in sketch mode)
 
 // Copying an area: the elements inside a rectangle and the wires between
 // them, placed again where the cursor puts the copy.

@@ -239,7 +239,6 @@ std::string emptyTransferFunction(const Model& model) {
 }  // namespace
 
 void cmdExportMatlab(Editor& ed) {
-    if (!ed.blockDiagramMode()) return;
     Console& con = ed.platform;
     con.clearScreen();
 
