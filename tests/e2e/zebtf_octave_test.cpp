@@ -24,26 +24,21 @@
 #include "tests/common/files.h"
 #include "tests/common/octave.h"
 #include "tests/common/process.h"
+#include "tests/e2e/zebtf_diagrams.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zeb::Model;
 using zeb::testkit::Diagram;
+using zeb::testkit::cascadeWithDisturbance;
+using zeb::testkit::saveDiagram;
 using zeb::testkit::readFile;
 using zeb::testkit::runShell;
 using zeb::testkit::shellQuoted;
 
 fs::path freshDir(const std::string& name) {
     return zeb::testkit::freshFolder("zebtf_e2e_" + std::to_string(getpid()) + "_" + name);
-}
-
-void saveDiagram(Model& m, const fs::path& path) {
-    zeb::QuietConsole quiet;
-    m.loadname = path.filename().string();
-    std::unique_ptr<zeb::OutputFile> out = zeb::createOutput(path.string(), quiet);
-    zeb::writeModel(m, *out);
-    out->close();
 }
 
 struct TfRun {
@@ -90,33 +85,6 @@ void parallel(Diagram& d) {
     d.wire(g1, s, 2);
     d.wire(g2, s, 4, true);
     d.wire(s, y);
-}
-
-// PI controller, then the plant in two parts with a disturbance u2 entering
-// between them; unity negative feedback of y.
-void cascadeWithDisturbance(Diagram& d) {
-    const int u1 = d.input(-96, 0);
-    const int s1 = d.summer(-72, 0);
-    const int c = d.block(-40, 0, "C", "[2 1]", "[1 0]");
-    const int s2 = d.summer(-8, 0);
-    const int u2 = d.input(-8, -40);
-    const int p1 = d.block(24, 0, "P1", "1", "[1 1]");
-    const int p2 = d.block(56, 0, "P2", "3", "[1 2]");
-    const int j = d.junction(80, 0);
-    const int y = d.output(96, 0);
-    const int k1 = d.corner(80, 32);
-    const int k2 = d.corner(-72, 32);
-    d.wire(u1, s1, 3);
-    d.wire(s1, c, 2);
-    d.wire(c, s2, 3);
-    d.wire(u2, s2, 4);
-    d.wire(s2, p1, 2);
-    d.wire(p1, p2, 2);
-    d.wire(p2, j);
-    d.wire(j, y);
-    d.wire(j, k1);
-    d.wire(k1, k2);
-    d.wire(k2, s1, 2, true);
 }
 
 // An inner loop around P1 inside an outer loop around everything, both fed

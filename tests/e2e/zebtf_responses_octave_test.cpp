@@ -26,22 +26,17 @@
 #include "tests/common/files.h"
 #include "tests/common/octave.h"
 #include "tests/common/process.h"
+#include "tests/e2e/zebtf_diagrams.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zeb::Model;
 using zeb::testkit::Diagram;
+using zeb::testkit::cascadeWithDisturbance;
+using zeb::testkit::saveDiagram;
 using zeb::testkit::runShell;
 using zeb::testkit::shellQuoted;
-
-void saveDiagram(Model& m, const fs::path& path) {
-    zeb::QuietConsole quiet;
-    m.loadname = path.filename().string();
-    std::unique_ptr<zeb::OutputFile> out = zeb::createOutput(path.string(), quiet);
-    zeb::writeModel(m, *out);
-    out->close();
-}
 
 // u -> G -> y
 void chain(Diagram& d, const std::string& num, const std::string& den) {
@@ -64,33 +59,6 @@ void loop(Diagram& d, const std::string& num, const std::string& den, bool negat
     d.wire(g, j);
     d.wire(j, y);
     d.feedback(j, s, -24, negative);
-}
-
-// PI control of a plant in two parts, a disturbance u2 entering between
-// them, unity negative feedback of y.
-void cascadeWithDisturbance(Diagram& d) {
-    const int u1 = d.input(-96, 0);
-    const int s1 = d.summer(-72, 0);
-    const int c = d.block(-40, 0, "C", "[2 1]", "[1 0]");
-    const int s2 = d.summer(-8, 0);
-    const int u2 = d.input(-8, -40);
-    const int p1 = d.block(24, 0, "P1", "1", "[1 1]");
-    const int p2 = d.block(56, 0, "P2", "3", "[1 2]");
-    const int j = d.junction(80, 0);
-    const int y = d.output(96, 0);
-    const int k1 = d.corner(80, 32);
-    const int k2 = d.corner(-72, 32);
-    d.wire(u1, s1, 3);
-    d.wire(s1, c, 2);
-    d.wire(c, s2, 3);
-    d.wire(u2, s2, 4);
-    d.wire(s2, p1, 2);
-    d.wire(p1, p2, 2);
-    d.wire(p2, j);
-    d.wire(j, y);
-    d.wire(j, k1);
-    d.wire(k1, k2);
-    d.wire(k2, s1, 2, true);
 }
 
 struct Case {
