@@ -25,6 +25,7 @@
 #include "tests/common/octave.h"
 #include "tests/common/process.h"
 #include "tests/e2e/zebtf_diagrams.h"
+#include "tests/e2e/zebtf_run.h"
 
 namespace {
 
@@ -41,18 +42,8 @@ fs::path freshDir(const std::string& name) {
     return zeb::testkit::freshFolder("zebtf_e2e_" + std::to_string(getpid()) + "_" + name);
 }
 
-struct TfRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-TfRun runZebtf(const fs::path& dir, const std::string& args) {
-    const fs::path program = fs::path(ZEB_BIN_DIR) / "zebtf";
-    const zeb::testkit::ShellRun r =
-        runShell(dir, "{ " + shellQuoted(program.string()) + " " + args + " 2>zebtf.err; }");
-    return {r.status, r.output, readFile(dir / "zebtf.err")};
-}
+using TfRun = zeb::e2e::ZebtfRun;
+using zeb::e2e::runZebtf;
 
 // --- The diagrams ---------------------------------------------------------------
 //

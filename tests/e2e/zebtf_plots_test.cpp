@@ -12,6 +12,7 @@
 
 #include "tests/common/files.h"
 #include "tests/common/process.h"
+#include "tests/e2e/zebtf_run.h"
 
 namespace {
 
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 using zeb::testkit::readFile;
 using zeb::testkit::shellQuoted;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result zebtf(const fs::path& dir, const std::string& args) {
-    const std::string program = shellQuoted((fs::path(ZEB_BIN_DIR) / "zebtf").string());
-    const zeb::testkit::ShellRun r =
-        zeb::testkit::runShell(dir, "{ " + program + " " + args + " 2>stderr.txt </dev/null; }");
-    return {r.status, r.output, readFile(dir / "stderr.txt")};
-}
+using Result = zeb::e2e::ZebtfRun;
+using zeb::e2e::runZebtf;
 
 fs::path withExamples(const std::string& name) {
     const fs::path dir = zeb::testkit::freshFolder("zebtf_plots_" + std::to_string(getpid()) + "_" + name);
@@ -41,7 +33,7 @@ fs::path withExamples(const std::string& name) {
 
 TEST(ZebtfPlots, EachFigureIsWrittenInTheFormatOfItsExtension) {
     const fs::path dir = withExamples("formats");
-    const Result r = zebtf(dir, "servo.zem --step s.svg --impulse i.tikz --bode b.pdf --nyquist n.eps --width 120");
+    const Result r = runZebtf(dir, "servo.zem --step s.svg --impulse i.tikz --bode b.pdf --nyquist n.eps --width 120");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("y1/u1 step: rise time"), std::string::npos) << "the text is printed as well";
     EXPECT_EQ(readFile(dir / "s.svg").rfind("<?xml", 0), 0u);
@@ -63,7 +55,7 @@ TEST(ZebtfPlots, EachFigureIsWrittenInTheFormatOfItsExtension) {
 TEST(ZebtfPlots, EveryPdfFigureIsAsWideAsAsked) {
     const fs::path dir = withExamples("pdf_widths");
     for (const auto& [width, bp] : {std::pair{"84", 238.11}, std::pair{"60mm", 170.08}}) {
-        const Result r = zebtf(dir, std::string("servo.zem --step s.pdf --impulse i.pdf --bode b.pdf --nyquist n.pdf --width ") + width);
+        const Result r = runZebtf(dir, std::string("servo.zem --step s.pdf --impulse i.pdf --bode b.pdf --nyquist n.pdf --width ") + width);
         ASSERT_EQ(r.status, 0) << r.err;
         for (const char* figure : {"s.pdf", "i.pdf", "b.pdf", "n.pdf"}) {
             const zeb::testkit::ShellRun info = zeb::testkit::runShell(dir, std::string("pdfinfo ") + figure);
@@ -78,7 +70,7 @@ TEST(ZebtfPlots, EveryPdfFigureIsAsWideAsAsked) {
 // the web page and the PDF for the paper.
 TEST(ZebtfPlots, AFigureFlagGivenTwiceWritesBothFigures) {
     const fs::path dir = withExamples("twice");
-    const Result r = zebtf(dir, "servo.zem --step s.svg --bode b.svg --step s.tikz --bode b.tikz --nyquist n.svg --nyquist=n.tikz");
+    const Result r = runZebtf(dir, "servo.zem --step s.svg --bode b.svg --step s.tikz --bode b.tikz --nyquist n.svg --nyquist=n.tikz");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* figure : {"s.svg", "b.svg", "n.svg"}) EXPECT_EQ(readFile(dir / figure).rfind("<?xml", 0), 0u) << figure;
     for (const char* figure : {"s.tikz", "b.tikz", "n.tikz"}) {
@@ -89,11 +81,11 @@ TEST(ZebtfPlots, AFigureFlagGivenTwiceWritesBothFigures) {
 TEST(ZebtfPlots, PairsTimeAndFrequencyChooseWhatIsDrawn) {
     const fs::path dir = withExamples("choice");
     // mimo.zem has four pairs; one chosen, its legend-less figure names no other.
-    ASSERT_EQ(zebtf(dir, "mimo.zem --step all.svg").status, 0);
-    ASSERT_EQ(zebtf(dir, "mimo.zem --pair y2/u1 --step one.svg").status, 0);
+    ASSERT_EQ(runZebtf(dir, "mimo.zem --step all.svg").status, 0);
+    ASSERT_EQ(runZebtf(dir, "mimo.zem --pair y2/u1 --step one.svg").status, 0);
     EXPECT_GT(readFile(dir / "all.svg").size(), readFile(dir / "one.svg").size() + 1000);
     // --time ends the axis at 3 s: its last tick label is 3; --freq sets the decades.
-    ASSERT_EQ(zebtf(dir, "servo.zem --time 3 --step t.tikz --freq 0.1:100 --bode f.tikz").status, 0);
+    ASSERT_EQ(runZebtf(dir, "servo.zem --time 3 --step t.tikz --freq 0.1:100 --bode f.tikz").status, 0);
     const std::string t = readFile(dir / "t.tikz"), f = readFile(dir / "f.tikz");
     EXPECT_NE(t.find("xticklabels={{0},{0.5},{1},{1.5},{2},{2.5},{3}}"), std::string::npos) << t.substr(0, 2000);
     const std::string decade = "10\\raisebox{0.6ex}{\\fontsize{7}{8}\\selectfont$";
@@ -122,7 +114,7 @@ TEST(ZebtfPlots, WrongRequestsAreSaidWithTheirStatus) {
         {"expr.zem --step s.svg", 1, "Block ZEB 1 (El 3): Den is not a list of numbers"},
     };
     for (const Case& c : cases) {
-        const Result r = zebtf(dir, c.args);
+        const Result r = runZebtf(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err) << c.args;
     }
@@ -132,7 +124,7 @@ TEST(ZebtfPlots, WrongRequestsAreSaidWithTheirStatus) {
 
 TEST(ZebtfPlots, AResponseWithoutFinalValueIsDrawnAndSaysSo) {
     const fs::path dir = withExamples("integrator");
-    const Result r = zebtf(dir, "servo_open.zem --step s.svg --width 3.5in");
+    const Result r = runZebtf(dir, "servo_open.zem --step s.svg --width 3.5in");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string svg = readFile(dir / "s.svg");
     EXPECT_NE(svg.find(">y1/u1: no final value<"), std::string::npos);
@@ -159,7 +151,7 @@ TEST(ZebtfPlots, AFigureNamingTheModelFileIsRefused) {
     };
     for (const auto& c : cases) {
         fs::remove(dir / "b.svg");
-        const Result r = zebtf(dir, c.args);
+        const Result r = runZebtf(dir, c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_EQ(r.err, std::string("zebtf: ") + c.refused + " is the model file: not written\n") << c.args;
         EXPECT_TRUE(fs::exists(dir / "b.svg")) << c.args;

@@ -9,6 +9,7 @@
 
 #include "tests/common/files.h"
 #include "tests/common/process.h"
+#include "tests/e2e/zebtf_run.h"
 
 namespace {
 
@@ -16,17 +17,8 @@ namespace fs = std::filesystem;
 using zeb::testkit::readFile;
 using zeb::testkit::shellQuoted;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result zebtf(const fs::path& dir, const std::string& args) {
-    const std::string program = shellQuoted((fs::path(ZEB_BIN_DIR) / "zebtf").string());
-    const zeb::testkit::ShellRun r =
-        zeb::testkit::runShell(dir, "{ " + program + " " + args + " 2>stderr.txt </dev/null; }");
-    return {r.status, r.output, readFile(dir / "stderr.txt")};
-}
+using Result = zeb::e2e::ZebtfRun;
+using zeb::e2e::runZebtf;
 
 const char* const kLoop =
     "y1/u1 = 1 / (s + 2)\n  poles: -2\n  zeros: none\n  gain at s=0: 0.5\nstable\n"
@@ -40,7 +32,7 @@ TEST(ZebtfRun, TheExampleLoopWithOrWithoutOptionsAndExtension) {
     const fs::path dir = zeb::testkit::freshFolder("zebtf_run_" + std::to_string(getpid()));
     fs::copy_file(fs::path(ZEB_SOURCE_DIR) / "examples" / "loop.zem", dir / "loop.zem");
     for (const char* args : {"loop.zem", "loop", "-#2000 loop.zem", "loop.zem -ec"}) {
-        const Result r = zebtf(dir, args);
+        const Result r = runZebtf(dir, args);
         EXPECT_EQ(r.status, 0) << args;
         EXPECT_EQ(r.out, kLoop) << args;
         EXPECT_EQ(r.err, "") << args;
@@ -68,12 +60,12 @@ TEST(ZebtfRun, RefusalsAndErrorsGoToStandardErrorWithStatusOne) {
         {"--frobnicate loop.zem", 2, "zebtf: unknown option --frobnicate\n"},
     };
     for (const Case& c : cases) {
-        const Result r = zebtf(dir, c.args);
+        const Result r = runZebtf(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_NE(r.err.find(c.errStart), std::string::npos) << c.args << "\n" << r.err;
     }
-    EXPECT_NE(zebtf(dir, "sketch.zem").err.find("a sketch has no transfer functions"), std::string::npos);
+    EXPECT_NE(runZebtf(dir, "sketch.zem").err.find("a sketch has no transfer functions"), std::string::npos);
 }
 
 // The JSON of a diagram with a label, a complex pair, a zero function and a
@@ -93,7 +85,7 @@ TEST(ZebtfRun, JsonIsValidAndReadsBackAsTheExactAnswer) {
                             "El   6     48    -40  0  0 1 2  Out\n"
                             "\nWIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.\n"
                             "1,1,2,2\n2,1,3,1\n5,1,6,1\n");
-    const Result r = zebtf(dir, "--json pair.zem >out.json");
+    const Result r = runZebtf(dir, "--json pair.zem >out.json");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(zeb::testkit::runShell(dir, "python3 -m json.tool out.json >/dev/null").status, 0)
         << readFile(dir / "out.json");
