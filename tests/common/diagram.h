@@ -48,6 +48,20 @@ struct Diagram {
         wire(down, across);
         wire(across, summer, 4, inverted);
     }
+    // u -> summer -> G -> junction -> y, fed back into the summer's bottom,
+    // sign-inverted when `negative`: the example loop's layout.
+    void loop(const std::string& num, const std::string& den, bool negative) {
+        const int u = input(-48, 0);
+        const int s = summer(-24, 0);
+        const int g = block(8, 0, "G", num, den);
+        const int j = junction(40, 0);
+        const int y = output(64, 0);
+        wire(u, s, 3);
+        wire(s, g, 2);
+        wire(g, j);
+        wire(j, y);
+        feedback(j, s, -24, negative);
+    }
 };
 
 }  // namespace zeb::testkit

@@ -49,16 +49,7 @@ void chain(Diagram& d, const std::string& num, const std::string& den) {
 
 // u -> summer -> G -> junction -> y, fed back with `negative` sign.
 void loop(Diagram& d, const std::string& num, const std::string& den, bool negative) {
-    const int u = d.input(-48, 0);
-    const int s = d.summer(-24, 0);
-    const int g = d.block(8, 0, "G", num, den);
-    const int j = d.junction(40, 0);
-    const int y = d.output(64, 0);
-    d.wire(u, s, 3);
-    d.wire(s, g, 2);
-    d.wire(g, j);
-    d.wire(j, y);
-    d.feedback(j, s, -24, negative);
+    d.loop(num, den, negative);
 }
 
 struct Case {

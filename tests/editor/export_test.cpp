@@ -27,17 +27,7 @@ using testkit::Diagram;
 // summer into block 3, the block into junction 4, the junction into output 5
 // and back through corners 6 and 7 into pin 4 of the summer, inverted.
 void feedbackLoop(Model& m) {
-    Diagram d{m};
-    const int u = d.input(-48, 0);
-    const int s = d.summer(-24, 0);
-    const int g = d.block(8, 0, "G", "1", "[1 1]");
-    const int j = d.junction(40, 0);
-    const int y = d.output(64, 0);
-    d.wire(u, s, 3);
-    d.wire(s, g, 2);
-    d.wire(g, j);
-    d.wire(j, y);
-    d.feedback(j, s, -24, true);
+    Diagram{m}.loop("1", "[1 1]", true);
     m.loadname = "loop.zem";
 }
 

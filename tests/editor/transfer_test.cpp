@@ -14,17 +14,7 @@ using testkit::Diagram;
 
 // u -> summer -> G -> junction -> y, fed back negated through two corners.
 void feedbackLoop(Model& m, const std::string& num = "1") {
-    Diagram d{m};
-    const int u = d.input(-48, 0);
-    const int s = d.summer(-24, 0);
-    const int g = d.block(8, 0, "G", num, "[1 1]");
-    const int j = d.junction(40, 0);
-    const int y = d.output(64, 0);
-    d.wire(u, s, 3);
-    d.wire(s, g, 2);
-    d.wire(g, j);
-    d.wire(j, y);
-    d.feedback(j, s, -24, true);
+    Diagram{m}.loop(num, "[1 1]", true);
 }
 
 // Three inputs, each through its own block into its own output, and every
