@@ -105,9 +105,9 @@ int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostr
             return ExitError;
         }
         if (json) {
-            out << transferJson(transfer, [&](size_t k) {
-                return additions.moreJson ? additions.moreJson(transfer, k) : std::string();
-            });
+            std::vector<std::string> more;
+            if (additions.moreJson) more = additions.moreJson(transfer);
+            out << transferJson(transfer, [&more](size_t k) { return k < more.size() ? more[k] : std::string(); });
         } else {
             for (const std::string& line : transferText(transfer)) out << line << "\n";
             if (additions.moreText) {

@@ -26,7 +26,8 @@ struct ZebtfAdditions {
     // Takes its flags out of `args`; false with `error` for a wrong one.
     std::function<bool(std::vector<std::string>& args, std::string& error)> takeFlags;
     std::function<std::vector<std::string>(const DiagramTransfer&)> moreText;
-    std::function<std::string(const DiagramTransfer&, size_t function)> moreJson;
+    // The members added to each function's JSON object, one string a function.
+    std::function<std::vector<std::string>(const DiagramTransfer&)> moreJson;
     // Writes its files (never over the model file); returns what went wrong, a line each.
     std::function<std::vector<std::string>(const DiagramTransfer&, const std::string& modelFile)> writeFiles;
 };

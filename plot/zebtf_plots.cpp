@@ -112,8 +112,10 @@ std::vector<std::string> responseLines(const DiagramTransfer& transfer) {
     return lines;
 }
 
-std::string responseJson(const DiagramTransfer& transfer, size_t index) {
-    return responseJsonMembers(responsePairs(transfer).at(index).system);
+std::vector<std::string> responseJson(const DiagramTransfer& transfer) {
+    std::vector<std::string> members;
+    for (const ShownPair& p : responsePairs(transfer)) members.push_back(responseJsonMembers(p.system));
+    return members;
 }
 
 std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer,

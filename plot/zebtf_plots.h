@@ -40,8 +40,8 @@ std::vector<std::string> plotFlagNames();
 // The lines after the transfer functions: every function but those that are 0.
 std::vector<std::string> responseLines(const DiagramTransfer& transfer);
 
-// The members `"step": {...}, "margins": {...}` of function `index` of the transfer.
-std::string responseJson(const DiagramTransfer& transfer, size_t index);
+// The members `"step": {...}, "margins": {...}` of each function of the transfer, in order.
+std::vector<std::string> responseJson(const DiagramTransfer& transfer);
 
 // Writes the requested figures, none over `modelFile`; returns what went
 // wrong, one message each (empty when every figure was written).
