@@ -131,8 +131,12 @@ std::vector<std::string> writePlotFigures(const PlotRequest& request, const Diag
     if (!unknown.empty()) return {"no pair " + unknown + " (pairs are named yJ/uI, or as the text names them)"};
     if (shown.empty()) return {"every transfer function is 0: nothing to plot"};
     const double width = request.widthMm.value_or(DefaultChartWidthMm);
-    const double span = request.time.value_or(timeSpan(shown));
-    const FrequencyRange range = request.freq.value_or(frequencyRange(shown));
+    // The default axes walk every step response or scan every margin: only
+    // when a figure asked for uses them.
+    const bool timed = !request.step.empty() || !request.impulse.empty();
+    const bool swept = !request.bode.empty() || !request.nyquist.empty();
+    const double span = request.time ? *request.time : timed ? timeSpan(shown) : 0;
+    const FrequencyRange range = request.freq ? *request.freq : swept ? frequencyRange(shown) : FrequencyRange{1, 1};
     const auto write = [&](const std::vector<std::string>& paths, const auto& chartOf, const std::string& title) {
         if (paths.empty()) return;
         const Chart chart = chartOf();
