@@ -10,8 +10,7 @@
 #include "analysis/transfer_functions.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
-#include "plot/from_transfer.h"
-#include "plot/response_text.h"
+#include "plot/zebtf_plots.h"
 
 namespace zeb {
 
@@ -42,13 +41,9 @@ std::string pageEnd(Console& con) {
 
 // The metrics of every function that is not 0, and the plots' keys.
 void appendResponses(const DiagramTransfer& transfer, std::vector<std::string>& text) {
-    bool any = false;
-    for (const ShownPair& p : responsePairs(transfer)) {
-        if (p.system.isZero()) continue;
-        for (const std::string& line : responseText(p.system, 79)) text.push_back(line);
-        any = true;
-    }
-    if (any) text.push_back("Plots: S step, I impulse, B Bode, N Nyquist; + - another pair; Esc the drawing");
+    const std::vector<std::string> lines = responseLines(transfer, 79);
+    text.insert(text.end(), lines.begin(), lines.end());
+    if (!lines.empty()) text.push_back("Plots: S step, I impulse, B Bode, N Nyquist; + - another pair; Esc the drawing");
 }
 
 }  // namespace

@@ -103,11 +103,11 @@ bool takePlotFlags(std::vector<std::string>& args, PlotRequest& request, std::st
     return true;
 }
 
-std::vector<std::string> responseLines(const DiagramTransfer& transfer) {
+std::vector<std::string> responseLines(const DiagramTransfer& transfer, size_t width) {
     std::vector<std::string> lines;
     for (const ShownPair& p : responsePairs(transfer)) {
         if (p.system.isZero()) continue;
-        for (const std::string& l : responseText(p.system)) lines.push_back(l);
+        for (const std::string& l : responseText(p.system, width)) lines.push_back(l);
     }
     return lines;
 }
@@ -163,7 +163,7 @@ ZebtfAdditions responseAdditions(PlotRequest& request) {
     a.takeFlags = [&request](std::vector<std::string>& args, std::string& error) {
         return takePlotFlags(args, request, error);
     };
-    a.moreText = responseLines;
+    a.moreText = [](const DiagramTransfer& t) { return responseLines(t); };
     a.moreJson = responseJson;
     a.writeFiles = [&request](const DiagramTransfer& t, const std::string& modelFile) {
         return writePlotFigures(request, t, modelFile);

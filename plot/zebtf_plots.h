@@ -37,8 +37,9 @@ const char* plotFlagsHelp();
 // The flags' names, for the command line's check of --flags.
 std::vector<std::string> plotFlagNames();
 
-// The lines after the transfer functions: every function but those that are 0.
-std::vector<std::string> responseLines(const DiagramTransfer& transfer);
+// The lines after the transfer functions: every function but those that are
+// 0, each line at most `width` columns.
+std::vector<std::string> responseLines(const DiagramTransfer& transfer, size_t width = 80);
 
 // The members `"step": {...}, "margins": {...}` of each function of the transfer, in order.
 std::vector<std::string> responseJson(const DiagramTransfer& transfer);
