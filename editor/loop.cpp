@@ -82,15 +82,9 @@ void runEditor(Editor& ed) {
 
 namespace {
 
-// The message line as shown: columns 1 to 68, trailing blanks left out.
-std::string messageLineText(const Editor& ed) {
-    std::string row = ed.display.textRow(1).substr(0, 68);
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
-
-std::string promptText(const char* prompt) {
-    std::string text = std::string(prompt).substr(0, 68);
+// A text as the message line shows it: columns 1 to 68, trailing blanks left out.
+std::string shownOnMessageLine(std::string text) {
+    text = text.substr(0, 68);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -98,11 +92,13 @@ std::string promptText(const char* prompt) {
 // The prompt of the state the editor is in, on the message line; with
 // `keepMessage` a message there (anything but a prompt) stays.
 void showStatePrompt(Editor& ed, bool keepMessage) {
+    static const std::string normalShown = shownOnMessageLine(NormalPrompt);
+    static const std::string wireShown = shownOnMessageLine(WirePrompt);
     EditorState& st = ed.st;
-    const std::string row = messageLineText(ed);
+    const std::string row = shownOnMessageLine(ed.display.textRow(1));
     const bool wire = st.wireInProgress;
-    const std::string wanted = promptText(wire ? WirePrompt : NormalPrompt);
-    const std::string other = promptText(wire ? NormalPrompt : WirePrompt);
+    const std::string& wanted = wire ? wireShown : normalShown;
+    const std::string& other = wire ? normalShown : wireShown;
     if (row != wanted && (!keepMessage || row.empty() || row == other)) {
         ed.clearMessageLine();
         ed.printPrompt();
