@@ -30,17 +30,16 @@ bool sameAfter(const std::vector<Change>& a, const std::vector<Change>& b) {
     return true;
 }
 
+bool isCornerLike(const Element& e) { return e.itemt == KindCorner || e.itemt == KindJunction; }
+
 // A row of the file: what a save writes of element i (nothing of a free row
 // or of a corner or junction no wire touches, no first contact row, the
 // direction of a corner or junction 0).
-bool inFile(const Element& e, bool unlinked) {
-    const bool cornerLike = e.itemt == KindCorner || e.itemt == KindJunction;
-    return e.itemt != KindFree && !(cornerLike && unlinked);
-}
+bool inFile(const Element& e, bool unlinked) { return e.itemt != KindFree && !(isCornerLike(e) && unlinked); }
 
 Element fileRow(Element e) {
     e.itemcon = 0;
-    if (e.itemt == KindCorner || e.itemt == KindJunction) e.itemd = 0;
+    if (isCornerLike(e)) e.itemd = 0;
     return e;
 }
 
@@ -51,7 +50,7 @@ Link fileRow(Link l) {
 
 // A saved row (fileRow) against a row of the model.
 bool sameFileRow(const Element& saved, const Element& e) {
-    const bool cornerLike = e.itemt == KindCorner || e.itemt == KindJunction;
+    const bool cornerLike = isCornerLike(e);
     return saved.itemt == e.itemt && saved.itemx == e.itemx && saved.itemy == e.itemy && saved.itemw == e.itemw &&
            saved.itemh == e.itemh && saved.itemd == (cornerLike ? 0 : e.itemd) && saved.itemtxt == e.itemtxt &&
            saved.itemset == e.itemset && saved.itemnum == e.itemnum && saved.itemden == e.itemden;
