@@ -767,7 +767,8 @@ std::vector<TextRuns> shownLines(std::string_view set, std::string_view txt) {
             }
             lines.push_back(std::move(*runs));
         }
-        if (lines.size() > 1) return lines;
+        // A single line is the whole text, set already as shownRuns would set it.
+        if (!lines.empty()) return lines;
     }
     return {shownRuns(set, txt)};
 }
