@@ -261,21 +261,22 @@ private:
         }
     }
 
+    // "element 3 (block): " and what the figure did about it.
+    void warn(int index, const Element& item, const std::string& what) {
+        figure_.warnings.push_back("element " + compactForm(double(index)) + " (" +
+                                   (item.itemt == KindBlock ? "block" : "label") + "): " + what);
+    }
+
     // A text with a character no LaTeX font has: the TeX figures show a placeholder.
     void noteUnprintable(int index, const Element& item, const FigureText& text) {
         const bool prints = latexPrintsAll(text.content.text) &&
                             (!text.denominator || latexPrintsAll(text.denominator->text));
         if (prints) return;
-        figure_.warnings.push_back("element " + compactForm(double(index)) + " (" +
-                                   (item.itemt == KindBlock ? "block" : "label") +
-                                   "): a character LaTeX has no font for is shown as \"?\" in a box in the TeX figures");
+        warn(index, item, "a character LaTeX has no font for is shown as \"?\" in a box in the TeX figures");
     }
 
     void noteRefusedSet(int index, const Element& item, bool refused) {
-        if (!refused) return;
-        figure_.warnings.push_back("element " + compactForm(double(index)) + " (" +
-                                   (item.itemt == KindBlock ? "block" : "label") +
-                                   "): its Set text holds TeX a figure does not take; its Txt is shown");
+        if (refused) warn(index, item, "its Set text holds TeX a figure does not take; its Txt is shown");
     }
 
     void connectorNumber(const Element& item, Justify justify, double dx) {
@@ -308,8 +309,7 @@ private:
             text.content.text = compactForm(double(number));
             shown = true;
         } else if (options_.blocks == BlockTexts::Fraction && isZeroDenominator(item.itemden)) {
-            figure_.warnings.push_back("element " + compactForm(double(index)) + " (block): its Den " +
-                                       item.itemden + " is zero, no transfer function; its title is shown");
+            warn(index, item, "its Den " + item.itemden + " is zero, no transfer function; its title is shown");
             text.role = TextRole::BlockTitle;
             shown = chooseText(item.itemset, item.itemtxt, text);
         } else if (options_.blocks == BlockTexts::Fraction && !(isEmptyText(item.itemnum) && isEmptyText(item.itemden))) {
