@@ -137,13 +137,14 @@ std::string ignoredOptions(const FigureRequest& request, const FigureFormat& for
 // when it has never been exported (a connector without a number); the
 // model file keeps what it has.
 Model withConnectorNumbers(const Model& model) {
-    Model numbered = model;
     bool unnumbered = false;
     for (int e = 1; e <= model.modsize(); ++e) {
         const int kind = model.item(e).itemt;
         if ((kind == KindInput || kind == KindOutput) && model.item(e).itemh <= 0) unnumbered = true;
     }
-    if (unnumbered) analyseDiagram(numbered);
+    if (!unnumbered) return model;
+    Model numbered = model;
+    analyseDiagram(numbered);
     Model figure = model;
     for (int e = 1; e <= model.modsize(); ++e) {
         const int kind = model.item(e).itemt;
