@@ -142,7 +142,7 @@ std::vector<std::string> columnLines(const ResponseSystem& g) {
     return out;
 }
 
-void printMetrics(Console& con, const Display& d, const ResponseSystem& g, size_t pair, size_t pairs) {
+void printMetrics(Console& con, const Display& d, const std::vector<std::string>& column, size_t pair, size_t pairs) {
     const int col = d.columns() - MetricColumns + 2;
     const auto put = [&](int row, const std::string& s) {
         if (row < 1 || row > d.rows()) return;
@@ -150,7 +150,7 @@ void printMetrics(Console& con, const Display& d, const ResponseSystem& g, size_
         con.print(s.substr(0, MetricColumns - 2));
     };
     int row = 2;
-    for (const std::string& line : columnLines(g)) {
+    for (const std::string& line : column) {
         if (row > d.rows() - 4) break;
         put(row++, line);
     }
@@ -159,7 +159,8 @@ void printMetrics(Console& con, const Display& d, const ResponseSystem& g, size_
     put(d.rows(), "Esc  drawing");
 }
 
-void drawPlot(Editor& ed, char kind, const ResponseSystem& g, size_t pair, size_t pairs) {
+void drawPlot(Editor& ed, char kind, const ResponseSystem& g, const std::vector<std::string>& column, size_t pair,
+              size_t pairs) {
     Display& d = ed.display;
     Console& con = ed.platform;
     ed.graphicsScreen();
@@ -168,7 +169,7 @@ void drawPlot(Editor& ed, char kind, const ResponseSystem& g, size_t pair, size_
     const int width = (d.columns() - MetricColumns) * d.cellWidth();
     ScreenPainter painter(d, con, 0, d.cellHeight(), width, d.height() - d.cellHeight());
     paintChart(chartOf(kind, g), ScreenChartWidthMm, painter);
-    printMetrics(con, d, g, pair, pairs);
+    printMetrics(con, d, column, pair, pairs);
 }
 
 }  // namespace
@@ -189,8 +190,11 @@ void showResponsePlots(Editor& ed, const DiagramTransfer& transfer, const std::s
     }
     char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(firstKey[0])));
     size_t chosen = 0;
+    // A pair's metrics walk its step response: once a pair, not at every key.
+    std::vector<std::vector<std::string>> columns(pairs.size());
     for (;;) {
-        drawPlot(ed, kind, pairs[chosen].system, chosen, pairs.size());
+        if (columns[chosen].empty()) columns[chosen] = columnLines(pairs[chosen].system);
+        drawPlot(ed, kind, pairs[chosen].system, columns[chosen], chosen, pairs.size());
         const std::string key = ed.platform.waitKey(false);
         if (isPlotKey(key)) {
             kind = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
