@@ -107,12 +107,8 @@ const std::vector<FigureFormat>& figureFormats() {
 }
 
 const FigureFormat* formatFor(const std::string& outputName) {
-    const std::string name = lastComponent(outputName);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return nullptr;
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = lowerExtension(outputName);
+    if (extension.empty()) return nullptr;
     for (const FigureFormat& f : figureFormats()) {
         if (f.extension == extension) return &f;
     }

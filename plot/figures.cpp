@@ -1,33 +1,20 @@
 #include "plot/figures.h"
 
-#include <cctype>
-
 #include "fig/formats.h"
 #include "fig/pdfeps.h"
 #include "fig/tools.h"
+#include "platform/files.h"
 
 namespace zeb {
-namespace {
-
-std::string extensionOf(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string e = path.substr(dot + 1);
-    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return e;
-}
-
-}  // namespace
 
 bool isChartFigureName(const std::string& path) {
-    const std::string e = extensionOf(path);
+    const std::string e = lowerExtension(path);
     return e == "svg" || e == "tikz" || e == "pdf" || e == "eps";
 }
 
 std::string writeChartFigure(const Chart& chart, double widthMm, const std::string& path,
                              const std::string& title) {
-    const std::string e = extensionOf(path);
+    const std::string e = lowerExtension(path);
     try {
         std::string bytes;
         if (e == "svg") {
