@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "core/contacts.h"
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/options.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "core/model.h"
 #include "core/options.h"
 #include "editor/undo.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/contacts.h"
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"

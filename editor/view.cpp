@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/contacts.h"
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"

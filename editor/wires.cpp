@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/contacts.h"
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"

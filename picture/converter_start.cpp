@@ -7,7 +7,7 @@
 #include "base/error.h"
 #include "core/command_line.h"
 #include "core/contacts.h"
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/numfmt.h"

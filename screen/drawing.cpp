@@ -4,7 +4,7 @@
 // The picture has no state of its own: a full redraw rebuilds it from the
 // model tables, and resolves on the way every wire whose contacts are not
 // known yet (the converters rely on that to get their wire ends).
-#include "core/drawing.h"
+#include "screen/drawing.h"
 
 #include <algorithm>
 #include <cmath>

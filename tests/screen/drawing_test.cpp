@@ -1,6 +1,6 @@
 // Diagram drawing: the view rectangle and its screen mapping, and a headless
 // redraw of a small diagram checked at the pixels that matter.
-#include "core/drawing.h"
+#include "screen/drawing.h"
 
 #include <gtest/gtest.h>
 
