@@ -3,7 +3,7 @@
 // editor holds one; zoom, pan and resize change it, M and C reset it.
 #pragma once
 
-#include "core/drawing.h"
+#include "screen/drawing.h"
 #include "picture/elementparts.h"
 
 namespace zeb {
