@@ -5,7 +5,6 @@
 //   loop.cpp        command loop, the keymap's table and dispatch, small commands
 //   keymap.cpp      the keymap's lookups
 //   trap.cpp        the editor's error trap and crash save
-//   runner.cpp      the program: options, platform, key scripts, signals
 //   lineedit.cpp    editLine and the save dialog
 //   placement.cpp   connectors, blocks, summers, labels, circles, zoom, junctions
 //   wires.cpp       wires, corners, polarity, autocorner, cancel
@@ -42,9 +41,6 @@ void startEditor(Editor& ed);
 void loopPass(Editor& ed);
 // Dispatches one command key (the loop's last step).
 void dispatch(Editor& ed, const std::string& key);
-
-// The program: options, model, platform and the loop (apps/zebedit.cpp).
-int zebeditMain(int argc, char** argv);
 
 // The editor's error trap: message, numbers, "Error.  Press any key.", the
 // five-second rule with the crash save to "zebsalve.zem", back to graphics.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fig/zebfig.h"
+#include "fig/figure_width.h"
 #include "platform/files.h"
 #include "plot/chart.h"
 #include "plot/figures.h"
@@ -154,21 +154,6 @@ std::vector<std::string> writePlotFigures(const PlotRequest& request, const Diag
     write(request.bode, [&] { return bodeChart(shown, range); }, "Bode plot");
     write(request.nyquist, [&] { return nyquistChart(shown, range); }, "Nyquist plot");
     return failures;
-}
-
-ZebtfAdditions responseAdditions(PlotRequest& request) {
-    ZebtfAdditions a;
-    a.help = plotFlagsHelp();
-    a.flags = plotFlagNames();
-    a.takeFlags = [&request](std::vector<std::string>& args, std::string& error) {
-        return takePlotFlags(args, request, error);
-    };
-    a.moreText = [](const DiagramTransfer& t) { return responseLines(t); };
-    a.moreJson = responseJson;
-    a.writeFiles = [&request](const DiagramTransfer& t, const std::string& modelFile) {
-        return writePlotFigures(request, t, modelFile);
-    };
-    return a;
 }
 
 }  // namespace zeb

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "analysis/transfer_functions.h"
-#include "analysis/zebtf.h"
 #include "plot/ranges.h"
 
 namespace zeb {
@@ -48,9 +47,5 @@ std::vector<std::string> responseJson(const DiagramTransfer& transfer);
 // wrong, one message each (empty when every figure was written).
 std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer,
                                           const std::string& modelFile);
-
-// All of the above as ZEBTF's additions; the flags read fill `request`,
-// which must outlive the run.
-ZebtfAdditions responseAdditions(PlotRequest& request);
 
 }  // namespace zeb

@@ -1,6 +1,6 @@
 // The converter run as a whole, with answers from a recording console: how a
 // run ends when something other than a file error stops it.
-#include "latex/zeblat.h"
+#include "apps/zeblat/zeblat.h"
 #include "picture/converter.h"
 
 #include <gtest/gtest.h>

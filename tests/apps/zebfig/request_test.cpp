@@ -1,4 +1,4 @@
-#include "fig/zebfig.h"
+#include "apps/zebfig/zebfig.h"
 
 #include <gtest/gtest.h>
 
@@ -67,17 +67,6 @@ TEST(ZebfigRequest, WidthsTakeUnitsAndNames) {
         ASSERT_TRUE(r->width) << text;
         EXPECT_NEAR(*r->width, mm, 1e-9) << text;
     }
-}
-
-TEST(ZebfigFormats, ExtensionsChooseTheFormat) {
-    EXPECT_EQ(formatFor("out/loop.tikz")->extension, "tikz");
-    EXPECT_EQ(formatFor("LOOP.PDF")->extension, "pdf");
-    EXPECT_EQ(formatFor("a.b/loop.eps")->extension, "eps");
-    EXPECT_EQ(formatFor("loop.tex")->extension, "tex");
-    EXPECT_EQ(formatFor("loop.ps")->extension, "ps");
-    EXPECT_EQ(formatFor("loop.hpg")->extension, "hpg");
-    EXPECT_EQ(formatFor("loop.tikz.bak"), nullptr);
-    EXPECT_EQ(formatFor("a.pdf/loop"), nullptr);  // the dot of a folder is no extension
 }
 
 TEST(ZebfigRun, HelpNamesEveryFormatAndWrongLinesEndWithStatus2) {

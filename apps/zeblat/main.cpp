@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "latex/zeblat.h"
+#include "apps/zeblat/zeblat.h"
 #include "picture/converter.h"
 #include "platform/stdio_console.h"
 

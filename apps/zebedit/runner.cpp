@@ -16,6 +16,8 @@
 // "zebsalve.zem" when no such file exists) and end the program. The signal only sets a flag; the back end
 // wrapper below notices it at the next poll or wait (every loop pass and
 // every prompt polls), so the save runs in normal program context.
+#include "apps/zebedit/runner.h"
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>

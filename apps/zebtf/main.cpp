@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/zebtf.h"
-#include "plot/zebtf_plots.h"
+#include "apps/zebtf/response_additions.h"
+#include "apps/zebtf/zebtf.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

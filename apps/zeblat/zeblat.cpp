@@ -1,4 +1,4 @@
-#include "latex/zeblat.h"
+#include "apps/zeblat/zeblat.h"
 
 #include "latex/latexwriter.h"
 #include "picture/converter.h"

@@ -1,4 +1,4 @@
 // ZEBEDIT, the block-diagram editor.
-#include "editor/commands.h"
+#include "apps/zebedit/runner.h"
 
 int main(int argc, char** argv) { return zeb::zebeditMain(argc, argv); }

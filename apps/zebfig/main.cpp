@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fig/zebfig.h"
+#include "apps/zebfig/zebfig.h"
 #include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {

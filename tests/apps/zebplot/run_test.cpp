@@ -1,6 +1,6 @@
 // The whole ZEBPLOT run in-process: what the user sees and hears at the end,
 // and what a stopped run leaves behind.
-#include "hpgl/zebplot.h"
+#include "apps/zebplot/zebplot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../e2e/zebplot_run.h"
-#include "recording.h"
+#include "tests/e2e/zebplot_run.h"
+#include "tests/hpgl/recording.h"
 
 namespace zeb {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hpgl/zebplot.h"
+#include "apps/zebplot/zebplot.h"
 #include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 // The output goes through a temporary file that
 // replaces the old one only when it is complete, so a failed run never leaves
 // a half-written plot behind or loses the previous one.
-#include "hpgl/zebplot.h"
+#include "apps/zebplot/zebplot.h"
 
 #include <memory>
 #include <new>

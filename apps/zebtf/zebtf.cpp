@@ -1,4 +1,4 @@
-#include "analysis/zebtf.h"
+#include "apps/zebtf/zebtf.h"
 
 #include <cstdio>
 #include <memory>

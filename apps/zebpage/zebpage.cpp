@@ -1,4 +1,4 @@
-#include "postscript/zebpage.h"
+#include "apps/zebpage/zebpage.h"
 
 #include "picture/converter.h"
 #include "postscript/pswriter.h"

@@ -5,7 +5,7 @@
 
 #include "picture/converter.h"
 #include "platform/stdio_console.h"
-#include "postscript/zebpage.h"
+#include "apps/zebpage/zebpage.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
