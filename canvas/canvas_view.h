@@ -3,8 +3,8 @@
 // editor holds one; zoom, pan and resize change it, M and C reset it.
 #pragma once
 
+#include "scene/elementparts.h"
 #include "screen/drawing.h"
-#include "picture/elementparts.h"
 
 namespace zeb {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "converter/converter.h"
+#include "converter/converter_start.h"
+#include "converter/layout.h"
 #include "core/model.h"
 #include "fig/pdfeps.h"
 #include "hpgl/plot.h"
 #include "hpgl/plotter.h"
 #include "latex/latexwriter.h"
-#include "picture/converter.h"
-#include "picture/converter_start.h"
-#include "picture/layout.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"

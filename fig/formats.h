@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/options.h"
-#include "picture/figure.h"
+#include "scene/figure.h"
 
 namespace zeb {
 

@@ -9,8 +9,8 @@
 #include "core/numfmt.h"
 #include "core/strokefont.h"
 #include "hpgl/plotter.h"
-#include "picture/wires.h"
 #include "platform/console.h"
+#include "scene/wires.h"
 
 namespace zeb {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "picture/converter_start.h"
+#include "converter/converter_start.h"
 
 namespace zeb {
 

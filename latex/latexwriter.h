@@ -5,7 +5,7 @@
 #include <string>
 
 #include "latex/latextext.h"
-#include "picture/settings.h"
+#include "scene/settings.h"
 
 namespace zeb {
 

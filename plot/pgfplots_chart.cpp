@@ -6,9 +6,9 @@
 // The ticks' texts are set as written; a decade's exponent in 7 pt.
 #include <cmath>
 
-#include "picture/figure.h"
 #include "plot/figures.h"
 #include "plot/painter.h"
+#include "scene/figure.h"
 
 namespace zeb {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "picture/figure.h"
 #include "plot/painter.h"
+#include "scene/figure.h"
 #include "svg/svgcanvas.h"
 
 namespace zeb {

@@ -17,15 +17,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "converter/lineoutput.h"
 #include "core/model.h"
 #include "core/textcode.h"
-#include "picture/drawpass.h"
-#include "picture/elementparts.h"
-#include "picture/lineoutput.h"
-#include "picture/numforms.h"
-#include "picture/wires.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "scene/drawpass.h"
+#include "scene/elementparts.h"
+#include "scene/numforms.h"
+#include "scene/wires.h"
 
 namespace zeb {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture/settings.h"
+#include "scene/settings.h"
 
 namespace zeb {
 

@@ -21,7 +21,7 @@
 #include <array>
 #include <cstdint>
 
-#include "picture/figure_markup.h"
+#include "scene/figure_markup.h"
 #include "svg/xmltext.h"
 
 namespace zeb {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/polynomial.h"
+#include "scene/polynomial.h"
 
 namespace zeb {
 

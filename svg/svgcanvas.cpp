@@ -5,7 +5,7 @@
 // a dark background.
 #include "svg/svgcanvas.h"
 
-#include "picture/figure.h"
+#include "scene/figure.h"
 #include "svg/svgtext.h"
 #include "svg/xmltext.h"
 

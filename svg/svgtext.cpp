@@ -1,6 +1,6 @@
 #include "svg/svgtext.h"
 
-#include "picture/figure.h"
+#include "scene/figure.h"
 #include "svg/xmltext.h"
 
 namespace zeb {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture/figure.h"
+#include "scene/figure.h"
 
 namespace zeb {
 

@@ -27,8 +27,8 @@
 
 #include "core/command_line.h"
 #include "core/textcode.h"
-#include "picture/figure_characters.h"
-#include "picture/figure.h"
+#include "scene/figure_characters.h"
+#include "scene/figure.h"
 
 namespace zeb {
 namespace {

@@ -20,6 +20,7 @@
 #include "analysis/diagram_analysis.h"
 #include "base/error.h"
 #include "base/exit_status.h"
+#include "converter/converter_start.h"
 #include "core/command_line.h"
 #include "core/contacts.h"
 #include "core/errortrap.h"
@@ -29,11 +30,10 @@
 #include "fig/figure_width.h"
 #include "fig/formats.h"
 #include "fig/tools.h"
-#include "picture/converter_start.h"
-#include "picture/figure_fit.h"
-#include "picture/wires.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
+#include "scene/figure_fit.h"
+#include "scene/wires.h"
 
 namespace zeb {
 namespace {

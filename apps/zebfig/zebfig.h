@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/figure.h"
+#include "scene/figure.h"
 
 namespace zeb {
 

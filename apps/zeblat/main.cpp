@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "apps/zeblat/zeblat.h"
-#include "picture/converter.h"
+#include "converter/converter.h"
 #include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {

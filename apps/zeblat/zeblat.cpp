@@ -1,7 +1,7 @@
 #include "apps/zeblat/zeblat.h"
 
+#include "converter/converter.h"
 #include "latex/latexwriter.h"
-#include "picture/converter.h"
 
 namespace zeb {
 

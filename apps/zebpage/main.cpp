@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/converter.h"
+#include "converter/converter.h"
 #include "platform/stdio_console.h"
 #include "apps/zebpage/zebpage.h"
 

@@ -1,6 +1,6 @@
 #include "apps/zebpage/zebpage.h"
 
-#include "picture/converter.h"
+#include "converter/converter.h"
 #include "postscript/pswriter.h"
 
 namespace zeb {

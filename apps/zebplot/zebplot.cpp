@@ -17,6 +17,7 @@
 #include <new>
 
 #include "base/error.h"
+#include "converter/converter_start.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/modelfile.h"
@@ -24,12 +25,11 @@
 #include "core/options.h"
 #include "hpgl/plot.h"
 #include "hpgl/plotter.h"
-#include "picture/converter_start.h"
-#include "picture/wires.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "scene/wires.h"
 
 namespace zeb {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/figure_markup.h"
+#include "scene/figure_markup.h"
 
 namespace zeb::testkit {
 

@@ -1,10 +1,10 @@
 #include "conversion.h"
 
 #include "base/error.h"
+#include "converter/converter_start.h"
 #include "core/model.h"
 #include "core/options.h"
 #include "memory_files.h"
-#include "picture/converter_start.h"
 #include "platform/display.h"
 #include "platform/quiet_console.h"
 #include "writers.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/modelfile.h"
-#include "picture/settings.h"
+#include "scene/settings.h"
 
 namespace zeb {
 class Model;

@@ -5,9 +5,9 @@
 
 #include "base/error.h"
 #include "conversion.h"
+#include "converter/layout.h"
 #include "core/model.h"
 #include "fuzz_targets.h"
-#include "picture/layout.h"
 #include "platform/quiet_console.h"
 
 namespace zeb::fuzz {

@@ -2,9 +2,9 @@
 #include <string_view>
 
 #include "conversion.h"
+#include "converter/layout.h"
 #include "core/model.h"
 #include "fuzz_targets.h"
-#include "picture/layout.h"
 
 namespace zeb::fuzz {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "picture/settings.h"
+#include "scene/settings.h"
 
 namespace zeb {
 class Model;

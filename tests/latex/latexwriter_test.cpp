@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "../picture/writer_fixture.h"
-#include "picture/converter.h"
+#include "tests/common/writer_fixture.h"
+#include "converter/converter.h"
 
 namespace zeb {
 namespace {

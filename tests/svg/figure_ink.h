@@ -16,9 +16,9 @@
 #include "core/contacts.h"
 #include "core/model.h"
 #include "core/modelfile.h"
-#include "picture/figure.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
+#include "scene/figure.h"
 #include "svg/svgwriter.h"
 #include "svg_tools.h"
 

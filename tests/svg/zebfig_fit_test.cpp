@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "figure_ink.h"
-#include "picture/figure_fit.h"
+#include "scene/figure_fit.h"
 #include "tests/common/process.h"
 
 namespace zeb {

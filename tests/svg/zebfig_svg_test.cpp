@@ -4,7 +4,7 @@
 
 #include "analysis/diagram_analysis.h"
 #include "figure_ink.h"
-#include "picture/figure_fit.h"
+#include "scene/figure_fit.h"
 #include "tests/common/process.h"
 
 namespace zeb {

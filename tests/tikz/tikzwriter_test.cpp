@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "picture/figure.h"
-#include "tests/picture/writer_fixture.h"
+#include "scene/figure.h"
+#include "tests/common/writer_fixture.h"
 
 namespace zeb {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "picture/settings.h"
+#include "scene/settings.h"
 
 namespace zeb {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/settings.h"
+#include "scene/settings.h"
 
 namespace zeb {
 

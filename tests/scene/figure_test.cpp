@@ -1,4 +1,4 @@
-#include "picture/figure.h"
+#include "scene/figure.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "picture/polynomial.h"
+#include "scene/polynomial.h"
 #include "tests/common/markup_samples.h"
-#include "writer_fixture.h"
+#include "tests/common/writer_fixture.h"
 #include "tests/common/case_names.h"
 
 namespace zeb {

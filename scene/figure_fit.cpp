@@ -17,7 +17,7 @@
 // middle of its grown outline, its superscript at the outline's corner, a
 // connector's number beside its connector; minus bars and arrowheads are
 // placed again from the mapped wires.
-#include "picture/figure_fit.h"
+#include "scene/figure_fit.h"
 
 #include <algorithm>
 #include <cmath>

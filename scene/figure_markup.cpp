@@ -7,7 +7,7 @@
 // keeps whether each group is a formula, so that "$\text{\'e}$" is right and
 // "$\text{\alpha}$" is not; a text command's argument is text inside a
 // formula.
-#include "picture/figure_markup.h"
+#include "scene/figure_markup.h"
 
 #include <algorithm>
 #include <cctype>

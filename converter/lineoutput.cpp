@@ -1,4 +1,4 @@
-#include "picture/lineoutput.h"
+#include "converter/lineoutput.h"
 
 #include "platform/files.h"
 

@@ -20,7 +20,7 @@
 // In a Set text a command (\alpha) counts as one character, a size or font
 // command as none, "$", braces, "^" and "_" as none, an operator or relation
 // of a formula as two (for the spaces around it), and "\\" breaks the line. The estimate errs on the large side, so the margin never cuts ink.
-#include "picture/figure.h"
+#include "scene/figure.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,8 +32,8 @@
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/textcode.h"
-#include "picture/figure_characters.h"
-#include "picture/wires.h"
+#include "scene/figure_characters.h"
+#include "scene/wires.h"
 
 namespace zeb {
 namespace {

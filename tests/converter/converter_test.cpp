@@ -1,7 +1,7 @@
 // The converter run as a whole, with answers from a recording console: how a
 // run ends when something other than a file error stops it.
 #include "apps/zeblat/zeblat.h"
-#include "picture/converter.h"
+#include "converter/converter.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 
 #include "platform/files.h"
 #include "tests/common/files.h"
-#include "writer_fixture.h"
+#include "tests/common/writer_fixture.h"
 
 namespace zeb {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/elementparts.h"
+#include "scene/elementparts.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "picture/layout.h"
+#include "converter/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/error.h"
-#include "writer_fixture.h"
+#include "tests/common/writer_fixture.h"
 
 namespace zeb {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/numforms.h"
+#include "scene/numforms.h"
 
 namespace zeb {
 

@@ -2,14 +2,14 @@
 // stretching the drawing's columns and rows, wires kept straight, aligned
 // and attached, the marks of a printed size at their size, and the scale
 // found for a width.
-#include "picture/figure_fit.h"
+#include "scene/figure_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <tuple>
 
-#include "writer_fixture.h"
+#include "tests/common/writer_fixture.h"
 
 namespace zeb {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/wires.h"
+#include "scene/wires.h"
 
 #include <cmath>
 #include <cstdlib>

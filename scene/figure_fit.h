@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "picture/figure.h"
+#include "scene/figure.h"
 
 namespace zeb {
 

@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "picture/elementparts.h"
-#include "picture/figure_markup.h"
-#include "picture/polynomial.h"
+#include "scene/elementparts.h"
+#include "scene/figure_markup.h"
+#include "scene/polynomial.h"
 
 namespace zeb {
 

@@ -10,7 +10,7 @@
 
 #include "base/exit_status.h"
 #include "core/command_line.h"
-#include "picture/settings.h"
+#include "scene/settings.h"
 
 namespace zeb {
 

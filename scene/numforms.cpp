@@ -1,4 +1,4 @@
-#include "picture/numforms.h"
+#include "scene/numforms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "picture/converter_start.h"
+#include "converter/converter_start.h"
 
 #include <unistd.h>
 

@@ -22,7 +22,7 @@
 // The output goes through a temporary file that replaces the old file only
 // when it is complete, so a failed run never leaves half a picture behind or
 // loses the previous one.
-#include "picture/converter.h"
+#include "converter/converter.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,20 +30,20 @@
 #include <stdexcept>
 
 #include "base/error.h"
+#include "converter/answers.h"
+#include "converter/converter_start.h"
+#include "converter/layout.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/numfmt.h"
 #include "core/options.h"
-#include "picture/answers.h"
-#include "picture/converter_start.h"
-#include "picture/layout.h"
-#include "picture/wires.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/locations.h"
 #include "platform/platform.h"
+#include "scene/wires.h"
 
 namespace zeb {
 namespace {

@@ -8,7 +8,7 @@
 // group switched to T1, which every TeX installation with Latin Modern or
 // the EC fonts has. The symbols of text come from the text companion
 // symbols that LaTeX loads by itself.
-#include "picture/figure_characters.h"
+#include "scene/figure_characters.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
-#include "picture/polynomial.h"
+#include "scene/polynomial.h"
 
 #include <cmath>
 
 #include "core/number_list.h"
 #include "core/numfmt.h"
-#include "picture/numforms.h"
+#include "scene/numforms.h"
 
 namespace zeb {
 

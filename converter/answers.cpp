@@ -1,4 +1,4 @@
-#include "picture/answers.h"
+#include "converter/answers.h"
 
 #include <cmath>
 #include <cstdlib>

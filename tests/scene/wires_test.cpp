@@ -1,10 +1,10 @@
-#include "picture/wires.h"
+#include "scene/wires.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "writer_fixture.h"
+#include "tests/common/writer_fixture.h"
 
 namespace zeb {
 namespace {

@@ -6,7 +6,7 @@
 // overflowing, while every result that fits 16 bits is what the 16-bit
 // arithmetic would give. A result that does not fit is an overflow for the
 // error trap.
-#include "picture/layout.h"
+#include "converter/layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,12 @@
 #include <utility>
 
 #include "base/error.h"
+#include "converter/answers.h"
+#include "converter/converter_start.h"
 #include "core/model.h"
 #include "core/numfmt.h"
-#include "picture/answers.h"
-#include "picture/converter_start.h"
-#include "picture/numforms.h"
 #include "platform/console.h"
+#include "scene/numforms.h"
 
 namespace zeb {
 namespace {

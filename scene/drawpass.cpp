@@ -1,4 +1,4 @@
-#include "picture/drawpass.h"
+#include "scene/drawpass.h"
 
 #include "core/model.h"
 #include "platform/console.h"
