@@ -125,13 +125,22 @@ void cmdHelpCopy(Editor& ed);                // "H"
 void cmdListAttributes(Editor& ed);          // "P"
 void cmdMemoryReport(Editor& ed);            // "u"; also when a table is full
 
-// Move, translate, delete, economize.
+// Move, translate, delete, economize. With a selection (a rectangle dragged
+// with the mouse) "t" moves and "D" deletes what lies inside it.
 void cmdMove(Editor& ed);
 void cmdMoveToGrid(Editor& ed);
 void cmdTranslate(Editor& ed);
 void cmdDeleteLinks(Editor& ed);
 void cmdDeleteElement(Editor& ed);
 void cmdEconomize(Editor& ed);
+// Puts element e's centre at the cursor as "m" commits a move: refused
+// ("Cancelled. Contacts will overlap") when its contacts would lie on others
+// in a block diagram.
+void moveElementToCursor(Editor& ed, int e);
+// The element a press at (x, y) takes hold of: the block whose box holds the
+// point, else the element nearest by its centre within the miss distance of
+// "m"; 0 for none.
+int elementAt(const Editor& ed, float x, float y);
 
 // View and overlays.
 void cmdMagnify(Editor& ed);
@@ -140,6 +149,17 @@ void cmdShowElementNumbers(Editor& ed);
 void cmdShowBlockNumbers(Editor& ed, bool large);  // "n" (false), "N" (true: large text)
 void cmdShowContacts(Editor& ed);
 void cmdRecomputeContacts(Editor& ed);
+// The view "M" sets for the factor f, its centre the grid point nearest
+// (x, y) + offsetKept * (old centre - (x, y)): 0 centres on (x, y) as "M"
+// does, 1 / f leaves (x, y) where it is on the screen (the wheel). Refused
+// with the messages of "M".
+void magnifyAbout(Editor& ed, double f, double x, double y, double offsetKept);
+// The view moved by (dx, dy) model units (multiples of the grid); a beep
+// when it would leave the model plane.
+void panView(Editor& ed, int dx, int dy);
+// Sets magnification and centre, hides the grid below 0.33 as "M" does,
+// and redraws.
+void showView(Editor& ed, float m, int cx, int cy);
 
 // Attribute mode and sketch mode.
 void cmdAttributeMode(Editor& ed);

@@ -10,6 +10,7 @@
 //   searches and free slots
 //   orphan removal
 #include "editor/editor.h"
+#include "editor/pointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,8 @@ void Editor::redraw(bool blockTexts) {
     RedrawOptions o;
     o.blockTexts = blockTexts;
     fullRedraw(model, view, display, platform, this, o);
+    const EditorState::Selection& s = st.selection;
+    if (s.active) display.box(s.x1, s.y1, s.x2, s.y2, display.foreground(), 0xCCCC);
 }
 
 void Editor::beforeRedraw() {
@@ -161,7 +164,7 @@ void Editor::drawCursor() {
     if (st.cursorImage.width == 0) return;
     int px = 0, py = 0;
     display.toDevice(st.cursorX, st.cursorY, px, py);
-    display.putXor(px, py, st.cursorImage);
+    display.putXor(px - st.cursorHotX, py - st.cursorHotY, st.cursorImage);
 }
 
 namespace {
@@ -272,8 +275,17 @@ void Editor::feedbackAndMovement(const std::string& key) {
         }
     }
 
-    // Movement: the mouse first.
-    if (st.mousePresent) {
+    // Movement: the mouse first; the pointer where there is one (its motion
+    // counts then go unused), else the motion counts.
+    if (st.mousePresent && platform.hasPointer()) {
+        int mx = 0, my = 0;
+        platform.mouseMotion(mx, my);
+        if (cursorToPointer(*this)) {
+            keepCursorInRange(st);
+            return;
+        }
+        pointerToCursor(*this);
+    } else if (st.mousePresent) {
         int mx = 0, my = 0;
         platform.mouseMotion(mx, my);
         st.mouseRemX += mx;

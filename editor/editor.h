@@ -72,6 +72,21 @@ struct EditorState {
     // Where the output contact of the block whose attributes are pending lies
     // (the wire is re-anchored there after the attribute entry).
     float pendingOutX = 0, pendingOutY = 0;
+    // Where the cursor image's own point lies in it (the crosshair's centre;
+    // the small X of the keyboard's cursor has it at its top left).
+    int cursorHotX = 0, cursorHotY = 0;
+    // A rectangle dragged with the mouse on empty space: "D" (or Delete)
+    // deletes, "Y" copies and "t" moves what lies inside it; Esc clears it.
+    struct Selection {
+        bool active = false;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // x1 < x2, y1 < y2
+    } selection;
+    // The cursor and the view when the pointer last stood on the cursor: a
+    // cursor moved since by keys or commands takes the pointer along.
+    struct PointerSync {
+        float cursorX = 0, cursorY = 0;
+        View view;
+    } pointerSync;
 };
 
 class Editor : public RedrawHooks {

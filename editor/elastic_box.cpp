@@ -17,6 +17,19 @@ void setBox(Editor& ed, float ax, float ay, float bx, float by) {
     ed.st.boxY2 = by;
 }
 
+bool takeSelection(Editor& ed, float& ax, float& ay) {
+    EditorState::Selection& s = ed.st.selection;
+    if (!s.active) return false;
+    s.active = false;
+    ax = s.x1;
+    ay = s.y2;
+    ed.st.cursorX = s.x2;
+    ed.st.cursorY = s.y1;
+    setBox(ed, ax, ay, s.x2, s.y1);
+    ed.st.feedback = Feedback::ElasticBox;
+    return true;
+}
+
 bool followWithBox(Editor& ed, const std::function<void()>& placeBox) {
     for (;;) {
         placeBox();

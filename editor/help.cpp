@@ -185,7 +185,12 @@ const std::vector<std::string>& newKeysHelpPage() {
                 page.push_back(text.substr(0, end));
             page.push_back(text);
         }
-        page.insert(page.end(), {" ", "          The window title shows the model file; * means unsaved changes.", " "});
+        page.insert(page.end(),
+                    {" ", "          In a window the cursor is where the pointer is. The wheel pans",
+                     "          (Shift+wheel across), Ctrl+wheel zooms about the pointer. Drag an",
+                     "          item with [L] to MOVE it, drag on empty space to SELECT an area:",
+                     "          then D or Del deletes it, Y copies it, t moves it; Esc clears it.",
+                     "          The window title shows the model file; * means unsaved changes.", " "});
         return page;
     }();
     return lines;

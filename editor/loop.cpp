@@ -18,6 +18,7 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/keymap.h"
+#include "editor/pointer.h"
 #include "platform/files.h"
 
 namespace zeb {
@@ -26,13 +27,27 @@ namespace zeb {
 
 namespace {
 
-// The cursor image: the two diagonals of a 3 x 3 pixel square.
+// Half the length of the crosshair's arms, in frame pixels.
+constexpr int kCrosshairArm = 10;
+
+// The cursor image: the two diagonals of a 3 x 3 pixel square. Where the
+// pointer is the cursor (a window) it is a crosshair, centred on the cursor,
+// that the eye finds at once.
 void makeCursorImage(Editor& ed) {
     ed.graphicsScreen();
     const int fg = ed.display.foreground();
-    ed.display.lineDevice(0, 0, 2, 2, fg);
-    ed.display.lineDevice(0, 2, 2, 0, fg);
-    ed.st.cursorImage = ed.display.getImage(0, 0, 3, 3);
+    if (ed.platform.hasPointer()) {
+        const int a = kCrosshairArm;
+        ed.display.lineDevice(0, a, 2 * a, a, fg);
+        ed.display.lineDevice(a, 0, a, a - 1, fg);
+        ed.display.lineDevice(a, a + 1, a, 2 * a, fg);
+        ed.st.cursorImage = ed.display.getImage(0, 0, 2 * a + 1, 2 * a + 1);
+        ed.st.cursorHotX = ed.st.cursorHotY = a;
+    } else {
+        ed.display.lineDevice(0, 0, 2, 2, fg);
+        ed.display.lineDevice(0, 2, 2, 0, fg);
+        ed.st.cursorImage = ed.display.getImage(0, 0, 3, 3);
+    }
     ed.display.clear();
 }
 
@@ -126,8 +141,15 @@ void loopPass(Editor& ed) {
     EditorState& st = ed.st;
     std::string key = ed.platform.inkey();
     const bool routing = st.autocorner && st.wireInProgress;
+    wheelView(ed);
     ed.feedbackAndMovement(key);
     if (routing && st.moved) afterAutocorner(ed);
+    if (leftDrag(ed)) {
+        // The drag was this pass's work; a block's attributes are no longer asked for.
+        if (st.attributesPending) ed.clearTopRow();
+        st.attributesPending = false;
+        return;
+    }
     key = ed.mouseButtonKey(key);
 
     if ((!key.empty() || st.moved) && st.attributesPending) {
@@ -317,6 +339,12 @@ void deleteElement(Editor& ed) {
     endWireState(ed);
     cmdDeleteElement(ed);
 }
+// Esc lets go of a selection; without one it cancels as the drawing's Esc does.
+void cancel(Editor& ed) {
+    if (!ed.st.selection.active) return cmdCancel(ed);
+    ed.st.selection.active = false;
+    ed.redraw();
+}
 void toggleTextDisplay(Editor& ed) {
     ed.model.textDisplay = -ed.model.textDisplay;
     ed.redraw();
@@ -339,7 +367,7 @@ const std::vector<KeyCommand>& keymap() {
         {scanCode(scan::F2), cmdSave, nullptr, M::Any, nullptr},
         {scanCode(scan::F3), load, "load", M::Any, nullptr},
         {scanCode(scan::Ins), wireStartOrEnd, "wire", M::Any, nullptr},
-        {typed('\x1b'), cmdCancel, nullptr, M::Any, nullptr},
+        {typed('\x1b'), cancel, nullptr, M::Any, nullptr},
         {typed('\b'), cmdCancel, nullptr, M::Any, nullptr},
         {typed('.'), cmdFreeCorner, "corner", M::Any, nullptr},
         {typed('-'), cmdReversePolarity, "polarity", M::Any, nullptr},
@@ -404,6 +432,8 @@ const std::vector<KeyCommand>& keymap() {
         {typed('\x19'), cmdRedo, nullptr, M::Any,  // Ctrl-Y, Ctrl-Shift-Z
          " Ctrl-Y   REDOES what was undone. Also Ctrl-Shift-Z."},
         {typed('Y'), cmdCopy, "copy", M::Any, " Y        COPIES rectangular area of items with their wires. As t."},
+        {scanCode(scan::Del), deleteElement, "delete", M::Any,
+         " Del      DELETES the selection dragged with the mouse, or the item. As D."},
         {typed('V'), cmdTransferFunctions, nullptr, M::BlockDiagram,
          " V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability.\n"
          "          Num and Den must be lists of numbers. Also: zebtf model.zem\n"

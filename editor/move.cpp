@@ -75,9 +75,11 @@ int beginMove(Editor& ed) {
     return pick.index;
 }
 
+}  // namespace
+
 // Puts element e's centre at the cursor and its pins in its own contact rows;
 // keeps the move unless contacts would overlap in block-diagram mode.
-void commitMove(Editor& ed, int e) {
+void moveElementToCursor(Editor& ed, int e) {
     Model& model = ed.model;
     Element& item = model.item(e);
     const int16_t oldX = item.itemx, oldY = item.itemy;
@@ -118,6 +120,20 @@ void commitMove(Editor& ed, int e) {
     rebuildContacts(ed);
     ed.redraw();
 }
+
+int elementAt(const Editor& ed, float x, float y) {
+    const Model& model = ed.model;
+    for (int i = 1; i <= model.modsize(); ++i) {
+        const Element& e = model.item(i);
+        if (e.itemt == KindBlock && std::fabs(x - e.itemx) <= e.itemw && std::fabs(y - e.itemy) <= e.itemh)
+            return i;
+    }
+    float distance = NoneNear;
+    const int nearest = ed.nearestElement(x, y, distance);
+    return distance <= kMissDistance ? nearest : 0;
+}
+
+namespace {
 
 // ---- t ---------------------------------------------------------------------
 
@@ -204,36 +220,40 @@ void cmdMove(Editor& ed) {
     // the cursor, as the "G" command would put it.
     if (key == "G") ed.snapToHalfGrid();
     ed.clearMessageLine();
-    commitMove(ed, e);
+    moveElementToCursor(ed, e);
 }
 
 void cmdMoveToGrid(Editor& ed) {
     const int e = beginMove(ed);
     if (e == 0) return;
     ed.snapToHalfGrid();
-    commitMove(ed, e);
+    moveElementToCursor(ed, e);
 }
 
 void cmdTranslate(Editor& ed) {
     EditorState& st = ed.st;
-    const float g = static_cast<float>(ed.view.g);
-    ed.message("Adjust window size then RETURN");
-    ed.gridSnapCursor();
-    const float ax = st.cursorX, ay = st.cursorY;
-    st.cursorX += 4 * g;
-    st.cursorY -= 3 * g;
-    setBox(ed, ax, ay, st.cursorX, st.cursorY);
-    st.feedback = Feedback::ElasticBox;
+    float ax = 0, ay = 0;
+    if (!takeSelection(ed, ax, ay)) {
+        const float g = static_cast<float>(ed.view.g);
+        ed.message("Adjust window size then RETURN");
+        ed.gridSnapCursor();
+        ax = st.cursorX;
+        ay = st.cursorY;
+        st.cursorX += 4 * g;
+        st.cursorY -= 3 * g;
+        setBox(ed, ax, ay, st.cursorX, st.cursorY);
+        st.feedback = Feedback::ElasticBox;
 
-    // Sizing: corner A stays, corner B follows the cursor.
-    if (!followWithBox(ed, [&] { setBox(ed, ax, ay, st.cursorX, st.cursorY); })) {
-        st.feedback = Feedback::Normal;
-        keepWireInProgress(ed);
-        ed.redraw();
-        ed.showPromptAgain();
-        return;
+        // Sizing: corner A stays, corner B follows the cursor.
+        if (!followWithBox(ed, [&] { setBox(ed, ax, ay, st.cursorX, st.cursorY); })) {
+            st.feedback = Feedback::Normal;
+            keepWireInProgress(ed);
+            ed.redraw();
+            ed.showPromptAgain();
+            return;
+        }
+        ed.gridSnapCursor();
     }
-    ed.gridSnapCursor();
     double x1 = ax, y1 = ay, x2 = st.cursorX, y2 = st.cursorY;
 
     // Moving: the box keeps its size and follows the cursor at its corner B;
@@ -314,15 +334,10 @@ void cmdDeleteLinks(Editor& ed) {
     ed.showPromptAgain();
 }
 
-void cmdDeleteElement(Editor& ed) {
-    endWireInProgress(ed);
-    Model& model = ed.model;
-    const Pick pick = nearestElement(ed);
-    if (pick.index == 0 || pick.distance > kMissDistance) {
-        ed.beep();
-        return;
-    }
-    const int e = pick.index;
+namespace {
+
+// Element e and its wires out of the tables, as "D" takes them.
+void deleteElementRows(Model& model, int e) {
     model.freeElement(e);
     Element& item = model.item(e);
     item.itemcon = 1;
@@ -333,6 +348,42 @@ void cmdDeleteElement(Editor& ed) {
         Link& l = model.link(k);
         if (l.linkfrom != 0 && (std::abs(l.linkfrom) == e || l.linkto == e)) clearLink(l);
     }
+}
+
+// The elements whose centres lie in the selection; its border counts as
+// inside, as for the rectangle of "t" (more at the top, where label texts sit).
+std::vector<int> selectedElements(const Editor& ed) {
+    const EditorState::Selection& s = ed.st.selection;
+    std::vector<int> inside;
+    for (int i = 1; i <= ed.model.modsize(); ++i) {
+        const Element& e = ed.model.item(i);
+        if (e.itemt != KindFree && s.x1 - 0.1 < e.itemx && e.itemx < s.x2 + 0.1 && s.y1 - 0.1 < e.itemy &&
+            e.itemy < s.y2 + 0.2)
+            inside.push_back(i);
+    }
+    return inside;
+}
+
+}  // namespace
+
+void cmdDeleteElement(Editor& ed) {
+    endWireInProgress(ed);
+    Model& model = ed.model;
+    const bool selected = ed.st.selection.active;
+    std::vector<int> doomed;
+    if (selected) {
+        doomed = selectedElements(ed);
+        ed.st.selection.active = false;
+    } else {
+        const Pick pick = nearestElement(ed);
+        if (pick.index != 0 && pick.distance <= kMissDistance) doomed.push_back(pick.index);
+    }
+    if (doomed.empty()) {
+        ed.beep();
+        if (selected) ed.redraw();   // the selection's outline goes
+        return;
+    }
+    for (const int e : doomed) deleteElementRows(model, e);
     removeOrphans(model);
     ed.redraw();
     ed.showPromptAgain();

@@ -133,18 +133,37 @@ void cmdMagnify(Editor& ed) {
     const double f = *factor;
     if (f < 0) return refuse(ed, "Magnification factor must not be negative.");
 
-    float m = 1.0f;
-    int cx = 0, cy = 0;
     if (f == 0) {
         // The documented reset: default size and position.
         ed.st.cursorX = ed.st.cursorY = 0;
-    } else {
-        m = static_cast<float>(view.m * f);
-        if (!std::isfinite(m) || m <= 0.0f) return refuse(ed, "Magnification out of range.");
-        cx = nearestGridMultiple(ed.st.cursorX, view.g);
-        cy = nearestGridMultiple(ed.st.cursorY, view.g);
-        if (!viewFits(m, cx, cy, view.g)) return refuse(ed, "Magnification too small.");
+        showView(ed, 1.0f, 0, 0);
+        return;
     }
+    magnifyAbout(ed, f, ed.st.cursorX, ed.st.cursorY, 0.0);
+}
+
+// The view that "M" sets for the factor `f`, its centre the grid point nearest
+// (x, y) + `offsetKept` * (old centre - (x, y)): 0 centres on (x, y), as "M"
+// does; 1 / f leaves (x, y) where it is on the screen, as the wheel zooms.
+void magnifyAbout(Editor& ed, double f, double x, double y, double offsetKept) {
+    const View& view = ed.view;
+    const float m = static_cast<float>(view.m * f);
+    if (!std::isfinite(m) || m <= 0.0f) return refuse(ed, "Magnification out of range.");
+    const int cx = nearestGridMultiple(static_cast<float>(x + (view.cx - x) * offsetKept), view.g);
+    const int cy = nearestGridMultiple(static_cast<float>(y + (view.cy - y) * offsetKept), view.g);
+    if (!viewFits(m, cx, cy, view.g)) return refuse(ed, "Magnification too small.");
+    showView(ed, m, cx, cy);
+}
+
+void panView(Editor& ed, int dx, int dy) {
+    const View& view = ed.view;
+    const int cx = view.cx + dx, cy = view.cy + dy;
+    if (!viewFits(view.m, cx, cy, view.g)) return ed.beep();
+    showView(ed, view.m, cx, cy);
+}
+
+void showView(Editor& ed, float m, int cx, int cy) {
+    View& view = ed.view;
     view.m = m;
     view.cx = cx;
     view.cy = cy;

@@ -117,8 +117,30 @@ void MouseState::addMotion(int dx, int dy) {
     motionY = add(motionY, dy);
 }
 
+void MouseState::movePointer(double x, double y) {
+    pointerKnown = true;
+    pointerMoved = pointerMoved || x != pointerX || y != pointerY;
+    pointerX = x;
+    pointerY = y;
+}
+
+void Platform::warpPointer(double x, double y) {
+    mouse.pointerX = x;
+    mouse.pointerY = y;
+    backend_->warpPointer(x, y);
+}
+
+Platform::Wheel Platform::takeWheel() {
+    backend_->pump(*this, 0);
+    const Wheel wheel{mouse.wheelX, mouse.wheelY, mouse.ctrl, mouse.shift};
+    mouse.wheelX = mouse.wheelY = 0;
+    return wheel;
+}
+
 bool Platform::mouseReset(int& buttons) {
-    mouse = MouseState{};
+    // The driver's counters start again; the pointer stays where it is.
+    for (int& n : mouse.presses) n = 0;
+    mouse.motionX = mouse.motionY = 0;
     mouse.present = backend_->hasMouse();
     mouse.buttons = mouse.present ? backend_->mouseButtons() : 0;
     buttons = mouse.buttons;

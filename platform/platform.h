@@ -17,6 +17,12 @@
 
 namespace zeb {
 
+// Where the classic frame lies in the window: window device pixel =
+// left + scaleX * frame pixel (headless: the window is the frame).
+struct FramePlacement {
+    double left = 0, top = 0, scaleX = 1, scaleY = 1;
+};
+
 struct MouseState {
     bool present = false;
     int buttons = 0;
@@ -25,6 +31,24 @@ struct MouseState {
     // Adds motion; the counters stop at the ends of the driver's 16-bit range
     // instead of wrapping round to the other direction.
     void addMotion(int dx, int dy);
+
+    // The absolute pointer, where the back end has one (a window, a script's
+    // "pointer" items): device pixels in the window, y down. `pointerMoved`
+    // says the user moved it since the program last took it; a warp (the
+    // program putting it somewhere) does not count as a move.
+    bool pointerKnown = false;
+    double pointerX = 0, pointerY = 0;
+    bool pointerMoved = false;
+    FramePlacement frame;
+    // Wheel steps since the last read (x right, y away from the user), with
+    // the modifiers held at the latest of them.
+    int wheelX = 0, wheelY = 0;
+    bool ctrl = false, shift = false;
+    bool held[3] = {false, false, false};  // buttons down now
+    void movePointer(double x, double y);
+    // The frame pixel under the pointer, and the window pixel of a frame pixel.
+    double frameX() const { return (pointerX - frame.left) / frame.scaleX; }
+    double frameY() const { return (pointerY - frame.top) / frame.scaleY; }
 };
 
 class Platform;
@@ -46,6 +70,11 @@ public:
     virtual void tone(int hz, double ticks) = 0;
     virtual bool hasMouse() const = 0;
     virtual int mouseButtons() const = 0;
+    // True when the pointer's place is known, not only its motion (a window).
+    virtual bool hasPointer() const { return false; }
+    // Puts the pointer at a window device pixel; the platform's mouse state
+    // already holds the new place.
+    virtual void warpPointer(double /*x*/, double /*y*/) {}
     // The window's title; a back end without a window has nothing to show.
     virtual void setTitle(const std::string& /*title*/) {}
 };
@@ -80,6 +109,16 @@ public:
     bool mouseReset(int& buttons);
     int mousePresses(int button);
     void mouseMotion(int& dx, int& dy);
+    // The absolute pointer: whether the back end has one, and putting it at a
+    // window device pixel (the keyboard moved the cursor). Wheel steps since
+    // the last read, with the modifiers of the latest.
+    bool hasPointer() const { return backend_->hasPointer(); }
+    void warpPointer(double x, double y);
+    struct Wheel {
+        int x = 0, y = 0;
+        bool ctrl = false, shift = false;
+    };
+    Wheel takeWheel();
 
     // Console on the display's text cells.
     void print(std::string_view text) override;

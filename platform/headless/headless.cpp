@@ -37,7 +37,14 @@ void HeadlessBackend::queue(const ScriptItem& item) {
     if (item.kind == K::Wait && !(item.seconds >= 0 && std::isfinite(item.seconds))) {
         throw ScriptError("a wait must be a finite number of seconds, not " + std::to_string(item.seconds));
     }
-    if (item.kind == K::Motion || item.kind == K::Press || item.kind == K::DoublePress) noteMouseUse();
+    if ((item.kind == K::Hold || item.kind == K::Release) && (item.value < 0 || item.value > 2)) {
+        throw ScriptError("mouse button " + std::to_string(item.value) +
+                          " does not exist (0 left, 1 right, 2 middle)");
+    }
+    if (item.kind == K::Motion || item.kind == K::Press || item.kind == K::DoublePress ||
+        item.kind == K::Pointer || item.kind == K::Wheel || item.kind == K::Hold || item.kind == K::Release)
+        noteMouseUse();
+    if (item.kind == K::Pointer) pointerUsed_ = true;
     if (item.kind == K::Buttons) {
         setMouseButtons(item.value);
         return;
@@ -68,6 +75,14 @@ void HeadlessBackend::pushMotion(int dx, int dy) {
     item.kind = ScriptItem::Kind::Motion;
     item.dx = dx;
     item.dy = dy;
+    queue(item);
+}
+
+void HeadlessBackend::pushPointer(int x, int y) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Pointer;
+    item.dx = x;
+    item.dy = y;
     queue(item);
 }
 
@@ -126,6 +141,22 @@ void HeadlessBackend::pump(Platform& platform, double /*waitSeconds*/) {
         case K::DoublePress:
             ++platform.mouse.presses[item.value];
             pendingSecondPress_ = item.value;
+            return;
+        case K::Pointer:
+            platform.mouse.movePointer(item.dx, item.dy);
+            return;
+        case K::Wheel:
+            platform.mouse.wheelX += item.dx;
+            platform.mouse.wheelY += item.dy;
+            platform.mouse.ctrl = item.value == WheelCtrl;
+            platform.mouse.shift = item.value == WheelShift;
+            return;
+        case K::Hold:
+            ++platform.mouse.presses[item.value];
+            platform.mouse.held[item.value] = true;
+            return;
+        case K::Release:
+            platform.mouse.held[item.value] = false;
             return;
         }
     }

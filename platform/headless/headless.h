@@ -32,6 +32,8 @@ public:
     void tone(int hz, double ticks) override;
     bool hasMouse() const override { return mouseButtons_ > 0; }
     int mouseButtons() const override { return mouseButtons_; }
+    // A script with pointer items has an absolute pointer.
+    bool hasPointer() const override { return pointerUsed_; }
 
     // --- queueing input from a test (after whatever the script holds) ---
     // Throws ScriptError for a button other than 0..2 or a wait that is
@@ -45,6 +47,7 @@ public:
     void pushDoubleClick(int button);
     void pushWait(double seconds);
     void pushScreenshot(const std::string& path);
+    void pushPointer(int x, int y);
 
     // Mouse presence as mouse reset reports it (0 buttons: no mouse).
     void setMouseButtons(int buttons) { mouseButtons_ = buttons; mouseSetExplicitly_ = true; }
@@ -68,6 +71,7 @@ private:
     int mouseButtons_ = 0;
     bool mouseSetExplicitly_ = false;
     bool endThrows_ = true;
+    bool pointerUsed_ = false;
     int pendingSecondPress_ = -1;   // button of a double click's second press
 };
 

@@ -14,6 +14,10 @@ namespace {
 // A wait longer than a day would only make the clock meaningless (it reads
 // seconds since midnight); "inf" and "nan" are refused with it.
 constexpr double kLongestWait = 86400;
+// A pointer far beyond any window, or a wheel turned further than any hand
+// turns it in one go, is a mistake in the script.
+constexpr int kFarthestPixel = 100000;
+constexpr int kMostWheelSteps = 1000;
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -146,6 +150,29 @@ std::vector<ScriptItem> parseKeyScript(std::string_view text) {
             item.kind = ScriptItem::Kind::Motion;
             if (args.size() != 2 || !toInt(args[0], item.dx) || !toInt(args[1], item.dy)) {
                 fail("expected two whole numbers");
+            }
+            items.push_back(item);
+        } else if (command == "pointer") {
+            item.kind = ScriptItem::Kind::Pointer;
+            if (args.size() != 2 || !toInt(args[0], item.dx) || !toInt(args[1], item.dy) ||
+                std::abs(item.dx) > kFarthestPixel || std::abs(item.dy) > kFarthestPixel) {
+                fail("expected two whole numbers of pixels");
+            }
+            items.push_back(item);
+        } else if (command == "wheel") {
+            item.kind = ScriptItem::Kind::Wheel;
+            const std::string modifier = args.size() == 3 ? lower(args[2]) : "";
+            item.value = modifier == "ctrl" ? WheelCtrl : modifier == "shift" ? WheelShift : 0;
+            if (args.size() < 2 || args.size() > 3 || !toInt(args[0], item.dx) || !toInt(args[1], item.dy) ||
+                (args.size() == 3 && item.value == 0) || std::abs(item.dx) > kMostWheelSteps ||
+                std::abs(item.dy) > kMostWheelSteps) {
+                fail("expected two whole numbers of steps, then ctrl or shift");
+            }
+            items.push_back(item);
+        } else if (command == "press" || command == "release") {
+            item.kind = command == "press" ? ScriptItem::Kind::Hold : ScriptItem::Kind::Release;
+            if (args.size() != 1 || (item.value = buttonByName(args[0])) < 0) {
+                fail("expected left, right or middle");
             }
             items.push_back(item);
         } else if (command == "click" || command == "dclick") {

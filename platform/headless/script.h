@@ -7,6 +7,14 @@
 //   key char <n>       the character with code n (0..255)
 //   typeahead <text>   all characters at once, as keys typed ahead
 //   mouse <dx> <dy>    motion counts (mickeys)
+//   pointer <x> <y>    the pointer moves to window pixel (x, y); headless the
+//                      window is the 640x350 frame (pixel 0, 0 top left). A
+//                      script with pointer items has an absolute pointer: the
+//                      editor's cursor follows it as in a window
+//   wheel <dx> <dy> [ctrl|shift]  wheel steps (dy > 0 away from the user),
+//                      with Ctrl or Shift held
+//   press <button>     the button goes down (counted as a press) and stays down
+//   release <button>   the button comes up again
 //   click <button>     one press of left, right or middle
 //   dclick <button>    a press, and a second one that shows during the next
 //                      wait of up to 0.4 s after the first was read
@@ -33,14 +41,21 @@ public:
 };
 
 struct ScriptItem {
-    enum class Kind { Key, Typeahead, Motion, Press, DoublePress, Wait, Screenshot, Buttons };
+    enum class Kind {
+        Key, Typeahead, Motion, Press, DoublePress, Wait, Screenshot, Buttons,
+        Pointer, Wheel, Hold, Release
+    };
     Kind kind = Kind::Key;
     std::string text;    // Key: the key; Typeahead: the keys; Screenshot: the file
-    int dx = 0, dy = 0;  // Motion
-    int value = 0;       // Press, DoublePress: button (0 left, 1 right, 2 middle); Buttons: count
+    int dx = 0, dy = 0;  // Motion, Wheel: steps; Pointer: the window pixel
+    // Press, DoublePress, Hold, Release: button (0 left, 1 right, 2 middle);
+    // Buttons: count; Wheel: the modifier (0 none, WheelCtrl, WheelShift)
+    int value = 0;
     double seconds = 0;  // Wait
     int line = 0;        // script line, for messages
 };
+
+inline constexpr int WheelCtrl = 1, WheelShift = 2;
 
 // Parses a whole script. Throws ScriptError naming the line of a bad item.
 std::vector<ScriptItem> parseKeyScript(std::string_view text);

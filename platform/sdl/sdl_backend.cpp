@@ -26,7 +26,8 @@ namespace {
 constexpr double kPollPresentDelay = 0.1;
 // Mouse counts per window pixel are this over the picture's width: with the
 // editor's divisor of 4 and its view of about 302 model units across, the
-// cursor then keeps pace with the pointer at magnification 1.
+// cursor then keeps pace with the pointer at magnification 1. (The editor
+// follows the pointer itself in a window; the counts are the driver's.)
 constexpr double kMickeysAcrossPicture = 4 * 302.4;
 constexpr int kAudioRate = 44100;
 constexpr double kTicksPerSecond = 18.2;
@@ -87,10 +88,8 @@ SdlBackend::SdlBackend(const std::string& title, bool verbose) : verbose_(verbos
     }
     // Nearest-pixel scaling keeps the one-pixel lines of the drawing crisp.
     sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // The programs draw their own cursor and move it by the mouse's motion
-    // counts; the system pointer over the window would be a second cursor that
-    // soon stands somewhere else.
-    sdl().ShowCursor(SDL_DISABLE);
+    // The programs' cursor follows the pointer (snapped to their grid), so
+    // the system pointer stays visible and shows where the mouse is exactly.
     sdl().StartTextInput();
 }
 
@@ -144,32 +143,90 @@ void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
         }
         for (std::string& key : translateTextInput(e.text.text)) platform.keyboard.push(key);
         break;
-    case SDL_MOUSEMOTION: {
-        const Rect f = frameRect();
-        const double perPixel = kMickeysAcrossPicture / std::max(1, f.w);
-        mickeyX_ += e.motion.xrel * perPixel;
-        mickeyY_ += e.motion.yrel * perPixel;
-        const int dx = static_cast<int>(std::trunc(mickeyX_));
-        const int dy = static_cast<int>(std::trunc(mickeyY_));
-        mickeyX_ -= dx;
-        mickeyY_ -= dy;
-        platform.mouse.addMotion(dx, dy);
+    case SDL_MOUSEMOTION:
+        // The window reports its own warp as a motion too: that one is not
+        // the user's.
+        if (warped_ && e.motion.x == warpX_ && e.motion.y == warpY_) {
+            warped_ = false;
+            break;
+        }
+        pointerAt(platform, e.motion.x, e.motion.y);
+        countMotion(platform, e.motion.xrel, e.motion.yrel);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                           : e.button.button == SDL_BUTTON_RIGHT ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
+        if (button < 0) break;
+        pointerAt(platform, e.button.x, e.button.y);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down) ++platform.mouse.presses[button];
+        platform.mouse.held[button] = down;
         break;
     }
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) ++platform.mouse.presses[0];
-        else if (e.button.button == SDL_BUTTON_RIGHT) ++platform.mouse.presses[1];
-        else if (e.button.button == SDL_BUTTON_MIDDLE) ++platform.mouse.presses[2];
+    case SDL_MOUSEWHEEL: {
+        const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        const SDL_Keymod mod = sdl().GetModState();
+        platform.mouse.wheelX += flip * e.wheel.x;
+        platform.mouse.wheelY += flip * e.wheel.y;
+        platform.mouse.ctrl = (mod & KMOD_CTRL) != 0;
+        platform.mouse.shift = (mod & KMOD_SHIFT) != 0;
         break;
+    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED) {
             forcePresent_ = true;
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) placeFrame(platform);
         break;
     default:
         break;
     }
+}
+
+// Window points (what SDL's mouse events give) to device pixels: more than
+// one on a HiDPI screen.
+double SdlBackend::pixelsPerPoint() const {
+    int points = 0, pixels = 0, h = 0;
+    sdl().GetWindowSize(window_, &points, &h);
+    sdl().GetRendererOutputSize(renderer_, &pixels, &h);
+    return points > 0 && pixels > 0 ? static_cast<double>(pixels) / points : 1.0;
+}
+
+void SdlBackend::countMotion(Platform& platform, int dx, int dy) {
+    const Rect f = frameRect();
+    const double perPixel = kMickeysAcrossPicture / std::max(1, f.w);
+    mickeyX_ += dx * perPixel;
+    mickeyY_ += dy * perPixel;
+    const int counted[2] = {static_cast<int>(std::trunc(mickeyX_)), static_cast<int>(std::trunc(mickeyY_))};
+    mickeyX_ -= counted[0];
+    mickeyY_ -= counted[1];
+    platform.mouse.addMotion(counted[0], counted[1]);
+}
+
+void SdlBackend::placeFrame(Platform& platform) {
+    const Rect f = frameRect();
+    const Display& d = platform.display;
+    platform.mouse.frame = {static_cast<double>(f.x), static_cast<double>(f.y),
+                            static_cast<double>(f.w) / std::max(1, d.width()),
+                            static_cast<double>(f.h) / std::max(1, d.height())};
+}
+
+void SdlBackend::pointerAt(Platform& platform, int xPoints, int yPoints) {
+    placeFrame(platform);
+    const double scale = pixelsPerPoint();
+    platform.mouse.movePointer(xPoints * scale, yPoints * scale);
+}
+
+void SdlBackend::warpPointer(double x, double y) {
+    const double scale = pixelsPerPoint();
+    warpX_ = static_cast<int>(std::lround(x / scale));
+    warpY_ = static_cast<int>(std::lround(y / scale));
+    warped_ = true;
+    sdl().WarpMouseInWindow(window_, warpX_, warpY_);
 }
 
 void SdlBackend::takeEvents(Platform& platform, double waitSeconds) {

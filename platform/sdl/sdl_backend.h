@@ -36,6 +36,8 @@ public:
     void tone(int hz, double ticks) override;
     bool hasMouse() const override { return true; }
     int mouseButtons() const override { return 3; }
+    bool hasPointer() const override { return true; }
+    void warpPointer(double x, double y) override;
     void setTitle(const std::string& title) override;
 
     // Renders the last presented frame again and reads the window's pixels
@@ -72,7 +74,14 @@ private:
     bool keyDownGaveKey_ = false;        // drop the text input that follows
     std::string keypadKey_;              // a keypad key waiting to see if text follows
     char keypadDigit_ = 0;
+    // The pointer in device pixels, and where the classic frame lies.
+    void pointerAt(Platform& platform, int xPoints, int yPoints);
+    void placeFrame(Platform& platform);
+    void countMotion(Platform& platform, int dx, int dy);   // the driver's motion counts
     double mickeyX_ = 0, mickeyY_ = 0;   // fractions of mouse counts
+    double pixelsPerPoint() const;
+    bool warped_ = false;                // a warp's own motion event is still to come
+    int warpX_ = 0, warpY_ = 0;          // window points
 
     unsigned audioDevice_ = 0;
     bool audioTried_ = false;

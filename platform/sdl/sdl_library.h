@@ -15,11 +15,11 @@ namespace zeb {
 #define ZEB_SDL_FUNCTIONS(X)                                                                     \
     X(CloseAudioDevice) X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(DestroyRenderer)    \
     X(DestroyTexture) X(DestroyWindow) X(GetDesktopDisplayMode) X(GetError)                      \
-    X(GetPerformanceCounter) X(GetPerformanceFrequency) X(GetRendererOutputSize)                 \
+    X(GetModState) X(GetPerformanceCounter) X(GetPerformanceFrequency) X(GetRendererOutputSize)   \
     X(InitSubSystem) X(LockTexture) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent)          \
     X(QueueAudio) X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderPresent)                 \
     X(RenderReadPixels) X(SetHint) X(SetRenderDrawColor) X(SetWindowTitle) X(ShowCursor)         \
-    X(StartTextInput) X(UnlockTexture) X(WaitEventTimeout)
+    X(StartTextInput) X(UnlockTexture) X(WaitEventTimeout) X(GetWindowSize) X(WarpMouseInWindow)
 
 struct SdlLibrary {
 #define ZEB_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;

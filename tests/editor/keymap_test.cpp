@@ -30,6 +30,7 @@ std::string keyOfHelpName(const std::string& name) {
         {"F3", extendedKey(scan::F3)},
         {"Ctrl-Z", "\x1a"},
         {"Ctrl-Y", "\x19"},
+        {"Del", extendedKey(scan::Del)},
     };
     if (name.front() == '[' || name == "arrows" || name == "5") return "";
     if (const auto it = named.find(name); it != named.end()) return it->second;
@@ -127,7 +128,7 @@ TEST(Keymap, TheAddedKeysPageHoldsTheTablesLines) {
         EXPECT_TRUE(findCommand(keyOfHelpName(first.substr(1, first.find(' ', 1) - 1)))->key == command.key)
             << "the line names the key of its row: " << first;
     }
-    EXPECT_EQ(withLines, 4) << "Ctrl-Z, Ctrl-Y, Y and V";
+    EXPECT_EQ(withLines, 5) << "Ctrl-Z, Ctrl-Y, Y, Del and V";
 }
 
 }  // namespace

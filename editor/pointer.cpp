@@ -1,0 +1,185 @@
+#include "editor/pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "editor/elastic_box.h"
+
+namespace zeb {
+
+namespace {
+
+// A press becomes a drag once the pointer is this far (device pixels) from
+// where the button went down; a hand that trembles still clicks.
+constexpr double kDragPixels = 4;
+// The wheel pans by this part of the view's height a step.
+constexpr int kPanStepsPerView = 8;
+// At most this many wheel steps count at once (a factor of 16 in zoom).
+constexpr int kMostZoomSteps = 4;
+// The outline dragged with an element that has no box of its own.
+constexpr float kMarkHalfSize = 4;
+
+bool havePointer(const Editor& ed) {
+    return ed.st.mousePresent && ed.platform.hasPointer() && ed.platform.mouse.pointerKnown;
+}
+
+// The model point under the pointer (not snapped), kept within the view
+// rectangle: the pointer in the frame's margin or beside the frame does not
+// push the view away.
+void pointerPoint(const Editor& ed, double& x, double& y) {
+    const MouseState& m = ed.platform.mouse;
+    const Display& d = ed.display;
+    const int px = std::clamp(static_cast<int>(std::floor(m.frameX())), 0, d.width() - 1);
+    const int py = std::clamp(static_cast<int>(std::floor(m.frameY())), 0, d.height() - 1);
+    d.toLogical(px, py, x, y);
+    x = std::clamp(x, static_cast<double>(ed.view.left), static_cast<double>(ed.view.right));
+    y = std::clamp(y, static_cast<double>(ed.view.bottom), static_cast<double>(ed.view.top));
+}
+
+// The nearest multiple of the step, halfway going down (the space-bar rule).
+float snapped(double v, float step) {
+    return static_cast<float>(step * std::ceil(v / step - 0.5));
+}
+
+void snappedPointerPoint(const Editor& ed, float& x, float& y) {
+    double px = 0, py = 0;
+    pointerPoint(ed, px, py);
+    x = snapped(px, ed.st.smallStepX);
+    y = snapped(py, ed.st.smallStepY);
+}
+
+bool sameView(const View& a, const View& b) { return a.m == b.m && a.cx == b.cx && a.cy == b.cy; }
+
+void noteAgreement(Editor& ed) { ed.st.pointerSync = {ed.st.cursorX, ed.st.cursorY, ed.view}; }
+
+// The rectangle a dragged element's outline takes, its centre at (x, y).
+void outlineAt(Editor& ed, const Element& e, float x, float y) {
+    const float w = e.itemt == KindBlock ? e.itemw : kMarkHalfSize;
+    const float h = e.itemt == KindBlock ? e.itemh : kMarkHalfSize;
+    setBox(ed, x - w, y + h, x + w, y - h);
+}
+
+}  // namespace
+
+bool cursorToPointer(Editor& ed) {
+    MouseState& m = ed.platform.mouse;
+    if (!havePointer(ed) || !m.pointerMoved) return false;
+    m.pointerMoved = false;
+    EditorState& st = ed.st;
+    float x = 0, y = 0;
+    snappedPointerPoint(ed, x, y);
+    const bool moves = x != st.cursorX || y != st.cursorY;
+    if (moves) {
+        st.lastDx = x - st.cursorX;
+        st.lastDy = y - st.cursorY;
+        st.cursorX = x;
+        st.cursorY = y;
+        st.moved = true;
+    }
+    noteAgreement(ed);
+    return moves;
+}
+
+void pointerToCursor(Editor& ed) {
+    const EditorState& st = ed.st;
+    if (!havePointer(ed) || ed.platform.mouse.pointerMoved) return;
+    const EditorState::PointerSync& sync = st.pointerSync;
+    if (sync.cursorX == st.cursorX && sync.cursorY == st.cursorY && sameView(sync.view, ed.view)) return;
+    int px = 0, py = 0;
+    ed.display.toDevice(st.cursorX, st.cursorY, px, py);
+    const FramePlacement& f = ed.platform.mouse.frame;
+    ed.platform.warpPointer(f.left + (px + 0.5) * f.scaleX, f.top + (py + 0.5) * f.scaleY);
+    noteAgreement(ed);
+}
+
+void wheelView(Editor& ed) {
+    if (!ed.st.mousePresent) return;
+    const Platform::Wheel wheel = ed.platform.takeWheel();
+    if (wheel.x == 0 && wheel.y == 0) return;
+    double x = ed.st.cursorX, y = ed.st.cursorY;
+    if (havePointer(ed)) pointerPoint(ed, x, y);
+    if (wheel.ctrl) {
+        if (wheel.y == 0) return;
+        const double f = std::pow(2.0, std::clamp(wheel.y, -kMostZoomSteps, kMostZoomSteps));
+        magnifyAbout(ed, f, x, y, 1.0 / f);
+    } else {
+        const View& view = ed.view;
+        const int step = std::max(view.g, view.g * static_cast<int>(std::lround(
+                                                  (view.top - view.bottom) / kPanStepsPerView / double(view.g))));
+        int across = wheel.x, up = wheel.y;
+        if (wheel.shift) {
+            across -= up;
+            up = 0;
+        }
+        panView(ed, across * step, up * step);
+    }
+    // The cursor goes to the point now under the pointer.
+    if (havePointer(ed)) ed.platform.mouse.pointerMoved = true;
+}
+
+bool leftDrag(Editor& ed) {
+    Platform& platform = ed.platform;
+    MouseState& m = platform.mouse;
+    EditorState& st = ed.st;
+    if (!havePointer(ed) || !m.held[0] || m.presses[0] == 0) return false;
+    if (st.wireInProgress || st.feedback != Feedback::Normal) return false;
+
+    const double startX = m.pointerX, startY = m.pointerY;
+    float pressX = 0, pressY = 0;
+    snappedPointerPoint(ed, pressX, pressY);
+    st.cursorX = pressX;
+    st.cursorY = pressY;
+    noteAgreement(ed);
+    const int grabbed = elementAt(ed, pressX, pressY);
+    bool dragging = false;
+    while (m.held[0]) {
+        if (platform.inkey() == KeyEsc) {
+            // Let go: nothing moves, no selection.
+            platform.mousePresses(0);
+            st.feedback = Feedback::Normal;
+            ed.redraw();
+            ed.showPromptAgain();
+            return true;
+        }
+        if (!dragging && std::hypot(m.pointerX - startX, m.pointerY - startY) >= kDragPixels) {
+            dragging = true;
+            st.feedback = Feedback::ElasticBox;
+        }
+        if (dragging && grabbed) {
+            const Element& e = ed.model.item(grabbed);
+            outlineAt(ed, e, e.itemx + (st.cursorX - pressX), e.itemy + (st.cursorY - pressY));
+        } else if (dragging) {
+            setBox(ed, pressX, pressY, st.cursorX, st.cursorY);
+        }
+        ed.feedbackAndMovement("");
+        ed.printCoordinates();
+    }
+    if (!dragging) return false;
+
+    platform.mousePresses(0);   // the press was the drag's, not a click
+    st.feedback = Feedback::Normal;
+    const float dx = st.cursorX - pressX, dy = st.cursorY - pressY;
+    if (grabbed) {
+        const Element& e = ed.model.item(grabbed);
+        st.cursorX = e.itemx + dx;
+        st.cursorY = e.itemy + dy;
+        moveElementToCursor(ed, grabbed);
+        afterCommand(ed, undoStepName("m"));
+    } else {
+        EditorState::Selection& s = st.selection;
+        s.x1 = std::min(pressX, st.cursorX);
+        s.x2 = std::max(pressX, st.cursorX);
+        s.y1 = std::min(pressY, st.cursorY);
+        s.y2 = std::max(pressY, st.cursorY);
+        s.active = s.x1 < s.x2 && s.y1 < s.y2;
+        ed.redraw();
+    }
+    // The cursor back under the pointer, where the drag ended.
+    m.pointerMoved = true;
+    ed.showPromptAgain();
+    return true;
+}
+
+}  // namespace zeb

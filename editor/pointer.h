@@ -1,0 +1,31 @@
+// The mouse where the pointer is (a window, or a key script with pointer
+// items): the cursor stands on the model point under the pointer, snapped to
+// the cursor's small steps; a cursor that keys or commands moved takes the
+// pointer along unless the user moved it since; the wheel zooms and pans; a
+// left drag moves an element or drags out a selection rectangle.
+//
+// Without an absolute pointer (a script's "mouse dx dy" motion counts) none
+// of this runs and the cursor moves by the motion counts.
+#pragma once
+
+namespace zeb {
+
+class Editor;
+
+// The movement step by the pointer: true when the user moved it onto another
+// snapped point and the cursor went there.
+bool cursorToPointer(Editor& ed);
+// The pointer onto the cursor when the cursor or the view changed since the
+// two last agreed and the user has not moved the pointer since.
+void pointerToCursor(Editor& ed);
+// The wheel's steps since the last look: Ctrl+wheel zooms about the pointer
+// (twice or half the magnification a step), the wheel pans up and down,
+// Shift+wheel (and a sideways wheel) across.
+void wheelView(Editor& ed);
+// A left press the pointer drags: an element under it moves as "m" moves it
+// (one undo step), on empty space a selection rectangle is drawn; Esc lets
+// go. True when the press was a drag; false for a click (the button came up
+// where it went down), whose press stays for the click keys.
+bool leftDrag(Editor& ed);
+
+}  // namespace zeb
