@@ -326,6 +326,7 @@ void Editor::feedbackAndMovement(const std::string& key) {
     st.lastDy = dy;
     st.moved = true;
     if (st.autocorner && st.wireInProgress) autoCorner(*this);
+    pointerToCursor(*this);
 }
 
 namespace {

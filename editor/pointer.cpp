@@ -50,6 +50,14 @@ void snappedPointerPoint(const Editor& ed, float& x, float& y) {
     y = snapped(py, ed.st.smallStepY);
 }
 
+// The cursor onto the point under the pointer at once (after a drag or a
+// view change), without a pass of its own that would swallow the next key.
+void cursorOntoPointer(Editor& ed) {
+    snappedPointerPoint(ed, ed.st.cursorX, ed.st.cursorY);
+    ed.platform.mouse.pointerMoved = false;
+    ed.st.pointerSync = {ed.st.cursorX, ed.st.cursorY, ed.view};
+}
+
 bool sameView(const View& a, const View& b) { return a.m == b.m && a.cx == b.cx && a.cy == b.cy; }
 
 void noteAgreement(Editor& ed) { ed.st.pointerSync = {ed.st.cursorX, ed.st.cursorY, ed.view}; }
@@ -116,7 +124,7 @@ void wheelView(Editor& ed) {
         panView(ed, across * step, up * step);
     }
     // The cursor goes to the point now under the pointer.
-    if (havePointer(ed)) ed.platform.mouse.pointerMoved = true;
+    if (havePointer(ed)) cursorOntoPointer(ed);
 }
 
 bool leftDrag(Editor& ed) {
@@ -177,7 +185,7 @@ bool leftDrag(Editor& ed) {
         ed.redraw();
     }
     // The cursor back under the pointer, where the drag ended.
-    m.pointerMoved = true;
+    cursorOntoPointer(ed);
     ed.showPromptAgain();
     return true;
 }

@@ -91,6 +91,43 @@ Harness& Harness::click(MouseButton button) {
     return *this;
 }
 
+Harness& Harness::pointer(int x, int y) {
+    backend_->pushPointer(x, y);
+    return *this;
+}
+
+Harness& Harness::pointerAt(double x, double y) {
+    int px = 0, py = 0;
+    platform.display.toDevice(x, y, px, py);
+    return pointer(px, py);
+}
+
+Harness& Harness::press(MouseButton button) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Hold;
+    item.value = static_cast<int>(button);
+    backend_->queue(item);
+    return *this;
+}
+
+Harness& Harness::release(MouseButton button) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Release;
+    item.value = static_cast<int>(button);
+    backend_->queue(item);
+    return *this;
+}
+
+Harness& Harness::wheel(int dx, int dy, int modifier) {
+    ScriptItem item;
+    item.kind = ScriptItem::Kind::Wheel;
+    item.dx = dx;
+    item.dy = dy;
+    item.value = modifier;
+    backend_->queue(item);
+    return *this;
+}
+
 Harness& Harness::doubleClick(MouseButton button) {
     backend_->pushDoubleClick(static_cast<int>(button));
     return *this;

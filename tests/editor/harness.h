@@ -62,6 +62,15 @@ public:
     Harness& mouseMove(int countsX, int countsY);     // mickeys; y down
     Harness& click(MouseButton button);
     Harness& doubleClick(MouseButton button);
+    // The absolute pointer (a window's): to frame pixel (x, y), or to the
+    // pixel of model point (x, y) in the view the editor shows when the input
+    // is queued; a button held down and let up; wheel steps (y > 0 away from
+    // the user) with Ctrl or Shift (WheelCtrl, WheelShift) or neither.
+    Harness& pointer(int x, int y);
+    Harness& pointerAt(double x, double y);
+    Harness& press(MouseButton button);
+    Harness& release(MouseButton button);
+    Harness& wheel(int dx, int dy, int modifier = 0);
     // The virtual clock moves on by `seconds` before the next input.
     Harness& pause(double seconds);
     // Runs the input queued so far (and the start sequence, the first time),

@@ -37,8 +37,9 @@ struct Session {
     Harness h;
     int saves = 0;
 
-    explicit Session(const std::string& name, const std::string& options = "-cg")
-        : dir(scratchDir(name)), h(options) {}
+    // With `mouse` a three-button mouse is present.
+    explicit Session(const std::string& name, const std::string& options = "-cg", bool mouse = false)
+        : dir(scratchDir(name)), h(options, mouse) {}
 
     // Saves through "S" under the next name (s1.zem, s2.zem, ...) and returns
     // the file's bytes.
