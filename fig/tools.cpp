@@ -1,7 +1,5 @@
 #include "fig/tools.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +15,7 @@
 #include <thread>
 
 #include "core/numfmt.h"
-
-extern char** environ;
+#include "platform/process.h"
 
 namespace zeb {
 namespace {
@@ -94,40 +91,24 @@ PrivateFolder::~PrivateFolder() {
 
 int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& folder, const std::string& transcript, double limitSeconds) {
-    std::vector<std::string> argvText{program};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // The child works in the private folder (glibc 2.29 and later).
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    // Its own process group, so that it and whatever it starts can be
-    // killed together; the stop signals as they are by default.
-    const sigset_t stops = stopSignalSet();
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &stops);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ChildProcess tool;
+    tool.program = program;
+    tool.args = {program};
+    tool.args.insert(tool.args.end(), args.begin(), args.end());
+    tool.input = {ChildStream::NullDevice, -1, {}};
+    tool.output = {ChildStream::File, -1, transcript};
+    tool.errorsToOutput = true;
+    tool.folder = folder;
+    tool.ownProcessGroup = true;  // killed with whatever it starts
 
     // No stop signal between the start and the handler's knowing the group.
+    const sigset_t stops = stopSignalSet();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &stops, &before);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawned = startProcess(tool, pid);
     if (spawned == 0) childGroup = pid;
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) throw ToolFailed("cannot run " + program + ": " + std::strerror(spawned));
 
     const auto start = std::chrono::steady_clock::now();
@@ -141,8 +122,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
         }
         if (secondsSince(start) > limitSeconds) {
             kill(-pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            waitForProcess(pid);
             childGroup = 0;
             throw TimeLimitReached(std::filesystem::path(program).filename().string() + " ran longer than " +
                                    compactForm(limitSeconds) + " s and was stopped");
@@ -151,8 +131,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
     }
     childGroup = 0;
     if (pendingSignal != 0) throw ToolFailed("stopped by a signal");
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return exitStatusOf(status);
 }
 
 std::string readWholeFile(const std::string& path) {

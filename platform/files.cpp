@@ -19,10 +19,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,8 +36,7 @@
 #include "base/error.h"
 #include "platform/console.h"
 #include "platform/locations.h"
-
-extern char** environ;
+#include "platform/process.h"
 
 namespace zeb {
 
@@ -420,18 +417,15 @@ public:
             throw ZebError(err::DeviceFault, loc::Printer, "no print spooler (lp) on this system");
         }
         int fds[2];
-        if (::pipe(fds) != 0) throw ZebError(err::DeviceFault, loc::Printer, "cannot reach the print spooler");
-        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+        if (::pipe2(fds, O_CLOEXEC) != 0) throw ZebError(err::DeviceFault, loc::Printer, "cannot reach the print spooler");
         // A spooler that ends early must give a device error, not end the program.
         std::signal(SIGPIPE, SIG_IGN);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("lp"), nullptr};
-        int rc = posix_spawn(&pid_, lp.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
+        ChildProcess spooler;
+        spooler.program = lp;
+        spooler.args = {"lp"};
+        spooler.input = {ChildStream::Descriptor, fds[0], {}};
+        spooler.output = {ChildStream::NullDevice, -1, {}};
+        const int rc = startProcess(spooler, pid_);
         ::close(fds[0]);
         if (rc != 0) {
             ::close(fds[1]);
@@ -471,10 +465,9 @@ private:
         ::close(fd_);
         fd_ = -1;
         untrack(this);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // A spooler that cannot be waited for has taken the whole text.
+        const int status = waitForProcess(pid_);
+        return status == 0 || status == LostProcess;
     }
 
     int fd_ = -1;
@@ -768,47 +761,36 @@ void changeDirectory(const std::string& path) {
 int runCommand(const std::string& commandLine) {
     std::fflush(stdout);
     std::fflush(stderr);
-    std::vector<std::string> args;
+    ChildProcess command;
     if (commandLine.find_first_not_of(" \t") == std::string::npos) {
         const char* shell = std::getenv("SHELL");
-        args.push_back(shell && *shell ? shell : "/bin/sh");
+        command.args = {shell && *shell ? shell : "/bin/sh"};
     } else {
-        args = {"/bin/sh", "-c", commandLine};
+        command.args = {"/bin/sh", "-c", commandLine};
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    command.program = command.args[0];
     pid_t pid;
-    int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) throw ZebError(errorNumberFor(rc), loc::RunCommand, args[0] + ": " + std::strerror(rc));
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    const int rc = startProcess(command, pid);
+    if (rc != 0) throw ZebError(errorNumberFor(rc), loc::RunCommand, command.program + ": " + std::strerror(rc));
+    return waitForProcess(pid);
 }
 
 int runCommandCaptured(const std::string& commandLine, std::string& output, size_t limit) {
     output.clear();
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) throw ZebError(errorNumberFor(errno), loc::RunCommand, std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::string shell = "/bin/sh", dashC = "-c", line = commandLine;
-    char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw ZebError(errorNumberFor(errno), loc::RunCommand, std::strerror(errno));
+    ChildProcess command;
+    command.program = "/bin/sh";
+    command.args = {"/bin/sh", "-c", commandLine};
+    command.input = {ChildStream::NullDevice, -1, {}};
+    command.output = {ChildStream::Descriptor, pipeEnds[1], {}};
+    command.errorsToOutput = true;
     pid_t pid;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int rc = startProcess(command, pid);
     ::close(pipeEnds[1]);
     if (rc != 0) {
         ::close(pipeEnds[0]);
-        throw ZebError(errorNumberFor(rc), loc::RunCommand, shell + ": " + std::strerror(rc));
+        throw ZebError(errorNumberFor(rc), loc::RunCommand, command.program + ": " + std::strerror(rc));
     }
     char buffer[4096];
     for (;;) {
@@ -821,12 +803,7 @@ int runCommandCaptured(const std::string& commandLine, std::string& output, size
     }
     ::close(pipeEnds[0]);
     if (output.size() > limit) output.erase(0, output.size() - limit);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return waitForProcess(pid);
 }
 
 bool inTerminal() { return ::isatty(0) == 1 && ::isatty(1) == 1; }
