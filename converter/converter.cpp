@@ -376,13 +376,11 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
             }
         }
     } catch (const EndOfInput&) {
-        closeAllFiles();
         endLine(console);
         console.printLine("End of input: " + profile.program + " stopped, no " + profile.outputKind +
                           " file written.");
         return status(ExitEndOfInput);
     } catch (const ProgramExit& e) {
-        closeAllFiles();
         return status(e.status());
     } catch (const ZebError& e) {
         // Only the start-up can get here (before the trap is installed).
@@ -390,14 +388,12 @@ int runConverter(const ConverterProfile& profile, const std::vector<std::string>
         reportError(e, console);
         return ExitError;
     } catch (const std::bad_alloc&) {
-        closeAllFiles();
         endLine(console);
         console.printLine("Out of memory: " + profile.program + " stopped.");
         return ExitError;
     } catch (const std::exception& e) {
         // Whatever else stops the run (a screen font that cannot be read, for
         // one) is told in its own words, not as a crash.
-        closeAllFiles();
         endLine(console);
         console.printLine(profile.program + " stopped: " + e.what());
         return ExitError;

@@ -5,7 +5,6 @@
 #include "base/error.h"
 #include "core/numfmt.h"
 #include "platform/console.h"
-#include "platform/files.h"
 
 namespace zeb {
 namespace {
@@ -38,7 +37,6 @@ void reportError(const ZebError& error, Console& console) {
     console.print(printForm(static_cast<double>(error.number())) + " " +
                   printForm(static_cast<double>(error.location())));
     console.newline();
-    closeAllFiles();
 }
 
 }  // namespace zeb

@@ -1,5 +1,5 @@
 // The error trap: the message for an error number and the common part that
-// every trapping program runs (message, numbers at column 70, files closed).
+// every trapping program runs (message, numbers at column 70).
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ class ZebError;
 std::string errorMessage(int number);
 
 // Common part: prints the message, then at column 70 the error number and the
-// location, ends the line and closes all files.
+// location, and ends the line. The files that the failed operation had open
+// are closed by then: their owners went while the error unwound them.
 void reportError(const ZebError& error, Console& console);
 
 }  // namespace zeb

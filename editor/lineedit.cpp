@@ -172,7 +172,6 @@ bool saveDialog(Editor& ed) {
     Model& model = ed.model;
     Platform& p = ed.platform;
     for (;;) {
-        closeAllFiles();
         tidyForSave(model);
         // A wire being drawn from a free corner that has no wire yet loses its
         // start to the tidying: it ends here, or its next corner would be

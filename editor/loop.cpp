@@ -323,14 +323,8 @@ namespace {
 
 // The commands that several keys share, and those that do more than one call.
 void corner(Editor& ed) { cmdCorner(ed); }
-void load(Editor& ed) {
-    cmdLoad(ed, false);
-    closeAllFiles();
-}
-void join(Editor& ed) {
-    cmdLoad(ed, true);
-    closeAllFiles();
-}
+void load(Editor& ed) { cmdLoad(ed, false); }
+void join(Editor& ed) { cmdLoad(ed, true); }
 void deleteLinks(Editor& ed) {
     endWireState(ed);
     cmdDeleteLinks(ed);

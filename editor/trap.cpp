@@ -107,7 +107,6 @@ std::string crashSave(Model& model, Console& console) {
                 reportError(e, console);
             } catch (...) {
             }
-            closeAllFiles();
         }
     }
     try {

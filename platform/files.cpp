@@ -1,16 +1,16 @@
 // Files and devices.
 //
-// Every file object that is open is listed in a registry, so that the error
-// trap's closeAllFiles() can close what a failed command left open. An
-// ordinary output file is written to a temporary file of a fresh name in its
-// target's folder, created exclusively and never through a link, and renamed
-// over the target only when close() has written, flushed and synced all of it;
-// an output that is abandoned (error, closeAllFiles, destructor) removes its
-// temporary file and leaves the old file as it was. A target that exists and
-// is not a regular file (a FIFO, a device) is written in place: renaming over
-// it would put a regular file where the device was. A target whose hard
-// links, owner or group a new file would lose gets the complete new text
-// copied into it at close(), as editors keep such files.
+// A file is open for as long as its owner (the unique_ptr that openInput or
+// createOutput returned) holds it: an error that unwinds the owner closes it.
+// An ordinary output file is written to a temporary file of a fresh name in
+// its target's folder, created exclusively and never through a link, and
+// renamed over the target only when close() has written, flushed and synced
+// all of it; an output that is abandoned (an error, or its owner going before
+// close()) removes its temporary file and leaves the old file as it was. A
+// target that exists and is not a regular file (a FIFO, a device) is written
+// in place: renaming over it would put a regular file where the device was. A
+// target whose hard links, owner or group a new file would lose gets the
+// complete new text copied into it at close(), as editors keep such files.
 //
 // Every output holds a lock (flock) on its temporary file for as long as it
 // lives, so that the next output to the same target can tell a leftover of a
@@ -48,27 +48,6 @@ constexpr int kTooManyFiles = 67;
 constexpr int kDeviceUnavailable = 68;
 constexpr int kPathFileAccess = 75;
 constexpr size_t kWriteChunk = 1 << 16;
-
-// --- the registry of open files --------------------------------------------
-
-class OpenFile {
-public:
-    virtual ~OpenFile() = default;
-    // Closes the file at once; unfinished outputs are discarded.
-    virtual void abandon() = 0;
-};
-
-std::vector<OpenFile*>& openFiles() {
-    static std::vector<OpenFile*> files;
-    return files;
-}
-
-void track(OpenFile* f) { openFiles().push_back(f); }
-
-void untrack(OpenFile* f) {
-    auto& files = openFiles();
-    files.erase(std::remove(files.begin(), files.end(), f), files.end());
-}
 
 std::string lowerCase(std::string_view s) {
     std::string out(s);
@@ -110,11 +89,9 @@ void checkName(const std::string& name, int location) {
 
 // Reads the file in blocks of 64 KiB and splits the lines out of the block in
 // memory; a line that runs across the end of a block is gathered in carry_.
-class FileInput final : public InputFile, public OpenFile {
+class FileInput final : public InputFile {
 public:
-    FileInput(std::FILE* f, std::string name) : file_(f), name_(std::move(name)), block_(kReadBlock) {
-        track(this);
-    }
+    FileInput(std::FILE* f, std::string name) : file_(f), name_(std::move(name)), block_(kReadBlock) {}
     ~FileInput() override { close(); }
 
     bool readLine(std::string& line) override {
@@ -186,10 +163,7 @@ public:
         std::fclose(file_);
         file_ = nullptr;
         ahead_ = aheadEnd_ = nullptr;  // a read after close() is refused
-        untrack(this);
     }
-
-    void abandon() override { close(); }
 
 private:
     static constexpr size_t kReadBlock = 1 << 16;
@@ -302,10 +276,10 @@ enum class Publish { Rename, InPlace, IfAbsent };
 
 // `temp` is the temporary file that replaces `target` on close; empty when the
 // target itself is being written (a device or a FIFO).
-class FileOutput final : public OutputFile, public OpenFile {
+class FileOutput final : public OutputFile {
 public:
     FileOutput(int fd, std::string target, std::string temp, Publish publish = Publish::Rename)
-        : fd_(fd), target_(std::move(target)), temp_(std::move(temp)), publish_(publish) { track(this); }
+        : fd_(fd), target_(std::move(target)), temp_(std::move(temp)), publish_(publish) {}
     ~FileOutput() override { abandon(); }
 
     void write(std::string_view text) override {
@@ -337,10 +311,11 @@ public:
             if (publish_ == Publish::InPlace) ::unlink(temp_.c_str());
         }
         temp_.clear();
-        untrack(this);
     }
 
-    void abandon() override {
+private:
+    // Closes the file at once and discards an unfinished text.
+    void abandon() {
         if (fd_ >= 0) {
             ::close(fd_);
             fd_ = -1;
@@ -349,10 +324,8 @@ public:
             ::unlink(temp_.c_str());
             temp_.clear();
         }
-        untrack(this);
     }
 
-private:
     void flush(int location) {
         writeAll(buffer_, location);
         buffer_.clear();
@@ -409,7 +382,7 @@ private:
 
 // --- the printer: a pipe to the print spooler --------------------------------
 
-class PrinterOutput final : public OutputFile, public OpenFile {
+class PrinterOutput final : public OutputFile {
 public:
     PrinterOutput() {
         const std::string lp = findProgram("lp");
@@ -432,7 +405,6 @@ public:
             throw ZebError(err::DeviceFault, loc::Printer, "cannot start the print spooler");
         }
         fd_ = fds[1];
-        track(this);
     }
     ~PrinterOutput() override {
         try {
@@ -456,7 +428,6 @@ public:
     void close() override {
         if (!finish()) throw ZebError(err::DeviceFault, loc::Printer, "the print spooler reported a failure");
     }
-    void abandon() override { finish(); }
 
 private:
     // Ends the job; false when the spooler failed.
@@ -464,7 +435,6 @@ private:
         if (fd_ < 0) return true;
         ::close(fd_);
         fd_ = -1;
-        untrack(this);
         // A spooler that cannot be waited for has taken the whole text.
         const int status = waitForProcess(pid_);
         return status == 0 || status == LostProcess;
@@ -712,11 +682,6 @@ bool isDeviceName(std::string_view path, const char* device) {
 
 bool isConsoleName(std::string_view name) { return isDeviceName(name, "con"); }
 bool isPrinterName(std::string_view name) { return isDeviceName(name, "prn"); }
-
-void closeAllFiles() {
-    // abandon() takes each file out of the registry.
-    while (!openFiles().empty()) openFiles().back()->abandon();
-}
 
 std::vector<std::string> listDirectory(const std::string& fileSpec) {
     std::string dir = ".", pattern = fileSpec.empty() ? "*.*" : fileSpec;

@@ -95,9 +95,6 @@ bool isPrinterName(std::string_view name);
 // (ENOSPC: a full disk); 0 ends it.
 void setWriteFaultForTests(int errnoValue);
 
-// Closes every file that is still open (the error trap's last step).
-void closeAllFiles();
-
 // Directory listing for a DOS-style file pattern ("*.*", "*.zem", "models/*.zem",
 // or a folder name), matched without regard to case; sorted, folders marked
 // with a trailing "/". A missing folder throws ZebError 76.

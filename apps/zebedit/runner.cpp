@@ -176,7 +176,6 @@ void loadStartModel(Editor& ed, const std::string& given) {
         file->close();
         deriveContacts(ed.model, ed.platform);
     } catch (const ZebError& e) {
-        closeAllFiles();
         std::fprintf(stderr, "zebedit: cannot read %s: %s (error %d)\n", name.c_str(),
                      errorMessage(e.number()).c_str(), e.number());
     }

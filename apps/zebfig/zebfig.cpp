@@ -331,11 +331,9 @@ int runZebfig(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         return convertModel(args, out, err, console);
     } catch (const std::bad_alloc&) {
-        closeAllFiles();
         err << "zebfig: out of memory: stopped\n";
     } catch (const std::exception& e) {
         // Whatever else stops the run is told in its own words, not as a crash.
-        closeAllFiles();
         err << "zebfig: stopped: " << e.what() << "\n";
     }
     return ExitError;
@@ -366,7 +364,6 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
         loaded = readModel(model, *file, LoadMode::Load, said);
         file.reset();
     } catch (const ZebError& e) {
-        closeAllFiles();
         reportLines(err, said.text);
         err << "zebfig: " << loadname << ": " << errorText(e) << "\nzebfig: nothing written\n";
         return ExitError;
@@ -425,11 +422,9 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
             err << "zebfig: " << name << " not written: " << e.what() << "\n";
             status = ExitError;
         } catch (const ZebError& e) {
-            closeAllFiles();
             err << "zebfig: " << name << " not written: " << errorText(e) << "\n";
             status = ExitError;
         } catch (const std::exception& e) {
-            closeAllFiles();
             err << "zebfig: " << name << " not written: " << e.what() << "\n";
             status = ExitError;
         }

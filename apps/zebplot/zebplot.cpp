@@ -165,7 +165,6 @@ int runZebplot(const std::vector<std::string>& args, Console& console) {
     try {
         return convert(args, console, fileInUse);
     } catch (const EndOfInput&) {
-        closeAllFiles();
         endLine(console);
         console.printLine("End of input: ZEBPLOT stopped, no HPGL file written.");
         return ExitEndOfInput;
@@ -176,7 +175,6 @@ int runZebplot(const std::vector<std::string>& args, Console& console) {
         console.printLine("ZEBPLOT stopped, no HPGL file written.");
         return ExitError;
     } catch (const ProgramExit& e) {
-        closeAllFiles();
         return e.status();
     } catch (const std::bad_alloc&) {
         endLine(console);
@@ -184,7 +182,6 @@ int runZebplot(const std::vector<std::string>& args, Console& console) {
         console.printLine("ZEBPLOT stopped, no HPGL file written.");
         return ExitError;
     } catch (const std::exception& e) {
-        closeAllFiles();
         endLine(console);
         console.printLine(std::string("ZEBPLOT stopped, no HPGL file written: ") + e.what());
         return ExitError;

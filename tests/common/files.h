@@ -71,6 +71,14 @@ private:
     std::vector<fs::path> made_;
 };
 
+// How many descriptors this program has open: a test that counts them before
+// and after an error sees whether the error left a file open.
+inline size_t openDescriptorCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
 // An empty folder of its own for a test, named after `leaf`, removed when the
 // test program ends (see ScratchFolders).
 inline fs::path freshFolder(const std::string& leaf) { return ScratchFolders::ofThisProgram().make(leaf); }

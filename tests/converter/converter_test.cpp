@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -144,6 +145,59 @@ TEST(ConverterRun, AFailedWriteMakesTheStatusOneWhateverFollows) {
             EXPECT_EQ(readFile(dir / "out.tex"), "the old picture\n");
         }
     }
+    fs::remove_all(dir);
+}
+
+// An error that the trap catches while the output is open: by the next
+// conversion the first output is closed and its unfinished text gone, and the
+// old picture is there until the second one replaces it.
+TEST(ConverterRun, TheTrapFindsTheFilesOfTheFailedConversionClosed) {
+    ::setenv("ZEB_HEADLESS", "1", 1);
+    const fs::path dir = testkit::freshFolder("zeb-convtrap");
+    const fs::path model = fs::path(ZEB_TEST_DATA) / "e2e" / "fixtures" / "zeblat_example.zem";
+    const std::vector<std::string> oneRun = {model.string(), (dir / "out").string(), "", "", "", "y", "", "", ""};
+    std::ofstream(dir / "out.tex", std::ios::binary) << "the old picture\n";
+    const auto folder = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string n = e.path().filename().string();
+            names.push_back(n.ends_with(".zebtmp") ? "<tmp>" : n);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Seen {
+        size_t descriptors = 0;
+        std::vector<std::string> names;
+        std::string picture;
+    };
+    auto seen = std::make_shared<std::vector<Seen>>();
+    ConverterProfile profile = zeblatProfile();
+    profile.writer = [&, seen, real = profile.writer](Model& m, const ConverterSettings& s, const PictureLayout& l,
+                                                      OutputFile& out, Console* dots) {
+        seen->push_back({testkit::openDescriptorCount(), folder(), readFile(dir / "out.tex")});
+        if (seen->size() == 1) {
+            out.writeLine("% half a picture");
+            throw ZebError(err::DeviceFault, 0, "the writer stops with its output open");
+        }
+        real(m, s, l, out, dots);
+    };
+    testing::RecordingConsole console;
+    console.answers.assign(oneRun.begin(), oneRun.end());
+    console.answers.insert(console.answers.end(), oneRun.begin(), oneRun.end());
+    const size_t before = testkit::openDescriptorCount();
+
+    runConverter(profile, {"-cg"}, console);
+    EXPECT_NE(console.out.find("Device problem"), std::string::npos) << console.out;
+    ASSERT_EQ(seen->size(), 2u) << console.out;
+    const std::vector<std::string> writing = {"<tmp>", "out.tex"};
+    for (const Seen& s : *seen) {
+        EXPECT_EQ(s.names, writing);  // only the output being written, never a leftover
+        EXPECT_EQ(s.picture, "the old picture\n");
+    }
+    EXPECT_EQ((*seen)[1].descriptors, (*seen)[0].descriptors);
+    EXPECT_EQ(testkit::openDescriptorCount(), before);
+    EXPECT_NE(readFile(dir / "out.tex").find("\\beginpicture"), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -15,6 +15,7 @@
 #include "editor/commands.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
+#include "tests/common/files.h"
 #include "tests/editor/harness.h"
 
 namespace zeb::test {
@@ -212,12 +213,14 @@ TEST_F(Trap, AFailedSaveMakesTheExitStatusOne) {
     h.model.loadname = "m.zem";
     h.type("I");
     h.run();
+    const size_t open = testkit::openDescriptorCount();
     setWriteFaultForTests(ENOSPC);
     h.type("S").key("Enter").type("r");
     h.run();
     setWriteFaultForTests(0);
     EXPECT_TRUE(h.printed("I/O problem"));
     EXPECT_FALSE(std::filesystem::exists("m.zem"));
+    EXPECT_EQ(testkit::openDescriptorCount(), open);  // the trap left no file open
     h.pause(6).type("QQ");
     EXPECT_EQ(h.run(), 1);
 }

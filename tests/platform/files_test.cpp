@@ -45,10 +45,7 @@ protected:
     void SetUp() override {
         dir = testkit::freshFolder("zeb_files");
     }
-    void TearDown() override {
-        closeAllFiles();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     // The names in the test folder, sorted; temporary files show as "<tmp>".
     std::vector<std::string> entries() const {
@@ -284,17 +281,22 @@ TEST_F(FilesTest, UnfinishedOutputsAreDiscarded) {
     EXPECT_EQ(slurp(path("a.m")), "old a");
     EXPECT_EQ(entries(), std::vector<std::string>{"a.m"});
 
+    // An error that unwinds the owners of an input and an output closes
+    // both, and the output's unfinished text goes with it.
     spit(path("in.zem"), "x\ny\n");
-    auto in = openInput(path("in.zem"));
-    auto out = createOutput(path("b.m"), console);
-    out->write("text");
-    closeAllFiles();
-    EXPECT_FALSE(fs::exists(path("b.m")));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"a.m", "in.zem"}));
-    std::string line;
-    EXPECT_EQ(errorOf([&] { in->readLine(line); }), 52);
-    out->close();   // the owner's own close after closeAllFiles does nothing
-    EXPECT_FALSE(fs::exists(path("b.m")));
+    spit(path("b.m"), "old b");
+    const size_t open = testkit::openDescriptorCount();
+    const int error = errorOf([&] {
+        auto in = openInput(path("in.zem"));
+        auto out = createOutput(path("b.m"), console);
+        std::string line;
+        while (in->readLine(line)) out->writeLine(line);
+        throw ZebError(err::DeviceFault, 0, "a command fails before the output is closed");
+    });
+    EXPECT_EQ(error, err::DeviceFault);
+    EXPECT_EQ(testkit::openDescriptorCount(), open);
+    EXPECT_EQ(slurp(path("b.m")), "old b");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.m", "b.m", "in.zem"}));
 }
 
 TEST_F(FilesTest, WritingThroughALinkReplacesItsTarget) {
