@@ -77,7 +77,10 @@ TEST(ReportError, NumbersStartAtColumn70OfTheMessageRow) {
 
 std::string readAll(const std::string& name) { return testkit::readFile(name); }
 
-TEST(ReportError, ClosesEveryOpenFile) {
+// The trap's message comes after the error unwound the operation that failed:
+// by then its files are closed, and the unfinished output has not replaced
+// the previous one.
+TEST(ReportError, FindsTheFilesOfTheFailedOperationClosed) {
     const std::filesystem::path dir = testkit::freshFolder("zeb-errortrap");
     const std::string source = (dir / "model.zem").string();
     const std::string target = (dir / "out.tex").string();
@@ -85,21 +88,23 @@ TEST(ReportError, ClosesEveryOpenFile) {
     std::ofstream(target, std::ios::binary) << "previous output\r\n";
 
     RecordingConsole console;
-    auto in = openInput(source);
-    std::string line;
-    ASSERT_TRUE(in->readLine(line));
-    auto out = createOutput(target, console);
-    out->writeLine("half of a new output");
-
-    reportError(ZebError(61, 1), console);
-
-    // Both files are closed: reading on fails with an error of its own, and
-    // the unfinished output has not replaced the previous one.
-    EXPECT_THROW(in->readLine(line), ZebError);
+    const size_t open = testkit::openDescriptorCount();
+    try {
+        auto in = openInput(source);
+        std::string line;
+        ASSERT_TRUE(in->readLine(line));
+        auto out = createOutput(target, console);
+        out->writeLine("half of a new output");
+        throw ZebError(61, 1);
+    } catch (const ZebError& e) {
+        EXPECT_EQ(testkit::openDescriptorCount(), open);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2)
+            << "the unfinished output's temporary file is gone";
+        reportError(e, console);
+    }
+    EXPECT_EQ(console.text.find(" 61"), 69u) << console.text;
     EXPECT_EQ(readAll(target), "previous output\r\n");
     EXPECT_EQ(readAll(source), "line 1\r\nline 2\r\n");
-    in.reset();
-    out.reset();
     std::filesystem::remove_all(dir);
 }
 
