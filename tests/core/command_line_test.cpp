@@ -12,6 +12,8 @@
 namespace zeb {
 namespace {
 
+using zeb::testkit::PrintTo;
+
 ProgramInfo sampleProgram() {
     ProgramInfo info;
     info.name = "zebsample";
@@ -23,6 +25,7 @@ ProgramInfo sampleProgram() {
 }
 
 struct FlagCase {
+    const char* name;
     std::vector<std::string> args;
     std::optional<int> status;
     std::string outStarts;  // what standard output starts with
@@ -47,13 +50,13 @@ TEST_P(StandardFlagsTest, AnswersHelpVersionAndUnknownFlags) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, StandardFlagsTest,
     ::testing::Values(
-        FlagCase{{"loop.zem", "-ec"}, std::nullopt, "", ""},
-        FlagCase{{"--width", "80", "loop.zem"}, std::nullopt, "", ""},
-        FlagCase{{"--width=80"}, std::nullopt, "", ""},
-        FlagCase{{"--help"}, ExitWritten, "usage: zebsample [OPTIONS] MODEL\n", ""},
-        FlagCase{{"loop", "--version"}, ExitWritten, std::string("zebsample ") + toolVersion() + "\n", ""},
-        FlagCase{{"--bogus", "--help"}, ExitUsage, "", "zebsample: unknown option --bogus"},
-        FlagCase{{"--", "--bogus"}, std::nullopt, "", ""}), zeb::testkit::CaseName());
+        FlagCase{"AModelAndOptions", {"loop.zem", "-ec"}, std::nullopt, "", ""},
+        FlagCase{"AnOwnFlagAndItsValue", {"--width", "80", "loop.zem"}, std::nullopt, "", ""},
+        FlagCase{"AnOwnFlagWithEquals", {"--width=80"}, std::nullopt, "", ""},
+        FlagCase{"Help", {"--help"}, ExitWritten, "usage: zebsample [OPTIONS] MODEL\n", ""},
+        FlagCase{"VersionAfterAModel", {"loop", "--version"}, ExitWritten, std::string("zebsample ") + toolVersion() + "\n", ""},
+        FlagCase{"AnUnknownFlagBeforeHelp", {"--bogus", "--help"}, ExitUsage, "", "zebsample: unknown option --bogus"},
+        FlagCase{"EverythingAfterTwoDashes", {"--", "--bogus"}, std::nullopt, "", ""}), zeb::testkit::CaseName());
 
 TEST(FileNamesTest, WordsWithoutALeadingDashAndEverythingAfterTwoDashes) {
     struct Case {

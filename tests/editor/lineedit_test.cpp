@@ -94,6 +94,7 @@ TEST(LineEditor, PageDownCopiesTheLineAbove) {
 }
 
 struct NameCase {
+    const char* name;
     const char* typed;
     const char* saved;
 };
@@ -104,12 +105,15 @@ TEST_P(SaveName, Rules) { EXPECT_EQ(saveFileName(GetParam().typed), GetParam().s
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SaveName,
-    ::testing::Values(NameCase{"abc.defgh", "abc.def"}, NameCase{"abc", "abc.zem"},
-                      NameCase{"", "con.zem"}, NameCase{"a.b", "a.b"},
+    ::testing::Values(NameCase{"LongExtensionCut", "abc.defgh", "abc.def"},
+                      NameCase{"NoExtensionGetsZem", "abc", "abc.zem"},
+                      NameCase{"NothingIsTheConsole", "", "con.zem"},
+                      NameCase{"ShortExtensionKept", "a.b", "a.b"},
                       // Only the last path component decides.
-                      NameCase{"../models/loop.zem", "../models/loop.zem"},
-                      NameCase{"../mo.dels/loop", "../mo.dels/loop.zem"},
-                      NameCase{"v1.2/loop.zemfile", "v1.2/loop.zem"}), zeb::testkit::CaseName());
+                      NameCase{"FolderAndZem", "../models/loop.zem", "../models/loop.zem"},
+                      NameCase{"DotInAFolderOnly", "../mo.dels/loop", "../mo.dels/loop.zem"},
+                      NameCase{"DotsInFolderAndName", "v1.2/loop.zemfile", "v1.2/loop.zem"}),
+    zeb::testkit::CaseName());
 
 class SaveDialog : public ::testing::Test {
 protected:

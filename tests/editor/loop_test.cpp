@@ -118,6 +118,7 @@ TEST(Loop, FiveCentresTheViewOnTheOrigin) {
 }
 
 struct SnapCase {
+    const char* name;
     float x, y, wantX, wantY;
 };
 
@@ -134,8 +135,10 @@ TEST_P(SpaceBar, SnapsToTheNearestHalfGridPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid8, SpaceBar,
-                         ::testing::Values(SnapCase{5, -5, 4, -4}, SnapCase{6, 2, 4, 0},
-                                           SnapCase{6.5f, 2.1f, 8, 4}, SnapCase{-6, -2, -8, -4}), zeb::testkit::CaseName());
+                         ::testing::Values(SnapCase{"DownRight", 5, -5, 4, -4}, SnapCase{"NearerBelow", 6, 2, 4, 0},
+                                           SnapCase{"UpRight", 6.5f, 2.1f, 8, 4},
+                                           SnapCase{"NegativeCoordinates", -6, -2, -8, -4}),
+                         zeb::testkit::CaseName());
 
 TEST(Loop, WirePromptWhileAWireIsInProgress) {
     Harness h;
@@ -178,6 +181,7 @@ TEST(Loop, AMessageStaysUntilTheNextKey) {
 }
 
 struct SizeCase {
+    const char* name;
     const char* typed;
     int want;
 };
@@ -197,23 +201,33 @@ TEST_P(DefaultSize, IsClampedToOneToFifty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DefaultSize,
-                         ::testing::Values(SizeCase{"12", 12}, SizeCase{"0", 1}, SizeCase{"-3", 1},
-                                           SizeCase{"100", 50}, SizeCase{"2.6", 3}), zeb::testkit::CaseName());
+                         ::testing::Values(SizeCase{"InRange", "12", 12}, SizeCase{"ZeroIsOne", "0", 1},
+                                           SizeCase{"NegativeIsOne", "-3", 1}, SizeCase{"AboveFiftyIsFifty", "100", 50},
+                                           SizeCase{"AFractionIsRounded", "2.6", 3}),
+                         zeb::testkit::CaseName());
 
 // RETURN alone (someone only looking at the size) and text that is no number
 // leave both sizes as they were.
-class DefaultSizeKept : public ::testing::TestWithParam<const char*> {};
+struct KeptCase {
+    const char* name;
+    const char* typed;
+};
+
+class DefaultSizeKept : public ::testing::TestWithParam<KeptCase> {};
 
 TEST_P(DefaultSizeKept, ForAnAnswerThatIsNoNumber) {
     Harness h;
-    h.type("x").type(GetParam()).key("Enter").key("Right");
-    h.type("y").type(GetParam()).key("Enter").key("Right");
+    h.type("x").type(GetParam().typed).key("Enter").key("Right");
+    h.type("y").type(GetParam().typed).key("Enter").key("Right");
     h.run();
     EXPECT_EQ(h.model.defaultHalfWidth, 8);
     EXPECT_EQ(h.model.defaultHalfHeight, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DefaultSizeKept, ::testing::Values("wide", "", "   "), zeb::testkit::CaseName());
+INSTANTIATE_TEST_SUITE_P(Answers, DefaultSizeKept,
+                         ::testing::Values(KeptCase{"AWord", "wide"}, KeptCase{"ReturnAlone", ""},
+                                           KeptCase{"Blanks", "   "}),
+                         zeb::testkit::CaseName());
 
 TEST(Loop, ToggleCommandsPrintTheirState) {
     Harness h;

@@ -55,6 +55,7 @@ TEST(Placement, OutputSnapsToTheNearestGridPoint) {
 }
 
 struct ProximityCase {
+    const char* name;
     float x;
     bool accepted;
 };
@@ -71,8 +72,10 @@ TEST_P(Proximity, ConnectorCloserThanTwoIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, Proximity,
-                         ::testing::Values(ProximityCase{1.5f, false}, ProximityCase{2.0f, true},
-                                           ProximityCase{-1.0f, false}), zeb::testkit::CaseName());
+                         ::testing::Values(ProximityCase{"OneAndAHalfAwayIsRefused", 1.5f, false},
+                                           ProximityCase{"TwoAwayIsTaken", 2.0f, true},
+                                           ProximityCase{"OneAwayToTheLeftIsRefused", -1.0f, false}),
+                         zeb::testkit::CaseName());
 
 struct BlockCase {
     const char* name;
@@ -242,6 +245,7 @@ TEST(Placement, LabelEscLeavesNoLabel) {
 }
 
 struct LabelCase {
+    const char* name;
     const char* options;
     std::vector<std::string> setKeys;  // at "Set = "
     const char* set;
@@ -264,10 +268,11 @@ TEST_P(Label, StoresTxtAndSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typesetting, Label,
-    ::testing::Values(LabelCase{"-cg", {"Enter"}, "\\Lx_1"},          // Set starts as Txt
-                      LabelCase{"-cg", {"Backspace", "2", "Enter"}, "\\Lx_2"},
-                      LabelCase{"-cg", {"Esc"}, ""},                  // Esc: empty Set
-                      LabelCase{"-TT", {}, "\\Lx_1"}), zeb::testkit::CaseName());               // no Set question
+    ::testing::Values(LabelCase{"SetStartsAsTxt", "-cg", {"Enter"}, "\\Lx_1"},
+                      LabelCase{"SetEdited", "-cg", {"Backspace", "2", "Enter"}, "\\Lx_2"},
+                      LabelCase{"EscLeavesSetEmpty", "-cg", {"Esc"}, ""},
+                      LabelCase{"NoSetQuestionWithoutTypesetting", "-TT", {}, "\\Lx_1"}),
+    zeb::testkit::CaseName());
 
 // Lit pixels in the square of half-size `r` model units around (x, y).
 int litAround(const Harness& h, float x, float y, float r) {

@@ -15,12 +15,14 @@ namespace zeb {
 namespace {
 
 using testing::addElement;
+using zeb::testkit::PrintTo;
 using testing::addWire;
 using testing::derive;
 
 // ------------------------------------------------------------ polynomials
 
 struct PolynomialCase {
+    const char* name;
     std::string typed;
     std::optional<std::string> shown;  // nothing: not a list of numbers
 };
@@ -38,21 +40,28 @@ TEST_P(PolynomialTest, NumericTextsAreTypesetInS) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PolynomialTest,
-    ::testing::Values(PolynomialCase{"[1 2 1]", "s^2 + 2s + 1"}, PolynomialCase{"1 2 1", "s^2 + 2s + 1"},
-                      PolynomialCase{"[1, 0.5]", "s + 0.5"}, PolynomialCase{"[1 0]", "s"},
-                      PolynomialCase{"[1 0 0]", "s^2"}, PolynomialCase{"3", "3"},
-                      PolynomialCase{"-3", "-3"}, PolynomialCase{"1", "1"},
-                      PolynomialCase{"[1 -2 1]", "s^2 - 2s + 1"},
-                      PolynomialCase{"[-1 0 -4]", "-s^2 - 4"},
-                      PolynomialCase{"[0 0 1 1]", "s + 1"},     // leading zeros left out
-                      PolynomialCase{"[0 0]", "0"},
-                      PolynomialCase{"[2 -1 0 0.25]", "2s^3 - s^2 + 0.25"},
-                      PolynomialCase{"[1 0 0 0 0 0 0 0 0 0 0 -1]", "s^11 - 1"},
-                      PolynomialCase{"[0.05 1]", "0.05s + 1"},  // no exponent form
-                      PolynomialCase{"[1.5 -0.1]", "1.5s - 0.1"},
-                      PolynomialCase{"[1e3 1]", "1000s + 1"}, PolynomialCase{"K", std::nullopt},
-                      PolynomialCase{"s+1", std::nullopt}, PolynomialCase{"", std::nullopt},
-                      PolynomialCase{"[1 K]", std::nullopt}), zeb::testkit::CaseName());
+    ::testing::Values(
+        PolynomialCase{"Bracketed", "[1 2 1]", "s^2 + 2s + 1"},
+        PolynomialCase{"WithoutBrackets", "1 2 1", "s^2 + 2s + 1"},
+        PolynomialCase{"Commas", "[1, 0.5]", "s + 0.5"},
+        PolynomialCase{"PlainS", "[1 0]", "s"},
+        PolynomialCase{"SSquared", "[1 0 0]", "s^2"},
+        PolynomialCase{"Constant", "3", "3"},
+        PolynomialCase{"NegativeConstant", "-3", "-3"},
+        PolynomialCase{"One", "1", "1"},
+        PolynomialCase{"NegativeMiddleTerm", "[1 -2 1]", "s^2 - 2s + 1"},
+        PolynomialCase{"NegativeLeadingTerm", "[-1 0 -4]", "-s^2 - 4"},
+        PolynomialCase{"LeadingZerosLeftOut", "[0 0 1 1]", "s + 1"},
+        PolynomialCase{"AllZeros", "[0 0]", "0"},
+        PolynomialCase{"APowerMissing", "[2 -1 0 0.25]", "2s^3 - s^2 + 0.25"},
+        PolynomialCase{"EleventhPower", "[1 0 0 0 0 0 0 0 0 0 0 -1]", "s^11 - 1"},
+        PolynomialCase{"SmallCoefficientWithoutExponentForm", "[0.05 1]", "0.05s + 1"},
+        PolynomialCase{"FractionalCoefficients", "[1.5 -0.1]", "1.5s - 0.1"},
+        PolynomialCase{"ExponentFormTyped", "[1e3 1]", "1000s + 1"},
+        PolynomialCase{"AName", "K", std::nullopt},
+        PolynomialCase{"AnExpression", "s+1", std::nullopt},
+        PolynomialCase{"Empty", "", std::nullopt},
+        PolynomialCase{"ANameInTheList", "[1 K]", std::nullopt}), zeb::testkit::CaseName());
 
 TEST(TypesetPolynomial, TermsCarryTheirSignsCoefficientsAndPowers) {
     const TypesetPolynomial p = polynomialFromCoefficients({-1, 0, 2.5, -1});
@@ -73,6 +82,7 @@ TEST(TypesetPolynomial, TermsCarryTheirSignsCoefficientsAndPowers) {
 // ------------------------------------------------------------ Set or Txt
 
 struct ChoiceCase {
+    const char* name;
     std::string set, txt;
     bool shown;
     TextPiece::Kind kind;
@@ -100,22 +110,22 @@ using K = TextPiece::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextChoiceTest,
     ::testing::Values(
-        ChoiceCase{"$G_1$", "G1", true, K::Markup, "$G_1$", "G1", Justify::Centre, 0},
-        ChoiceCase{"", "Plant", true, K::Plain, "Plant", "", Justify::Centre, 0},
+        ChoiceCase{"MarkupSetWins", "$G_1$", "G1", true, K::Markup, "$G_1$", "G1", Justify::Centre, 0},
+        ChoiceCase{"EmptySetShowsTxt", "", "Plant", true, K::Plain, "Plant", "", Justify::Centre, 0},
         // the codes of the text shown decide
-        ChoiceCase{"\\>\\L$y$", "\\<\\ty", true, K::Markup, "$y$", "y", Justify::Right, 'L'},
-        ChoiceCase{"", "\\<\\ty", true, K::Plain, "y", "", Justify::Left, 't'},
+        ChoiceCase{"CodesOfTheSetDecide", "\\>\\L$y$", "\\<\\ty", true, K::Markup, "$y$", "y", Justify::Right, 'L'},
+        ChoiceCase{"CodesOfTheTxtDecide", "", "\\<\\ty", true, K::Plain, "y", "", Justify::Left, 't'},
         // a Set text of codes alone has nothing to show: the Txt is shown
-        ChoiceCase{"\\l", "u", true, K::Plain, "u", "", Justify::Centre, 0},
+        ChoiceCase{"SetOfCodesAloneShowsTxt", "\\l", "u", true, K::Plain, "u", "", Justify::Centre, 0},
         // a style-file text means nothing in a figure
-        ChoiceCase{"!Q extra", "\\Sq", true, K::Plain, "q", "", Justify::Centre, 'S'},
+        ChoiceCase{"StyleFileTextShowsTxt", "!Q extra", "\\Sq", true, K::Plain, "q", "", Justify::Centre, 'S'},
         // only the order justification, size is a code
-        ChoiceCase{"\\L\\>x", "", true, K::Markup, "\\>x", "", Justify::Centre, 'L'},
+        ChoiceCase{"SizeCodeThenJustificationAsText", "\\L\\>x", "", true, K::Markup, "\\>x", "", Justify::Centre, 'L'},
         // a Set text that LaTeX cannot set: the Txt, with its own codes
-        ChoiceCase{"\\>$x^2", "\\tbroken set", true, K::Plain, "broken set", "", Justify::Centre, 't'},
-        ChoiceCase{"50%", "fifty", true, K::Plain, "fifty", "", Justify::Centre, 0},
-        ChoiceCase{"", "", false, K::Plain, "", "", Justify::Centre, 0},
-        ChoiceCase{"", "\\<", false, K::Plain, "", "", Justify::Left, 0}), zeb::testkit::CaseName());
+        ChoiceCase{"UnsettableSetShowsTxt", "\\>$x^2", "\\tbroken set", true, K::Plain, "broken set", "", Justify::Centre, 't'},
+        ChoiceCase{"PercentInSetShowsTxt", "50%", "fifty", true, K::Plain, "fifty", "", Justify::Centre, 0},
+        ChoiceCase{"NothingToShow", "", "", false, K::Plain, "", "", Justify::Centre, 0},
+        ChoiceCase{"CodesAloneInTxtShowNothing", "", "\\<", false, K::Plain, "", "", Justify::Left, 0}), zeb::testkit::CaseName());
 
 TEST(SetTexts, ThoseThatWouldBreakTheDocumentAreRefused) {
     const std::pair<std::string, bool> cases[] = {
