@@ -8,6 +8,7 @@
 #include "scene/figure.h"
 #include "svg/svgtext.h"
 #include "svg/xmltext.h"
+#include "typeset/figure_text.h"
 
 namespace zeb {
 
@@ -16,9 +17,6 @@ const char* const SvgFontFamilies =
     "'Liberation Serif', 'DejaVu Serif', serif";
 
 namespace {
-
-// How far the middle of the capitals lies above the baseline, in ems.
-constexpr double CapitalMiddle = 0.35;
 
 const char* anchorName(TextAnchor a) {
     switch (a) {
@@ -79,7 +77,7 @@ void SvgCanvas::text(ModelPoint at, TextAnchor anchor, double sizeMm, const Text
                      double raiseMm) {
     if (runs.empty()) return;
     texts_ += "<text x=\"" + figureNumber(pageX(at.x)) + "\" y=\"" +
-              figureNumber(pageY(at.y) + CapitalMiddle * sizeMm - raiseMm) + "\" font-size=\"" +
+              figureNumber(pageY(at.y) + CapitalMiddleEm * sizeMm - raiseMm) + "\" font-size=\"" +
               figureNumber(sizeMm) + "\"";
     if (anchor != TextAnchor::Start) texts_ += std::string(" text-anchor=\"") + anchorName(anchor) + "\"";
     texts_ += ">" + textMarkup(runs, sizeMm) + "</text>\n";

@@ -7,13 +7,13 @@
 // The canvas takes model coordinates and maps them itself; the line width
 // and text sizes, which should look the same next to 10 pt text whatever the
 // figure's scale, are in millimetres. Numbers are written as every figure
-// file writes them (picture/figure.h figureNumber).
+// file writes them (scene/figure.h figureNumber).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "svg/settext.h"
+#include "typeset/settext.h"
 
 namespace zeb {
 

@@ -1,9 +1,9 @@
-// Runs of text (svg/settext.h) as the content of an SVG <text> element.
+// Runs of text (typeset/settext.h) as the content of an SVG <text> element.
 #pragma once
 
 #include <string>
 
-#include "svg/settext.h"
+#include "typeset/settext.h"
 
 namespace zeb {
 

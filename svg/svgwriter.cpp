@@ -4,7 +4,7 @@
 // (svg/svgcanvas.h maps model units to millimetres and flips y); each kind of
 // primitive goes through one function, in the figure's order. Geometry keeps
 // the model's proportions, while line widths, arrowheads and texts have the
-// physical sizes every figure format shares (picture/figure.h), so the SVG
+// physical sizes every figure format shares (scene/figure.h), so the SVG
 // and the TikZ figure of a model look alike. A wire that ends in an
 // arrowhead stops inside the head, so that the end of the line does not
 // blunt the tip. A fraction is set as two lines over and under a bar as long
@@ -14,19 +14,10 @@
 #include <algorithm>
 
 #include "svg/svgcanvas.h"
+#include "typeset/figure_text.h"
 
 namespace zeb {
 namespace {
-
-// A fraction's lines stand this far (ems) above and below the bar, measured
-// to the middle of their capitals (so about 0.2 em of space between the bar
-// and each line); the bar overhangs the longer line by half of the padding
-// on each side. The whole stack is a little over two ems high and fits a
-// default block at the default scale.
-constexpr double NumeratorOffset = 0.55;
-constexpr double DenominatorOffset = 0.62;
-constexpr double FractionBarPadding = 0.25;
-constexpr double FractionBarWidthMm = 0.15;
 
 ModelPoint modelPoint(Point p) { return {p.x, p.y}; }
 
@@ -36,15 +27,6 @@ TextAnchor anchorOf(Justify j) {
     case Justify::Right: return TextAnchor::End;
     default: return TextAnchor::Middle;
     }
-}
-
-TextRuns runsOf(const TextPiece& piece) {
-    switch (piece.kind) {
-    case TextPiece::Kind::Markup: return shownRuns(piece.text, piece.fallback);
-    case TextPiece::Kind::TypesetPolynomial: return polynomialRuns(piece.polynomial);
-    case TextPiece::Kind::Plain: break;
-    }
-    return plainRuns(piece.text);
 }
 
 class SvgFigureWriter {
@@ -96,25 +78,13 @@ private:
     void text(const FigureText& t) {
         const double size = t.points() * MillimetresPerPoint;
         const ModelPoint at = modelPoint(t.anchor);
-        if (!t.denominator && t.content.kind == TextPiece::Kind::Markup) {
-            // A Set text of several lines: stacked, the middle of the stack on the anchor.
-            const std::vector<TextRuns> lines = shownLines(t.content.text, t.content.fallback);
-            const double middle = (double(lines.size()) - 1) / 2;
-            for (size_t i = 0; i < lines.size(); ++i) {
-                canvas_.text(at, anchorOf(t.justify), size, lines[i], (middle - double(i)) * LineSpacingEm * size);
-            }
-            return;
-        }
-        const TextRuns content = runsOf(t.content);
-        if (!t.denominator) {
-            canvas_.text(at, anchorOf(t.justify), size, content);
-            return;
-        }
-        const TextRuns denominator = runsOf(*t.denominator);
-        const double longer = std::max(estimatedWidthEm(content), estimatedWidthEm(denominator));
-        canvas_.text(at, TextAnchor::Middle, size, content, NumeratorOffset * size);
-        canvas_.rule(at, (longer + FractionBarPadding) * size, FractionBarWidthMm);
-        canvas_.text(at, TextAnchor::Middle, size, denominator, -DenominatorOffset * size);
+        const TextLines set = figureTextLines(t);
+        const TextAnchor anchor = set.fraction ? TextAnchor::Middle : anchorOf(t.justify);
+        for (const TextLine& line : set.lines) canvas_.text(at, anchor, size, line.runs, line.raiseEm * size);
+        if (!set.fraction) return;
+        const double longer =
+            std::max(estimatedWidthEm(set.lines[0].runs), estimatedWidthEm(set.lines[1].runs));
+        canvas_.rule(at, (longer + FractionBarPaddingEm) * size, FractionBarWidthMm);
     }
 
     const Figure& figure_;

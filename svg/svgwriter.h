@@ -1,4 +1,4 @@
-// The SVG figure writer: a figure (picture/figure.h) as a standalone SVG 1.1
+// The SVG figure writer: a figure (scene/figure.h) as a standalone SVG 1.1
 // file for web pages and Markdown.
 #pragma once
 

@@ -1,23 +1,12 @@
-// Model texts as XML character data. A model text's bytes are read as the
-// other outputs read them (core/textcode.h: UTF-8 when the whole text is
-// UTF-8, else Latin-1 with the editor's PC characters in 0x80..0x9F); an SVG
-// file is UTF-8 and may not contain control characters at all (not even as
-// character references).
+// Clean UTF-8 text (typeset/modeltext.h) as XML character data.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "typeset/modeltext.h"
+
 namespace zeb {
-
-// Appends the UTF-8 bytes of one code point.
-void appendUtf8(std::string& out, uint32_t codePoint);
-
-// A model text as UTF-8; a tab or line end is a blank; other control
-// characters (below 32, 127, the C1 range) become "?", and so do the code
-// points XML does not allow.
-std::string modelTextUtf8(std::string_view bytes);
 
 // UTF-8 text escaped for XML content and attribute values: & < > " become
 // entity references. The text must already be clean (see modelTextUtf8).

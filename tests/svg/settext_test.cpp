@@ -1,6 +1,6 @@
 // Set texts as SVG text content: what each kind of markup becomes, which texts
 // cannot be shown, and what a block or label then shows instead.
-#include "svg/settext.h"
+#include "typeset/settext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,15 @@
 // A Set text (the typesetting text of a block or label, written for LaTeX) as
-// runs of SVG text: what SVG text can show of it, and nothing else.
+// runs of styled characters: what the SVG figures and the editor's modern
+// view can show of it, and nothing else.
 //
-// SVG text has no layout engine for mathematics, so a Set text is shown as
+// Neither has a layout engine for mathematics, so a Set text is shown as
 // plain runs of characters: sub- and superscripts as smaller, raised or
 // lowered runs; Greek letters and the common symbols named by commands as
 // their Unicode characters; letters of a formula in italics; spaces around
 // binary operators and relations as LaTeX spaces them; fractions and roots
 // written inline ("K/(s + 1)", "√x"); text accents ("\'e") as combining
 // marks. A text that holds anything else (a command that is not on the
-// figures' allow-list, picture/figure_markup.h; a line break, a control
+// figures' allow-list, scene/figure_markup.h; a line break, a control
 // character, an unbalanced brace or "$") cannot be shown and has no runs: the
 // caller shows the element's Txt instead.
 #pragma once

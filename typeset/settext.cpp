@@ -1,6 +1,6 @@
 // A Set text as runs of SVG text.
 //
-// Implementation notes. The text is first made clean UTF-8 (svg/xmltext.h),
+// Implementation notes. The text is first made clean UTF-8 (typeset/modeltext.h),
 // then read once from left to right by a small recursive reader that follows
 // TeX's reading rules where they matter for what is shown: a control word
 // eats the blanks after it, "$" switches between text and formula, "{...}"
@@ -15,14 +15,14 @@
 // close and "s+1" becomes "s + 1"), wider ones around relations, a thin space
 // after punctuation and between an operator name and its argument. Scripts
 // get none of these spaces, as in TeX's script styles.
-#include "svg/settext.h"
+#include "typeset/settext.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "scene/figure_markup.h"
-#include "svg/xmltext.h"
+#include "typeset/modeltext.h"
 
 namespace zeb {
 namespace {
