@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "typeset/figure_text.h"
+#include "typeset/modeltext.h"
 
 namespace zeb {
 namespace {
@@ -49,13 +50,6 @@ std::pair<unsigned long, double> glyphOf(FigureFace face, const char* utf8, int 
     return {index, e.x_advance};
 }
 
-int utf8Length(unsigned char lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    return 4;
-}
-
 // Measures and sets the lines of one text, `em` model units to the em.
 class LineSetter {
 public:
@@ -88,7 +82,7 @@ private:
             x += r.shift;
             const FigureFace styled = styledFace(r.italic, r.bold);
             for (size_t i = 0; i < r.text.size();) {
-                const int n = std::min<int>(utf8Length(static_cast<unsigned char>(r.text[i])),
+                const int n = std::min<int>(utf8SequenceLength(static_cast<unsigned char>(r.text[i])),
                                             int(r.text.size() - i));
                 FigureFace face = styled;
                 auto [index, advance] = glyphOf(face, &r.text[i], n);

@@ -91,6 +91,7 @@ void Editor::printPrompt() {
 // --- screens and view -------------------------------------------------------
 
 void Editor::textScreen() {
+    st.drawingShown = false;
     const DisplaySettings& d = options.display;
     display.setMode(d.alphaMode);
     if (d.paletteFlag) {
@@ -104,6 +105,7 @@ void Editor::textScreen() {
 }
 
 void Editor::graphicsScreen() {
+    st.drawingShown = false;
     const DisplaySettings& d = options.display;
     display.setMode(d.graphicsMode);
     if (d.paletteFlag) {
@@ -142,6 +144,7 @@ void Editor::redraw(bool blockTexts) {
     fullRedraw(model, view, display, platform, this, o);
     const EditorState::Selection& s = st.selection;
     if (s.active) display.box(s.x1, s.y1, s.x2, s.y2, display.foreground(), 0xCCCC);
+    st.drawingShown = true;
 }
 
 void Editor::beforeRedraw() {

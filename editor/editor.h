@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "canvas/canvas_view.h"
+#include "scene/figure.h"
 #include "screen/drawing.h"
 #include "core/model.h"
 #include "core/options.h"
@@ -87,6 +89,16 @@ struct EditorState {
         float cursorX = 0, cursorY = 0;
         View view;
     } pointerSync;
+    // The modern view (--view modern, F5): the drawing painted at the
+    // window's resolution instead of the classic frame, and how it maps the
+    // model onto the window (zoom, pan and resize change it; M and C reset it).
+    bool modernView = false;
+    CanvasView canvas;
+    // How the modern view shows blocks' texts (zebedit --blocks).
+    BlockTexts figureBlocks = BlockTexts::Titles;
+    // The graphics screen shows the drawing (a redraw came after the last
+    // change of screen mode), not one of the commands' own screens.
+    bool drawingShown = false;
 };
 
 class Editor : public RedrawHooks {

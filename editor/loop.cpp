@@ -343,6 +343,7 @@ void toggleTextDisplay(Editor& ed) {
     ed.model.textDisplay = -ed.model.textDisplay;
     ed.redraw();
 }
+void toggleView(Editor& ed) { ed.st.modernView = !ed.st.modernView; }
 void zoom(Editor& ed) {
     cmdZoom(ed);
     reportBlockSize(ed);
@@ -433,6 +434,9 @@ const std::vector<KeyCommand>& keymap() {
          "          Num and Den must be lists of numbers. Also: zebtf model.zem\n"
          "          On its screen S, I, B, N PLOT step, impulse, Bode, Nyquist\n"
          "          with metrics and margins; + - choose the pair, Esc returns."},
+        {scanCode(scan::F5), toggleView, nullptr, M::Any,
+         " F5       Switches between the MODERN VIEW (typeset, anti-aliased) and\n"
+         "          the classic screen. Also: zebedit --view modern|classic"},
     };
     return table;
 }

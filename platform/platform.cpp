@@ -2,6 +2,8 @@
 // and the Console functions on the display's text cells.
 #include "platform/platform.h"
 
+#include "platform/png.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -26,6 +28,17 @@ Platform::Platform(std::unique_ptr<Backend> backend) : backend_(std::move(backen
 }
 
 Platform::~Platform() = default;
+
+void Platform::saveScreenshot(const std::string& path) {
+    if (!painted()) {
+        savePng(display, path);
+        return;
+    }
+    std::vector<uint32_t> frame(static_cast<size_t>(HeadlessFrameWidth) * HeadlessFrameHeight);
+    painter_->paintFrame(frame.data(), HeadlessFrameWidth, HeadlessFrameHeight,
+                         HeadlessFrameWidth * static_cast<int>(sizeof(uint32_t)), 1.0);
+    saveRgbPng(frame, HeadlessFrameWidth, HeadlessFrameHeight, path);
+}
 
 void Platform::pumpForKey(double waitSeconds) {
     keyWanted_ = true;

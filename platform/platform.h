@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/frame_painter.h"
 #include "platform/keyboard.h"
 
 namespace zeb {
@@ -148,6 +149,17 @@ public:
     const std::string& transcript() const { return transcript_; }
     void clearTranscript() { transcript_.clear(); }
 
+    // The presentation hook (none: the framebuffer is the frame). The painter
+    // must outlive its use here; setPainter(nullptr) takes it away.
+    void setPainter(FramePainter* painter) { painter_ = painter; }
+    FramePainter* painter() const { return painter_; }
+    // True while the painter's frame is the one to show.
+    bool painted() const { return painter_ && painter_->paintsFrame(); }
+
+    // Saves what the screen shows as PNG: the painter's frame at the headless
+    // size while it paints, else the framebuffer. Throws ZebError on a file failure.
+    void saveScreenshot(const std::string& path);
+
 private:
     // Pumps the back end asking for a key (inkey, waitKey).
     void pumpForKey(double waitSeconds);
@@ -159,6 +171,7 @@ private:
     bool keyWanted_ = false;
     std::string transcript_;
     std::string title_;
+    FramePainter* painter_ = nullptr;
 };
 
 // Back ends.

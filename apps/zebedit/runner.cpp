@@ -37,10 +37,10 @@
 #include "core/options.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/modern_view.h"
 #include "platform/files.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
-#include "platform/png.h"
 #include "platform/psf.h"
 #include "platform/quiet_console.h"
 
@@ -94,15 +94,22 @@ private:
 ProgramInfo zebeditProgram() {
     ProgramInfo info;
     info.name = "zebedit";
-    info.usage = "zebedit [--headless] [--script FILE] [--screenshot FILE.png] [--verbose] [MODEL] [OPTIONS]";
+    info.usage =
+        "zebedit [--headless] [--script FILE] [--screenshot FILE.png] [--view modern|classic] "
+        "[--blocks MODE] [--verbose] [MODEL] [OPTIONS]";
     info.summary = "The block-diagram editor: a window when a display is available, else headless.";
     info.ownOptions =
         "  --headless          run without a window (also when no display is available)\n"
         "  --script FILE       take keys and mouse events from FILE (implies --headless)\n"
         "  --screenshot FILE   save the screen as PNG when the program ends\n"
+        "  --view VIEW         modern (the window's default: the drawing anti-aliased at the\n"
+        "                      window's resolution, texts typeset) or classic (the EGA frame;\n"
+        "                      the default headless and for --screenshot); F5 switches\n"
+        "  --blocks MODE       the modern view's block texts: titles (Set, else Txt),\n"
+        "                      fraction (Num/Den) or numbers\n"
         "  --verbose           say so on standard error when there is no sound device\n"
         "  MODEL               load this model at start (a new name starts an empty model)";
-    info.longFlags = {"--headless", "--script", "--screenshot", "--verbose"};
+    info.longFlags = {"--blocks", "--headless", "--script", "--screenshot", "--verbose", "--view"};
     info.moreStatuses = "  128+N  ended by signal N after the crash save kept the model (SIGTERM 143)\n";
     return info;
 }
@@ -112,6 +119,8 @@ struct CommandLine {
     bool verbose = false;
     std::string script;
     std::string screenshot;
+    std::string view;    // "modern", "classic" or "" (the default of the back end)
+    BlockTexts blocks = BlockTexts::Titles;
     std::string model;
     std::string optionTail;
     std::string error;
@@ -141,6 +150,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             value(cl.screenshot);
         } else if (a.rfind("--screenshot=", 0) == 0) {
             cl.screenshot = a.substr(13);
+        } else if (a == "--view" || a.rfind("--view=", 0) == 0) {
+            std::string v;
+            if (a == "--view") {
+                if (i + 1 < args.size()) v = args[++i];
+            } else {
+                v = a.substr(7);
+            }
+            if (v != "modern" && v != "classic") cl.error = "--view takes modern or classic";
+            cl.view = v;
+        } else if (a == "--blocks" || a.rfind("--blocks=", 0) == 0) {
+            std::string v;
+            if (a == "--blocks") {
+                if (i + 1 < args.size()) v = args[++i];
+            } else {
+                v = a.substr(9);
+            }
+            if (v == "titles") cl.blocks = BlockTexts::Titles;
+            else if (v == "fraction") cl.blocks = BlockTexts::Fraction;
+            else if (v == "numbers") cl.blocks = BlockTexts::Numbers;
+            else cl.error = "--blocks takes titles, fraction or numbers";
         } else {
             rest.push_back(a);
         }
@@ -196,7 +225,7 @@ void reportScriptEnd(Editor& ed) {
 void screenshotAtEnd(Platform& platform, const std::string& path) {
     if (path.empty()) return;
     try {
-        savePng(platform.display, path);
+        platform.saveScreenshot(path);
     } catch (const ZebError& e) {
         std::fprintf(stderr, "zebedit: cannot write the screenshot %s (error %d)\n", path.c_str(),
                      e.number());
@@ -282,11 +311,18 @@ int zebeditMain(int argc, char** argv) {
 
     std::unique_ptr<Model> model;
     std::unique_ptr<Editor> editor;
+    std::unique_ptr<ModernView> modern;
     try {
         Options options = readOptions(cl.optionTail, platform);
         model = std::make_unique<Model>(options.modsize);
         editor = std::make_unique<Editor>(*model, platform, options);
         Editor& ed = *editor;
+        // A window shows the modern view unless asked otherwise; headless
+        // runs and screenshots keep the classic frame unless asked for it.
+        ed.st.modernView = cl.view.empty() ? !cl.headless && cl.screenshot.empty() : cl.view == "modern";
+        ed.st.figureBlocks = cl.blocks;
+        modern = std::make_unique<ModernView>(ed);
+        platform.setPainter(modern.get());
         if (!cl.model.empty()) loadStartModel(ed, cl.model);
         runEditor(ed);
         return 0;  // not reached: the loop ends by an exception

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/error.h"
-#include "platform/png.h"
 
 namespace zeb {
 
@@ -122,7 +121,7 @@ void HeadlessBackend::pump(Platform& platform, double /*waitSeconds*/) {
             clock_ += item.seconds;
             continue;
         case K::Screenshot:
-            savePng(platform.display, item.text);
+            platform.saveScreenshot(item.text);
             continue;
         case K::Buttons:
             continue;

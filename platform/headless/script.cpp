@@ -78,6 +78,7 @@ std::string keyByName(std::string_view name) {
         {"ins", extendedKey(scan::Ins)}, {"del", extendedKey(scan::Del)},
         {"f1", extendedKey(scan::F1)}, {"f2", extendedKey(scan::F2)},
         {"f3", extendedKey(scan::F3)}, {"f10", extendedKey(scan::F10)},
+        {"f5", extendedKey(scan::F5)},
     };
     const std::string n = lower(name);
     for (const Named& k : table) {

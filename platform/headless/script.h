@@ -3,7 +3,7 @@
 //   type <text>        each character of <text> is one key (blanks included)
 //   line <text>        as type, then Enter
 //   key <Name>         Enter Esc Backspace Tab Space CtrlC Ctrl<A..Z> Up Down Left
-//                      Right Home End PgUp PgDn Ins Del F1 F2 F3 F10
+//                      Right Home End PgUp PgDn Ins Del F1 F2 F3 F5 F10
 //   key char <n>       the character with code n (0..255)
 //   typeahead <text>   all characters at once, as keys typed ahead
 //   mouse <dx> <dy>    motion counts (mickeys)
@@ -19,7 +19,8 @@
 //   dclick <button>    a press, and a second one that shows during the next
 //                      wait of up to 0.4 s after the first was read
 //   wait <seconds>     the virtual clock moves on
-//   screenshot <file>  saves the screen as PNG
+//   screenshot <file>  saves the screen as PNG (the modern view, when it shows,
+//                      as a 1280x960 RGB picture)
 //   buttons <n>        the mouse has n buttons (0: no mouse); default: no mouse,
 //                      or 3 buttons when the script uses the mouse
 //   # comment, and empty lines, are ignored

@@ -97,6 +97,7 @@ SdlBackend::~SdlBackend() {
     if (audioDevice_) sdl().CloseAudioDevice(audioDevice_);
     if (audioTried_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
     if (texture_) sdl().DestroyTexture(texture_);
+    if (paintedTexture_) sdl().DestroyTexture(paintedTexture_);
     sdl().DestroyRenderer(renderer_);
     sdl().DestroyWindow(window_);
     sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -246,19 +247,19 @@ void SdlBackend::takeEvents(Platform& platform, double waitSeconds) {
 }
 
 void SdlBackend::pump(Platform& platform, double waitSeconds) {
-    presentIfChanged(platform.display, waitSeconds > 0);
+    presentIfChanged(platform, waitSeconds > 0);
     takeEvents(platform, waitSeconds);
-    if (forcePresent_) presentIfChanged(platform.display, true);
+    if (forcePresent_) presentIfChanged(platform, true);
 }
 
 void SdlBackend::sleep(Platform& platform, double secondsToWait) {
-    presentIfChanged(platform.display, true);
+    presentIfChanged(platform, true);
     const double deadline = seconds() + std::max(0.0, secondsToWait);
     SDL_Event e;
     for (;;) {
         while (sdl().PollEvent(&e)) handle(platform, e);
         flushKeypad(platform);
-        if (forcePresent_) presentIfChanged(platform.display, true);
+        if (forcePresent_) presentIfChanged(platform, true);
         const double left = deadline - seconds();
         if (left <= 0) break;
         if (sdl().WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(left * 1000))))) handle(platform, e);
@@ -269,8 +270,20 @@ double SdlBackend::now() { return secondsSinceMidnight(); }
 
 // --- presenting ---------------------------------------------------------------
 
-void SdlBackend::presentIfChanged(const Display& display, bool atOnce) {
-    if (display.generation() != comparedGeneration_) {
+void SdlBackend::presentIfChanged(Platform& platform, bool atOnce) {
+    const Display& display = platform.display;
+    const bool painted = platform.painted();
+    if (painted != paintedShown_) {
+        // The other kind of frame is on the screen: whatever this one holds differs.
+        differs_ = true;
+        comparedGeneration_ = ~0ull;
+        shownPixels_.clear();
+    } else if (painted) {
+        int w = 0, h = 0;
+        sdl().GetRendererOutputSize(renderer_, &w, &h);
+        const uint64_t key = platform.painter()->frameKey();
+        if (key != shownKey_ || w != paintedW_ || h != paintedH_) differs_ = true;
+    } else if (display.generation() != comparedGeneration_) {
         comparedGeneration_ = display.generation();
         differs_ = display.pixels() != shownPixels_;
         for (int i = 0; !differs_ && i < display.colourCount(); ++i) {
@@ -286,7 +299,8 @@ void SdlBackend::presentIfChanged(const Display& display, bool atOnce) {
         if (differentSince_ < 0) differentSince_ = t;
         if (t - differentSince_ < kPollPresentDelay) return;
     }
-    present(display);
+    if (painted) presentPainted(*platform.painter());
+    else present(display);
 }
 
 SdlBackend::Rect SdlBackend::frameRect() const {
@@ -306,7 +320,9 @@ SdlBackend::Rect SdlBackend::frameRect() const {
 void SdlBackend::render() {
     sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     sdl().RenderClear(renderer_);
-    if (texture_) {
+    if (paintedShown_) {
+        if (paintedTexture_) sdl().RenderCopy(renderer_, paintedTexture_, nullptr, nullptr);
+    } else if (texture_) {
         const Rect f = frameRect();
         SDL_Rect dst{f.x, f.y, f.w, f.h};
         sdl().RenderCopy(renderer_, texture_, nullptr, &dst);
@@ -337,6 +353,38 @@ void SdlBackend::present(const Display& display) {
             sdl().UnlockTexture(texture_);
         }
     }
+    paintedShown_ = false;
+    finishPresent();
+}
+
+void SdlBackend::presentPainted(FramePainter& painter) {
+    int w = 0, h = 0, windowW = 0, windowH = 0;
+    sdl().GetRendererOutputSize(renderer_, &w, &h);
+    sdl().GetWindowSize(window_, &windowW, &windowH);
+    if (!paintedTexture_ || w != paintedW_ || h != paintedH_) {
+        if (paintedTexture_) sdl().DestroyTexture(paintedTexture_);
+        paintedTexture_ = w > 0 && h > 0 ? sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                                              SDL_TEXTUREACCESS_STREAMING, w, h)
+                                         : nullptr;
+        paintedW_ = w;
+        paintedH_ = h;
+    }
+    // The key first: a change while painting shows in the next frame.
+    shownKey_ = painter.frameKey();
+    if (paintedTexture_) {
+        void* target = nullptr;
+        int pitch = 0;
+        if (sdl().LockTexture(paintedTexture_, nullptr, &target, &pitch) == 0) {
+            const double deviceScale = windowW > 0 ? double(w) / windowW : 1.0;
+            painter.paintFrame(static_cast<uint32_t*>(target), w, h, pitch, deviceScale);
+            sdl().UnlockTexture(paintedTexture_);
+        }
+    }
+    paintedShown_ = true;
+    finishPresent();
+}
+
+void SdlBackend::finishPresent() {
     render();
     sdl().RenderPresent(renderer_);
     ++presents_;

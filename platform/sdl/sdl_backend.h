@@ -50,8 +50,11 @@ public:
 private:
     void handle(Platform& platform, const SDL_Event& event);
     void takeEvents(Platform& platform, double waitSeconds);
-    void presentIfChanged(const Display& display, bool atOnce);
+    void presentIfChanged(Platform& platform, bool atOnce);
     void present(const Display& display);
+    // The painter's frame at the window's native resolution.
+    void presentPainted(FramePainter& painter);
+    void finishPresent();
     void render();
     Rect frameRect() const;
     void openAudio();
@@ -68,6 +71,12 @@ private:
     bool forcePresent_ = true;
     double differentSince_ = -1;
     uint64_t presents_ = 0;
+    // The painted frame (the modern view): its texture of the renderer's
+    // output size and the key of the frame it holds.
+    SDL_Texture* paintedTexture_ = nullptr;
+    int paintedW_ = 0, paintedH_ = 0;
+    uint64_t shownKey_ = 0;
+    bool paintedShown_ = false;
 
     void flushKeypad(Platform& platform);
 
