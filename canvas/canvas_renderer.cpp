@@ -259,7 +259,7 @@ void CanvasRenderer::drawOverlays(cairo_t* cr, const CanvasView& v, const Canvas
 
     if (o.cursor) {
         const Point c = toDevice(v, *o.cursor);
-        const double arm = 10 * style.deviceScale, gap = 3 * style.deviceScale;
+        const double arm = 14 * style.deviceScale, gap = 4 * style.deviceScale;
         for (int side : {-1, 1}) {
             cairo_move_to(cr, c.x + side * gap, c.y);
             cairo_line_to(cr, c.x + side * arm, c.y);

@@ -173,7 +173,8 @@ TEST_F(ZebeditWindow, TheTitleNamesTheModelAndMarksUnsavedChanges) {
 TEST_F(ZebeditWindow, VShowsTheBodePlotInTheWindowAndEscReturns) {
     const fs::path dir = freshDir("window_plots");
     fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
-    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    // The classic view: bright lines on a dark screen, counted as bright runs.
+    const pid_t editor = startEditor(dir, {"--view", "classic", "loop.zem", "-cg"});
     ASSERT_GT(editor, 0);
     ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
     const int drawing = brightRunsBecome(1);  // the loop's long wires

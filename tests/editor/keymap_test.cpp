@@ -28,6 +28,7 @@ std::string keyOfHelpName(const std::string& name) {
         {"F1", extendedKey(scan::F1)},
         {"F2", extendedKey(scan::F2)},
         {"F3", extendedKey(scan::F3)},
+        {"F5", extendedKey(scan::F5)},
         {"Ctrl-Z", "\x1a"},
         {"Ctrl-Y", "\x19"},
         {"Del", extendedKey(scan::Del)},
@@ -128,7 +129,7 @@ TEST(Keymap, TheAddedKeysPageHoldsTheTablesLines) {
         EXPECT_TRUE(findCommand(keyOfHelpName(first.substr(1, first.find(' ', 1) - 1)))->key == command.key)
             << "the line names the key of its row: " << first;
     }
-    EXPECT_EQ(withLines, 5) << "Ctrl-Z, Ctrl-Y, Y, Del and V";
+    EXPECT_EQ(withLines, 6) << "Ctrl-Z, Ctrl-Y, Y, Del, V and F5";
 }
 
 }  // namespace
