@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -53,6 +54,7 @@ Overlays editorOverlays(const Editor& ed) {
     Overlays o;
     const EditorState& st = ed.st;
     o.cursor = Point{st.cursorX, st.cursorY};
+    if (st.selection.active) o.selection = ModelBox{st.selection.x1, st.selection.y1, st.selection.x2, st.selection.y2};
     if (st.feedback == Feedback::ElasticWire)
         o.elasticLines.push_back({{st.anchorX, st.anchorY}, {st.cursorX, st.cursorY}});
     if (st.feedback == Feedback::ElasticBox) o.boxes.push_back({st.boxX1, st.boxY1, st.boxX2, st.boxY2});
@@ -106,6 +108,23 @@ uint64_t ModernView::frameKey() {
     if (o.selection) key.add(o.selection->x1).add(o.selection->y1).add(o.selection->x2).add(o.selection->y2);
     for (const ModelBox& b : o.selected) key.add(b.x1).add(b.y1).add(b.x2).add(b.y2);
     return key.value();
+}
+
+FramePlacement ModernView::framePlacement(int width, int height) {
+    fitCanvas(width, height);
+    const Display& d = ed_.display;
+    double x0 = 0, yTop = 0, x1 = 0, yBottom = 0;
+    d.toLogical(0, 0, x0, yTop);
+    d.toLogical(d.width() - 1, d.height() - 1, x1, yBottom);
+    const CanvasView& c = ed_.st.canvas;
+    const Point topLeft = toDevice(c, {x0, yTop});
+    const Point bottomRight = toDevice(c, {x1, yBottom});
+    FramePlacement f;
+    f.left = topLeft.x;
+    f.top = topLeft.y;
+    f.scaleX = (bottomRight.x - topLeft.x) / std::max(1, d.width() - 1);
+    f.scaleY = (bottomRight.y - topLeft.y) / std::max(1, d.height() - 1);
+    return f;
 }
 
 void ModernView::paintFrame(uint32_t* pixels, int width, int height, int stride, double deviceScale) {

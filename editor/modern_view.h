@@ -30,6 +30,9 @@ public:
     bool paintsFrame() override;
     uint64_t frameKey() override;
     void paintFrame(uint32_t* pixels, int width, int height, int stride, double deviceScale) override;
+    // The classic frame's mapping expressed in the canvas: the pointer then
+    // finds, through the framebuffer's pixels, the model point under it here.
+    FramePlacement framePlacement(int width, int height) override;
 
     const CanvasRenderer& renderer() const { return renderer_; }
 

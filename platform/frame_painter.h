@@ -8,6 +8,12 @@
 
 namespace zeb {
 
+// Where the framebuffer's pixels lie in the window: device pixels of its
+// top left corner, and device pixels per framebuffer pixel.
+struct FramePlacement {
+    double left = 0, top = 0, scaleX = 1, scaleY = 1;
+};
+
 class FramePainter {
 public:
     virtual ~FramePainter() = default;
@@ -20,6 +26,9 @@ public:
     // bytes apart; `deviceScale` is device pixels per window point (2 on a
     // HiDPI screen).
     virtual void paintFrame(uint32_t* pixels, int width, int height, int stride, double deviceScale) = 0;
+    // Where the framebuffer's pixels lie in the painted frame of this size,
+    // so that the pointer stands on the model point the painted frame shows.
+    virtual FramePlacement framePlacement(int width, int height) = 0;
 };
 
 // The size a painted frame has where there is no window (headless screenshots).

@@ -20,10 +20,6 @@ namespace zeb {
 
 // Where the classic frame lies in the window: window device pixel =
 // left + scaleX * frame pixel (headless: the window is the frame).
-struct FramePlacement {
-    double left = 0, top = 0, scaleX = 1, scaleY = 1;
-};
-
 struct MouseState {
     bool present = false;
     int buttons = 0;

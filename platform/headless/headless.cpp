@@ -142,6 +142,10 @@ void HeadlessBackend::pump(Platform& platform, double /*waitSeconds*/) {
             pendingSecondPress_ = item.value;
             return;
         case K::Pointer:
+            // The window is the painted frame while it shows, else the framebuffer.
+            platform.mouse.frame = platform.painted()
+                                       ? platform.painter()->framePlacement(HeadlessFrameWidth, HeadlessFrameHeight)
+                                       : FramePlacement{};
             platform.mouse.movePointer(item.dx, item.dy);
             return;
         case K::Wheel:

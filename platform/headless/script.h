@@ -8,7 +8,8 @@
 //   typeahead <text>   all characters at once, as keys typed ahead
 //   mouse <dx> <dy>    motion counts (mickeys)
 //   pointer <x> <y>    the pointer moves to window pixel (x, y); headless the
-//                      window is the 640x350 frame (pixel 0, 0 top left). A
+//                      window is the 640x350 frame (pixel 0, 0 top left), or
+//                      the 1280x960 frame of the modern view while it shows. A
 //                      script with pointer items has an absolute pointer: the
 //                      editor's cursor follows it as in a window
 //   wheel <dx> <dy> [ctrl|shift]  wheel steps (dy > 0 away from the user),

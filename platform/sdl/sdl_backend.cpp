@@ -209,6 +209,12 @@ void SdlBackend::countMotion(Platform& platform, int dx, int dy) {
 }
 
 void SdlBackend::placeFrame(Platform& platform) {
+    if (platform.painted()) {
+        int w = 0, h = 0;
+        sdl().GetRendererOutputSize(renderer_, &w, &h);
+        platform.mouse.frame = platform.painter()->framePlacement(w, h);
+        return;
+    }
     const Rect f = frameRect();
     const Display& d = platform.display;
     platform.mouse.frame = {static_cast<double>(f.x), static_cast<double>(f.y),
