@@ -9,6 +9,11 @@
 //   redraw         the editor's full redraw of a 32k-element model with about
 //                  60 elements in view, against the redraw of those elements
 //                  alone (in tables of the same size). Goal: within 3 times.
+//   modern view    the modern view's frame (cairo, 1920x1080) of 2,000
+//                  elements all in view, and of a pan and zoom across them,
+//                  frame by frame. Goal: 60 frames per second (16.7 ms).
+//                  Its redraw of the 32k-element model against those in view
+//                  alone, as the redraw row. Goal: within 3 times.
 //   model I/O      load + derive contacts + save of 32k elements against the
 //                  floor of reading the file's bytes and writing them durably
 //                  (read + write + fsync). Goal: within 2 times.
@@ -46,6 +51,8 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "analysis/diagram_analysis.h"
+#include "canvas/canvas_renderer.h"
+#include "scene/figure.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -321,36 +328,50 @@ bool inView(const Element& e, const View& v) {
            e.itemy <= v.top;
 }
 
+// The redraw rows' model: 31,990 elements, a view of about 60 of them, and
+// the same tables holding only what is in view and the wires between it.
+struct RedrawModels {
+    Model full{Model::MaxModsize};
+    Model alone{Model::MaxModsize};
+    View view;
+    int visible = 0;
+};
+
+std::unique_ptr<RedrawModels> redrawModels(Display& display) {
+    QuietConsole console;
+    auto r = std::make_unique<RedrawModels>();
+    const Diagram d = feedbackRows((Model::MaxModsize - 10) / 10, true);
+    fillModel(r->full, d);
+    deriveContacts(r->full, console);
+
+    display.setMode(9);
+    r->view.m = 0.4f;
+    r->view.cx = -14400 + 3 * 480 + 200;
+    r->view.cy = 14000 - 10 * 100;
+    setView(r->view, display);
+
+    for (int i = 1; i <= r->full.modsize(); ++i) {
+        if (!inView(r->full.item(i), r->view)) continue;
+        r->alone.item(i) = r->full.item(i);
+        ++r->visible;
+    }
+    for (int k = 1, next = 1; k <= r->full.modsize(); ++k) {
+        const Link& l = r->full.link(k);
+        if (l.linkfrom == 0) continue;
+        if (r->alone.item(std::abs(l.linkfrom)).itemt == KindFree || r->alone.item(l.linkto).itemt == KindFree) continue;
+        r->alone.link(next++) = l;
+    }
+    deriveContacts(r->alone, console);
+    return r;
+}
+
 void redrawRow() {
     QuietConsole console;
-    const Diagram d = feedbackRows((Model::MaxModsize - 10) / 10, true);
-    Model full(Model::MaxModsize);
-    fillModel(full, d);
-    deriveContacts(full, console);
-
     Display display;
-    display.setMode(9);
-    View view;
-    view.m = 0.4f;
-    view.cx = -14400 + 3 * 480 + 200;
-    view.cy = 14000 - 10 * 100;
-    setView(view, display);
-
-    // The same tables holding only what is in view, and the wires between it.
-    Model alone(Model::MaxModsize);
-    int visible = 0;
-    for (int i = 1; i <= full.modsize(); ++i) {
-        if (!inView(full.item(i), view)) continue;
-        alone.item(i) = full.item(i);
-        ++visible;
-    }
-    for (int k = 1, next = 1; k <= full.modsize(); ++k) {
-        const Link& l = full.link(k);
-        if (l.linkfrom == 0) continue;
-        if (alone.item(std::abs(l.linkfrom)).itemt == KindFree || alone.item(l.linkto).itemt == KindFree) continue;
-        alone.link(next++) = l;
-    }
-    deriveContacts(alone, console);
+    const std::unique_ptr<RedrawModels> models = redrawModels(display);
+    Model& full = models->full;
+    Model& alone = models->alone;
+    const View& view = models->view;
     // The first redraw resolves the wires; the ones timed find them resolved.
     fullRedraw(full, view, display, console);
     fullRedraw(alone, view, display, console);
@@ -364,7 +385,100 @@ void redrawRow() {
              }});
     const double ratio = t[0] / t[1];
     std::printf("%-26s %10.3f ms, %d elements in view alone %.3f ms: %.2f x  (goal <= 3: %s)\n",
-                "redraw, 31990 el.", t[0] / reps * 1e3, visible, t[1] / reps * 1e3, ratio,
+                "redraw, 31990 el.", t[0] / reps * 1e3, models->visible, t[1] / reps * 1e3, ratio,
+                verdict(ratio <= 3));
+}
+
+// ------------------------------------------------------------ modern view
+
+// A cairo image the modern view draws its frames into.
+class FrameImage {
+public:
+    FrameImage(int w, int h)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)), cr_(cairo_create(surface_)) {}
+    ~FrameImage() {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    FrameImage(const FrameImage&) = delete;
+    FrameImage& operator=(const FrameImage&) = delete;
+    cairo_t* cr() { return cr_; }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+constexpr double FrameBudgetMs = 1000.0 / 60;
+
+void modernViewRows() {
+    QuietConsole console;
+    const int groups = 200;  // 2,000 elements
+    const Diagram d = feedbackRows(groups, true);
+    Model model(static_cast<int>(d.nodes.size()) + 10);
+    fillModel(model, d);
+    deriveContacts(model, console);
+    CanvasRenderer renderer;
+    const double layoutMs = secondsOf([&] { renderer.setFigure(buildFigure(model, FigureOptions{})); }) * 1e3;
+
+    const Bounds b = figureBounds(renderer.figure(), CanvasMillimetresPerUnit);
+    CanvasView all;
+    all.width = 1920;
+    all.height = 1080;
+    all.centreX = (b.left + b.right) / 2;
+    all.centreY = (b.bottom + b.top) / 2;
+    all.pixelsPerUnit = std::min(all.width / b.width(), all.height / b.height());
+    FrameImage image(all.width, all.height);
+    const CanvasStyle style;
+    const Overlays overlays;
+
+    std::vector<double> frames;
+    for (int i = 0; i < 31; ++i)
+        frames.push_back(secondsOf([&] { renderer.draw(image.cr(), all, style, overlays); }) * 1e3);
+    const size_t drawn = renderer.lastDrawnItems();
+    const double still = median(frames);
+    std::printf("%-26s %10.3f ms a frame, %zu items in view, figure built in %.1f ms  (goal <= %.1f: %s)\n",
+                "modern frame, 2000 el.", still, drawn, layoutMs, FrameBudgetMs, verdict(still <= FrameBudgetMs));
+
+    // Zoom in eight times about a point, then pan back across, a frame a step.
+    frames.clear();
+    CanvasView v = all;
+    for (int i = 0; i < 90; ++i) {
+        v = zoomedAbout(v, {all.width * 0.3, all.height * 0.4}, 1.024);
+        frames.push_back(secondsOf([&] { renderer.draw(image.cr(), v, style, overlays); }) * 1e3);
+    }
+    for (int i = 0; i < 90; ++i) {
+        v = pannedBy(v, 24, -6);
+        frames.push_back(secondsOf([&] { renderer.draw(image.cr(), v, style, overlays); }) * 1e3);
+    }
+    const double moving = median(frames);
+    const double worst = *std::max_element(frames.begin(), frames.end());
+    std::printf("%-26s %10.3f ms a frame (median of %zu), worst %.3f ms  (goal <= %.1f: %s)\n",
+                "modern pan/zoom, 2000 el.", moving, frames.size(), worst, FrameBudgetMs,
+                verdict(worst <= FrameBudgetMs));
+}
+
+void modernRedrawRow() {
+    Display display;
+    const std::unique_ptr<RedrawModels> models = redrawModels(display);
+    CanvasRenderer full, alone;
+    full.setFigure(buildFigure(models->full, FigureOptions{}));
+    alone.setFigure(buildFigure(models->alone, FigureOptions{}));
+    const CanvasView v = showing(models->view, 1280, 960);
+    FrameImage image(v.width, v.height);
+    const CanvasStyle style;
+    const Overlays overlays;
+    const int reps = 20;
+    const std::vector<double> t = alternately(
+        15, {[&] {
+                 for (int r = 0; r < reps; ++r) full.draw(image.cr(), v, style, overlays);
+             },
+             [&] {
+                 for (int r = 0; r < reps; ++r) alone.draw(image.cr(), v, style, overlays);
+             }});
+    const double ratio = t[0] / t[1];
+    std::printf("%-26s %10.3f ms, %d elements in view alone %.3f ms: %.2f x  (goal <= 3: %s)\n",
+                "modern redraw, 31990 el.", t[0] / reps * 1e3, models->visible, t[1] / reps * 1e3, ratio,
                 verdict(ratio <= 3));
 }
 
@@ -640,7 +754,7 @@ void scalingRows() {
 
 }  // namespace
 
-// With arguments, only the parts named: converters capacity redraw io scaling.
+// With arguments, only the parts named: converters capacity redraw modern io scaling.
 int main(int argc, char** argv) {
     auto wanted = [&](const char* part) {
         if (argc < 2) return true;
@@ -654,6 +768,10 @@ int main(int argc, char** argv) {
     if (wanted("converters")) convertersTable(dir);
     if (wanted("capacity")) capacityRows(dir);
     if (wanted("redraw")) redrawRow();
+    if (wanted("modern")) {
+        modernViewRows();
+        modernRedrawRow();
+    }
     if (wanted("io")) modelIoRow(dir);
     if (wanted("scaling")) scalingRows();
     if (failures == 0 && std::getenv("ZEB_BENCH_KEEP") == nullptr) fs::remove_all(dir);
