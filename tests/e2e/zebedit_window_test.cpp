@@ -231,3 +231,74 @@ TEST_F(ZebeditWindow, TerminationSavesTheDrawing) {
 
 }  // namespace
 }  // namespace zebedit_test
+
+namespace zebedit_test {
+namespace {
+
+// What the X server's screen shows of the editor's drawing: the share of
+// white, the pixels of intermediate grey (anti-aliased edges) and the
+// thickness of the long horizontal wires (rows of dark runs 150 pixels long
+// or more, counted as groups of neighbouring rows).
+struct ScreenLook {
+    double whiteShare = 0;
+    int greys = 0;
+    std::vector<int> wireThicknesses;
+};
+
+ScreenLook lookAt(const zeb::testkit::XvfbScreen& s) {
+    ScreenLook look;
+    long white = 0;
+    int thickness = 0;
+    for (int y = 0; y < s.height; ++y) {
+        int run = 0, best = 0;
+        for (int x = 0; x < s.width; ++x) {
+            const int b = s.at(x, y);
+            white += b == 255;
+            look.greys += b > 40 && b < 215;
+            best = std::max(best, run = b < 128 ? run + 1 : 0);
+        }
+        // A dark run across a white sheet (the black desktop beside the window has no white).
+        const bool wireRow = best >= 150 && best < s.width / 2;
+        if (wireRow) ++thickness;
+        if (!wireRow && thickness > 0) {
+            look.wireThicknesses.push_back(thickness);
+            thickness = 0;
+        }
+    }
+    look.whiteShare = double(white) / (double(s.width) * s.height);
+    return look;
+}
+
+TEST_F(ZebeditWindow, TheModernViewIsTheDefaultAndF5ShowsTheClassicFrame) {
+    const fs::path dir = freshDir("window_views");
+    fs::copy_file(sourceFile("examples/mimo.zem"), dir / "mimo.zem");
+    const pid_t editor = startEditor(dir, {"mimo.zem", "-cg"});
+    ASSERT_GT(editor, 0);
+    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - mimo.zem"), "ZEBEDIT - mimo.zem");
+    auto lookBecomes = [&](bool modern) {
+        ScreenLook look;
+        for (int i = 0; i < 100; ++i) {
+            look = lookAt(zeb::testkit::readXvfbScreen(framebuffer));
+            if ((look.whiteShare > 0.3) == modern) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return look;
+    };
+    const ScreenLook modern = lookBecomes(true);
+    EXPECT_GT(modern.whiteShare, 0.3) << "a white sheet";
+    EXPECT_GT(modern.greys, 200) << "anti-aliased edges along the slanted wires";
+    ASSERT_FALSE(modern.wireThicknesses.empty()) << "no long horizontal wire found";
+    for (int t : modern.wireThicknesses) EXPECT_LE(t, 2) << "a wire one to two device pixels thick";
+
+    ASSERT_EQ(type({"F5"}), 0);
+    const ScreenLook classic = lookBecomes(false);
+    EXPECT_LT(classic.whiteShare, 0.3) << "the classic frame: light lines on a dark screen";
+    EXPECT_LT(classic.greys, modern.greys / 4) << "two colours, scaled by whole pixels";
+
+    ASSERT_EQ(type({"F5"}), 0);
+    EXPECT_GT(lookBecomes(true).whiteShare, 0.3) << "F5 again: the modern view";
+    EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
+}
+
+}  // namespace
+}  // namespace zebedit_test
