@@ -275,11 +275,15 @@ TEST_F(ZebeditWindow, TheModernViewIsTheDefaultAndF5ShowsTheClassicFrame) {
     const pid_t editor = startEditor(dir, {"mimo.zem", "-cg"});
     ASSERT_GT(editor, 0);
     ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - mimo.zem"), "ZEBEDIT - mimo.zem");
+    // Up to half a minute (a loaded machine starts the editor slowly) for
+    // the screen to show the view asked for, its edges drawn.
     auto lookBecomes = [&](bool modern) {
         ScreenLook look;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 300; ++i) {
             look = lookAt(zeb::testkit::readXvfbScreen(framebuffer));
-            if ((look.whiteShare > 0.3) == modern) break;
+            if (modern ? look.whiteShare > 0.3 && look.greys > 200 && !look.wireThicknesses.empty()
+                       : look.whiteShare < 0.3)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return look;
