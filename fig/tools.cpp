@@ -95,8 +95,8 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
     tool.program = program;
     tool.args = {program};
     tool.args.insert(tool.args.end(), args.begin(), args.end());
-    tool.input = {ChildStream::NullDevice, -1, {}};
-    tool.output = {ChildStream::File, -1, transcript};
+    tool.input = ChildStream::nullDevice();
+    tool.output = ChildStream::file(transcript);
     tool.errorsToOutput = true;
     tool.folder = folder;
     tool.ownProcessGroup = true;  // killed with whatever it starts

@@ -396,8 +396,8 @@ public:
         ChildProcess spooler;
         spooler.program = lp;
         spooler.args = {"lp"};
-        spooler.input = {ChildStream::Descriptor, fds[0], {}};
-        spooler.output = {ChildStream::NullDevice, -1, {}};
+        spooler.input = ChildStream::descriptor(fds[0]);
+        spooler.output = ChildStream::nullDevice();
         const int rc = startProcess(spooler, pid_);
         ::close(fds[0]);
         if (rc != 0) {
@@ -747,8 +747,8 @@ int runCommandCaptured(const std::string& commandLine, std::string& output, size
     ChildProcess command;
     command.program = "/bin/sh";
     command.args = {"/bin/sh", "-c", commandLine};
-    command.input = {ChildStream::NullDevice, -1, {}};
-    command.output = {ChildStream::Descriptor, pipeEnds[1], {}};
+    command.input = ChildStream::nullDevice();
+    command.output = ChildStream::descriptor(pipeEnds[1]);
     command.errorsToOutput = true;
     pid_t pid;
     const int rc = startProcess(command, pid);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeb {
@@ -21,6 +22,10 @@ struct ChildStream {
     Kind kind = Inherited;
     int fd = -1;
     std::string path;
+
+    static ChildStream nullDevice() { return {NullDevice, -1, {}}; }
+    static ChildStream descriptor(int fd) { return {Descriptor, fd, {}}; }
+    static ChildStream file(std::string path) { return {File, -1, std::move(path)}; }
 };
 
 struct ChildProcess {

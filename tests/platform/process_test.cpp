@@ -28,7 +28,7 @@ struct ShellChild {
     explicit ShellChild(const std::string& script) {
         child.program = "/bin/sh";
         child.args = {"sh", "-c", script};
-        child.output = {ChildStream::File, -1, transcript.string()};
+        child.output = ChildStream::file(transcript.string());
         child.errorsToOutput = true;
     }
     int run() {
@@ -54,14 +54,14 @@ TEST(ChildProcesses, OutputAndErrorsGoTogetherIntoAFileThatOnlyThisUserReads) {
 
 TEST(ChildProcesses, InputComesFromTheNullDeviceOrFromAPipe) {
     ShellChild empty("cat; echo done");
-    empty.child.input = {ChildStream::NullDevice, -1, {}};
+    empty.child.input = ChildStream::nullDevice();
     EXPECT_EQ(empty.run(), 0);
     EXPECT_EQ(empty.output(), "done\n");
 
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
     ShellChild fed("cat; echo done");
-    fed.child.input = {ChildStream::Descriptor, ends[0], {}};
+    fed.child.input = ChildStream::descriptor(ends[0]);
     pid_t pid = 0;
     ASSERT_EQ(startProcess(fed.child, pid), 0);
     ::close(ends[0]);
