@@ -75,6 +75,8 @@ public:
     void tone(int hz, double ticks) override { inner_->tone(hz, ticks); }
     bool hasMouse() const override { return inner_->hasMouse(); }
     int mouseButtons() const override { return inner_->mouseButtons(); }
+    bool hasPointer() const override { return inner_->hasPointer(); }
+    void warpPointer(double x, double y) override { inner_->warpPointer(x, y); }
     void setTitle(const std::string& title) override { inner_->setTitle(title); }
     Backend& inner() { return *inner_; }
     bool armed = true;
