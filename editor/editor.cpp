@@ -338,9 +338,13 @@ namespace {
 // gives `twice`. Both presses of a quick double click may already be counted
 // when the editor looks (it was busy redrawing, say): that is a double click
 // too. "" when the button was not pressed.
-std::string clickKey(Editor& ed, int button, double window, const char* single, const char* twice) {
+// With `dragged`, a press that the pointer drags is the drag's (and
+// *dragged says so), not a click.
+std::string clickKey(Editor& ed, int button, double window, const char* single, const char* twice,
+                     bool* dragged = nullptr) {
     const int presses = ed.platform.mousePresses(button);
     if (presses <= 0) return "";
+    if (dragged && (*dragged = leftDrag(ed))) return "";
     if (presses >= 2) return twice;
     ed.wait(window);
     return ed.platform.mousePresses(button) > 0 ? twice : single;
@@ -348,9 +352,11 @@ std::string clickKey(Editor& ed, int button, double window, const char* single, 
 
 }  // namespace
 
-std::string Editor::mouseButtonKey(const std::string& key) {
+std::string Editor::mouseButtonKey(const std::string& key, bool mayDrag) {
     if (!st.mousePresent) return key;
-    std::string k = clickKey(*this, 0, 0.3, "c", "w");
+    bool dragged = false;
+    std::string k = clickKey(*this, 0, 0.3, "c", "w", mayDrag ? &dragged : nullptr);
+    if (dragged) return "";   // the drag was this pass's work
     if (k.empty()) k = clickKey(*this, 1, 0.4, "b", "s");
     if (k.empty() && st.mouseButtons == 3) k = clickKey(*this, 2, 0.4, "m", "t");
     if (k.empty()) return key;

@@ -150,7 +150,9 @@ public:
     // elastic wire or box), moves it by mouse or by `key`, sets st.moved.
     void feedbackAndMovement(const std::string& key);
     // Mouse buttons: a click (or double click) replaces the key.
-    std::string mouseButtonKey(const std::string& key);
+    // With `mayDrag` (the command loop) a left press that the pointer drags
+    // moves an element or draws a selection (editor/pointer.h) instead.
+    std::string mouseButtonKey(const std::string& key, bool mayDrag = false);
     // Reads a key without waiting, runs feedback and movement and the mouse
     // buttons; returns the key (a click's key replaces it).
     std::string pollInput();

@@ -144,13 +144,7 @@ void loopPass(Editor& ed) {
     wheelView(ed);
     ed.feedbackAndMovement(key);
     if (routing && st.moved) afterAutocorner(ed);
-    if (leftDrag(ed)) {
-        // The drag was this pass's work; a block's attributes are no longer asked for.
-        if (st.attributesPending) ed.clearTopRow();
-        st.attributesPending = false;
-        return;
-    }
-    key = ed.mouseButtonKey(key);
+    key = ed.mouseButtonKey(key, true);
 
     if ((!key.empty() || st.moved) && st.attributesPending) {
         const bool enter = key == KeyEnter;

@@ -25,14 +25,14 @@ bool havePointer(const Editor& ed) {
     return ed.st.mousePresent && ed.platform.hasPointer() && ed.platform.mouse.pointerKnown;
 }
 
-// The model point under the pointer (not snapped), kept within the view
-// rectangle: the pointer in the frame's margin or beside the frame does not
-// push the view away.
-void pointerPoint(const Editor& ed, double& x, double& y) {
-    const MouseState& m = ed.platform.mouse;
+// The model point under window pixel (wx, wy) (not snapped), kept within the
+// view rectangle: the pointer in the frame's margin or beside the frame does
+// not push the view away.
+void modelPointAt(const Editor& ed, double wx, double wy, double& x, double& y) {
+    const FramePlacement& f = ed.platform.mouse.frame;
     const Display& d = ed.display;
-    const int px = std::clamp(static_cast<int>(std::floor(m.frameX())), 0, d.width() - 1);
-    const int py = std::clamp(static_cast<int>(std::floor(m.frameY())), 0, d.height() - 1);
+    const int px = std::clamp(static_cast<int>(std::floor((wx - f.left) / f.scaleX)), 0, d.width() - 1);
+    const int py = std::clamp(static_cast<int>(std::floor((wy - f.top) / f.scaleY)), 0, d.height() - 1);
     d.toLogical(px, py, x, y);
     x = std::clamp(x, static_cast<double>(ed.view.left), static_cast<double>(ed.view.right));
     y = std::clamp(y, static_cast<double>(ed.view.bottom), static_cast<double>(ed.view.top));
@@ -43,11 +43,19 @@ float snapped(double v, float step) {
     return static_cast<float>(step * std::ceil(v / step - 0.5));
 }
 
-void snappedPointerPoint(const Editor& ed, float& x, float& y) {
+void pointerPoint(const Editor& ed, double& x, double& y) {
+    modelPointAt(ed, ed.platform.mouse.pointerX, ed.platform.mouse.pointerY, x, y);
+}
+
+void snappedPointAt(const Editor& ed, double wx, double wy, float& x, float& y) {
     double px = 0, py = 0;
-    pointerPoint(ed, px, py);
+    modelPointAt(ed, wx, wy, px, py);
     x = snapped(px, ed.st.smallStepX);
     y = snapped(py, ed.st.smallStepY);
+}
+
+void snappedPointerPoint(const Editor& ed, float& x, float& y) {
+    snappedPointAt(ed, ed.platform.mouse.pointerX, ed.platform.mouse.pointerY, x, y);
 }
 
 // The cursor onto the point under the pointer at once (after a drag or a
@@ -131,15 +139,13 @@ bool leftDrag(Editor& ed) {
     Platform& platform = ed.platform;
     MouseState& m = platform.mouse;
     EditorState& st = ed.st;
-    if (!havePointer(ed) || !m.held[0] || m.presses[0] == 0) return false;
+    if (!havePointer(ed) || !m.held[0]) return false;
     if (st.wireInProgress || st.feedback != Feedback::Normal) return false;
 
-    const double startX = m.pointerX, startY = m.pointerY;
+    // From where the button went down: the pointer may have gone on since.
+    const double startX = m.downX[0], startY = m.downY[0];
     float pressX = 0, pressY = 0;
-    snappedPointerPoint(ed, pressX, pressY);
-    st.cursorX = pressX;
-    st.cursorY = pressY;
-    noteAgreement(ed);
+    snappedPointAt(ed, startX, startY, pressX, pressY);
     const int grabbed = elementAt(ed, pressX, pressY);
     bool dragging = false;
     while (m.held[0]) {
@@ -147,6 +153,7 @@ bool leftDrag(Editor& ed) {
             // Let go: nothing moves, no selection.
             platform.mousePresses(0);
             st.feedback = Feedback::Normal;
+            st.moved = true;
             ed.redraw();
             ed.showPromptAgain();
             return true;
@@ -184,8 +191,10 @@ bool leftDrag(Editor& ed) {
         s.active = s.x1 < s.x2 && s.y1 < s.y2;
         ed.redraw();
     }
-    // The cursor back under the pointer, where the drag ended.
+    // The cursor back under the pointer, where the drag ended; the pass
+    // counts as a move (the prompt and coordinates come back).
     cursorOntoPointer(ed);
+    st.moved = true;
     ed.showPromptAgain();
     return true;
 }

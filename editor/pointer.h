@@ -22,10 +22,11 @@ void pointerToCursor(Editor& ed);
 // (twice or half the magnification a step), the wheel pans up and down,
 // Shift+wheel (and a sideways wheel) across.
 void wheelView(Editor& ed);
-// A left press the pointer drags: an element under it moves as "m" moves it
-// (one undo step), on empty space a selection rectangle is drawn; Esc lets
-// go. True when the press was a drag; false for a click (the button came up
-// where it went down), whose press stays for the click keys.
+// A left press (just counted) that the pointer drags while the button is
+// held: an element under it moves as "m" moves it (one undo step), on empty
+// space a selection rectangle is drawn; Esc lets go. True when the press was
+// a drag (the pass then counts as a cursor move); false for a click (the
+// button came up where it went down).
 bool leftDrag(Editor& ed);
 
 }  // namespace zeb

@@ -137,6 +137,13 @@ void MouseState::movePointer(double x, double y) {
     pointerY = y;
 }
 
+void MouseState::pressButton(int button) {
+    ++presses[button];
+    held[button] = true;
+    downX[button] = pointerX;
+    downY[button] = pointerY;
+}
+
 void Platform::warpPointer(double x, double y) {
     mouse.pointerX = x;
     mouse.pointerY = y;

@@ -42,7 +42,10 @@ struct MouseState {
     int wheelX = 0, wheelY = 0;
     bool ctrl = false, shift = false;
     bool held[3] = {false, false, false};  // buttons down now
+    double downX[3] = {0, 0, 0}, downY[3] = {0, 0, 0};  // where the pointer was at each button's last press
     void movePointer(double x, double y);
+    // A press of `button` (0..2) with the pointer where it is now.
+    void pressButton(int button);
     // The frame pixel under the pointer, and the window pixel of a frame pixel.
     double frameX() const { return (pointerX - frame.left) / frame.scaleX; }
     double frameY() const { return (pointerY - frame.top) / frame.scaleY; }

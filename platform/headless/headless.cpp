@@ -155,8 +155,7 @@ void HeadlessBackend::pump(Platform& platform, double /*waitSeconds*/) {
             platform.mouse.shift = item.value == WheelShift;
             return;
         case K::Hold:
-            ++platform.mouse.presses[item.value];
-            platform.mouse.held[item.value] = true;
+            platform.mouse.pressButton(item.value);
             return;
         case K::Release:
             platform.mouse.held[item.value] = false;

@@ -162,9 +162,10 @@ void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
                                                                   : -1;
         if (button < 0) break;
         pointerAt(platform, e.button.x, e.button.y);
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (down) ++platform.mouse.presses[button];
-        platform.mouse.held[button] = down;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            platform.mouse.pressButton(button);
+        else
+            platform.mouse.held[button] = false;
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -225,7 +226,17 @@ void SdlBackend::placeFrame(Platform& platform) {
 void SdlBackend::pointerAt(Platform& platform, int xPoints, int yPoints) {
     placeFrame(platform);
     const double scale = pixelsPerPoint();
-    platform.mouse.movePointer(xPoints * scale, yPoints * scale);
+    MouseState& mouse = platform.mouse;
+    if (!mouse.pointerKnown) {
+        // The first report says where the pointer already stood when the
+        // window opened under it (or it came in): no move of the user's, so
+        // the cursor stays until the mouse really moves.
+        mouse.pointerKnown = true;
+        mouse.pointerX = xPoints * scale;
+        mouse.pointerY = yPoints * scale;
+        return;
+    }
+    mouse.movePointer(xPoints * scale, yPoints * scale);
 }
 
 void SdlBackend::warpPointer(double x, double y) {

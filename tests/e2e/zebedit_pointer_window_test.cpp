@@ -158,7 +158,7 @@ TEST_F(PointerWindow, ADragMovesTheBlock) {
     ASSERT_TRUE(xdo({"mouseup", "1"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::string saved = save(dir, "d1");
-    EXPECT_NE(saved.find("El   3      8     24  8  5 1 4  G(s)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("El   3      8     24  8  5 1 4  G(s)"), std::string::npos) << saved << readFile(dir / "zebedit.out");
     EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
 }
 
