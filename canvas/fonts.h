@@ -19,4 +19,7 @@ FigureFace styledFace(bool italic, bool bold);
 // The monospaced face of the text screens.
 cairo_font_face_t* monospaceFace();
 
+// Keeps a scaled font of the program's until it ends (see fonts.cpp).
+void keepUntilExit(cairo_scaled_font_t* font);
+
 }  // namespace zeb

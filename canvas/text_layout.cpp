@@ -29,6 +29,7 @@ cairo_scaled_font_t* unitFont(FigureFace face) {
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         f = cairo_scaled_font_create(figureFace(face), &unit, &identity, options);
         cairo_font_options_destroy(options);
+        keepUntilExit(f);
     }
     return f;
 }
