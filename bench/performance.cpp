@@ -462,7 +462,8 @@ void modernRedrawRow() {
     Display display;
     const std::unique_ptr<RedrawModels> models = redrawModels(display);
     CanvasRenderer full, alone;
-    full.setFigure(buildFigure(models->full, FigureOptions{}));
+    // What an edit costs the modern view of a large model: the figure built again.
+    const double buildMs = secondsOf([&] { full.setFigure(buildFigure(models->full, FigureOptions{})); }) * 1e3;
     alone.setFigure(buildFigure(models->alone, FigureOptions{}));
     const CanvasView v = showing(models->view, 1280, 960);
     FrameImage image(v.width, v.height);
@@ -477,9 +478,10 @@ void modernRedrawRow() {
                  for (int r = 0; r < reps; ++r) alone.draw(image.cr(), v, style, overlays);
              }});
     const double ratio = t[0] / t[1];
-    std::printf("%-26s %10.3f ms, %d elements in view alone %.3f ms: %.2f x  (goal <= 3: %s)\n",
+    std::printf("%-26s %10.3f ms, %d elements in view alone %.3f ms: %.2f x  (goal <= 3: %s); "
+                "its figure built in %.0f ms\n",
                 "modern redraw, 31990 el.", t[0] / reps * 1e3, models->visible, t[1] / reps * 1e3, ratio,
-                verdict(ratio <= 3));
+                verdict(ratio <= 3), buildMs);
 }
 
 // ------------------------------------------------------------ model I/O
