@@ -138,6 +138,7 @@ namespace {
 struct ScreenLook {
     double whiteShare = 0;
     int greys = 0;
+    int levels = 0;  // distinct brightness values
     std::vector<int> wireThicknesses;
 };
 
@@ -145,12 +146,14 @@ ScreenLook lookAt(const zeb::testkit::XvfbScreen& s) {
     ScreenLook look;
     long white = 0;
     int thickness = 0;
+    bool seen[256] = {};
     for (int y = 0; y < s.height; ++y) {
         int run = 0, best = 0;
         for (int x = 0; x < s.width; ++x) {
             const int b = s.at(x, y);
             white += b == 255;
             look.greys += b > 40 && b < 215;
+            seen[b] = true;
             best = std::max(best, run = b < 128 ? run + 1 : 0);
         }
         // A dark run across a white sheet (the black desktop beside the window has no white).
@@ -162,6 +165,7 @@ ScreenLook lookAt(const zeb::testkit::XvfbScreen& s) {
         }
     }
     look.whiteShare = double(white) / (double(s.width) * s.height);
+    for (bool b : seen) look.levels += b;
     return look;
 }
 
@@ -178,7 +182,7 @@ TEST_F(ZebeditWindow, TheModernViewIsTheDefaultAndF5ShowsTheClassicFrame) {
         for (int i = 0; i < 300; ++i) {
             look = lookAt(zeb::testkit::readXvfbScreen(framebuffer));
             if (modern ? look.whiteShare > 0.3 && look.greys > 200 && !look.wireThicknesses.empty()
-                       : look.whiteShare < 0.3)
+                       : look.whiteShare < 0.3 && look.levels <= 16)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -193,7 +197,9 @@ TEST_F(ZebeditWindow, TheModernViewIsTheDefaultAndF5ShowsTheClassicFrame) {
     ASSERT_EQ(type({"F5"}), 0);
     const ScreenLook classic = lookBecomes(false);
     EXPECT_LT(classic.whiteShare, 0.3) << "the classic frame: light lines on a dark screen";
-    EXPECT_LT(classic.greys, modern.greys / 4) << "two colours, scaled by whole pixels";
+    // The palette's colours scaled by whole pixels: no shades between them.
+    EXPECT_LE(classic.levels, 16);
+    EXPECT_GT(modern.levels, 30) << "the modern view's anti-aliased shades";
 
     ASSERT_EQ(type({"F5"}), 0);
     EXPECT_GT(lookBecomes(true).whiteShare, 0.3) << "F5 again: the modern view";
