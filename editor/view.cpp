@@ -59,6 +59,9 @@ void showNumbers(Editor& ed, NumberKind kind) {
     const bool byElement = kind == NumberKind::Elements || kind == NumberKind::All;
     // "e" starts from a picture without block texts; "?" marks the present one.
     if (kind == NumberKind::Elements) ed.redraw(false);
+    // The numbers are drawn over the classic frame only: the window shows
+    // that frame until the next redraw, in the modern view too.
+    ed.st.drawingShown = false;
     const float saveX = ed.st.cursorX, saveY = ed.st.cursorY;
     int blockCount = 0;
     for (int i = 1; i <= model.modsize(); ++i) {

@@ -29,6 +29,26 @@ TEST(ModernView, PaintsTheDrawingAndTextScreensButNotTheCommandsOwnGraphics) {
     EXPECT_TRUE(view.paintsFrame());
 }
 
+// The element numbers and contacts ("e", "n", "?") are drawn over the
+// classic frame: the window shows it until the next redraw ("r").
+TEST(ModernView, TheNumberOverlaysShowTheClassicFrameUntilTheNextRedraw) {
+    for (const char* key : {"e", "n", "N", "?"}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        h.at(0, 0).type("b");
+        h.run();
+        h.state().modernView = true;
+        ModernView view(h.editor);
+        ASSERT_TRUE(view.paintsFrame());
+        h.type(key);
+        h.run();
+        EXPECT_FALSE(view.paintsFrame());
+        h.type("r");
+        h.run();
+        EXPECT_TRUE(view.paintsFrame());
+    }
+}
+
 TEST(ModernView, TheFrameKeyChangesWithWhatTheFrameShowsAndOnlyThen) {
     Harness h;
     h.run();
