@@ -69,39 +69,27 @@ int findContact(const Model& model, int e, int pin) {
 
 }  // namespace
 
+std::optional<PinPlace> pinPlace(const Element& item, int pin) {
+    if (pin < 1 || pin > pinCount(item.itemt)) return std::nullopt;
+    const float x = item.itemx, y = item.itemy;
+    // Blocks have their output on the side the direction names and their
+    // input opposite; a summer's pins take the four sides in turn.
+    const int slot = item.itemt == KindBlock ? (pin == 1 ? 1 : 3) : pin;
+    if (item.itemt != KindBlock && item.itemt != KindSummer) return PinPlace{x, y};
+    const Side side = sideOf(item.itemd, slot);
+    return PinPlace{x + static_cast<float>(side.sx) * static_cast<float>(item.itemw),
+                    y + static_cast<float>(side.sy) * static_cast<float>(item.itemh)};
+}
+
 int placePins(Model& model, int e, int next) {
     if (!validElement(model, e)) return next;
     Element& item = model.item(e);
     item.itemcon = static_cast<int16_t>(next);
-
-    const float x = item.itemx;
-    const float y = item.itemy;
-    const float w = item.itemw;
-    const float h = item.itemh;
-    auto pinAt = [&](int pin, int slot) {
-        const Side side = sideOf(item.itemd, slot);
-        setContact(model, next, x + static_cast<float>(side.sx) * w, y + static_cast<float>(side.sy) * h,
-                   e, pin);
+    // Labels and circles have no pins and fill no row.
+    for (int pin = 1; pin <= pinCount(item.itemt); ++pin) {
+        const PinPlace at = *pinPlace(item, pin);
+        setContact(model, next, at.x, at.y, e, pin);
         ++next;
-    };
-
-    switch (item.itemt) {
-    case KindInput:
-    case KindOutput:
-    case KindCorner:
-    case KindJunction:
-        setContact(model, next, x, y, e, 1);
-        ++next;
-        break;
-    case KindBlock:
-        pinAt(1, 1);  // output on the side the direction names
-        pinAt(2, 3);  // input opposite
-        break;
-    case KindSummer:
-        for (int pin = 1; pin <= 4; ++pin) pinAt(pin, pin);
-        break;
-    default:  // labels and circles have no pins
-        break;
     }
     return next;
 }

@@ -1,10 +1,23 @@
 // Contacts (pin positions derived from the elements) and wire resolution.
 #pragma once
 
+#include <optional>
+
 namespace zeb {
 
 class Model;
 class Console;
+struct Element;
+
+// A pin's place in model units.
+struct PinPlace {
+    float x = 0, y = 0;
+    friend bool operator==(const PinPlace&, const PinPlace&) = default;
+};
+
+// Where pin `pin` of an element lies (from its centre, half-sizes, direction
+// and kind), as its contact row holds it; none for a pin its kind lacks.
+std::optional<PinPlace> pinPlace(const Element& item, int pin);
 
 // Places the pins of element e from contact row `next`; returns the next free row.
 int placePins(Model& model, int e, int next);

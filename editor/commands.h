@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zeb {
 
@@ -130,6 +131,13 @@ void cmdMemoryReport(Editor& ed);            // "u"; also when a table is full
 void cmdMove(Editor& ed);
 void cmdMoveToGrid(Editor& ed);
 void cmdTranslate(Editor& ed);
+void cmdToggleSquareWires(Editor& ed);       // F6
+// With square wires on: keeps the wires at the elements that have just moved
+// by (dx, dy) square (editor/square_wires.h). False when they cannot be kept
+// so: the tables are full (the memory report is shown) or a corner would
+// leave the model plane (a message); nothing was changed then, and the
+// caller puts its move back.
+bool keepWiresSquare(Editor& ed, const std::vector<int>& moved, int dx, int dy);
 void cmdDeleteLinks(Editor& ed);
 void cmdDeleteElement(Editor& ed);
 void cmdEconomize(Editor& ed);

@@ -51,6 +51,9 @@ struct EditorState {
     float anchorX = 0, anchorY = 0;
     PromptShown promptShown = PromptShown::Wire;
     bool autocorner = true;
+    // Moves keep the wires at the moved elements horizontal and vertical
+    // (editor/square_wires.h); F6 toggles it.
+    bool squareWires = false;
     bool attributesPending = false;
     int pendingBlock = 0;          // the block whose attributes are pending
     bool mousePresent = false;

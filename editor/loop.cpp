@@ -423,6 +423,9 @@ const std::vector<KeyCommand>& keymap() {
         {typed('Y'), cmdCopy, "copy", M::Any, " Y        COPIES rectangular area of items with their wires. As t."},
         {scanCode(scan::Del), deleteElement, "delete", M::Any,
          " Del      DELETES the selection dragged with the mouse, or the item. As D."},
+        {scanCode(scan::F6), cmdToggleSquareWires, nullptr, M::Any,
+         " F6       SQUARE WIRES on/off: m, G and t keep wires at moved items\n"
+         "          horizontal and vertical, with corners added where needed."},
         {typed('V'), cmdTransferFunctions, nullptr, M::BlockDiagram,
          " V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability.\n"
          "          Num and Den must be lists of numbers. Also: zebtf model.zem\n"

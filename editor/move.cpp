@@ -1,7 +1,9 @@
-// Move, move to grid, translate, delete, economize ("m" "G" "t" "d" "D" "E").
+// Move, move to grid, translate, delete, economize ("m" "G" "t" "d" "D" "E"),
+// and square wires for the moves (F6).
 //
 // Sections:
 //   picks and snaps      nearest element / contact, the space-bar and grid snaps
+//   square wires         the moves' wires kept horizontal and vertical, F6
 //   m and G              moving one element, with the overlap refusal
 //   t                    sizing and moving a rectangle of items
 //   d and D              deleting wires at a contact, deleting an element
@@ -19,9 +21,11 @@
 #include "core/contacts.h"
 #include "core/model.h"
 #include "editor/commands.h"
+#include "editor/coordinate.h"
 #include "editor/editor.h"
 #include "editor/elastic_box.h"
 #include "editor/rebuild.h"
+#include "editor/square_wires.h"
 
 namespace zeb {
 
@@ -46,14 +50,29 @@ Pick nearestContact(const Editor& ed) {
     return p;
 }
 
-// A model coordinate, or nothing when the value does not fit a table column.
-std::optional<int16_t> modelCoordinate(double v) {
-    const double r = std::nearbyint(v);
-    if (!std::isfinite(r) || r < -32767.0 || r > 32767.0) return std::nullopt;
-    return static_cast<int16_t>(r);
+void releaseContact(Contact& c) { c = Contact{}; }
+
+}  // namespace
+
+// ---- square wires ------------------------------------------------------------
+
+bool keepWiresSquare(Editor& ed, const std::vector<int>& moved, int dx, int dy) {
+    if (!ed.st.squareWires) return true;
+    switch (squareWires(ed.model, moved, dx, dy)) {
+        case Squaring::Done: return true;
+        case Squaring::TablesFull: cmdMemoryReport(ed); return false;
+        case Squaring::OutOfRange: ed.flash("Cancelled. Position out of range", 1.0); return false;
+    }
+    return false;
 }
 
-void releaseContact(Contact& c) { c = Contact{}; }
+void cmdToggleSquareWires(Editor& ed) {
+    ed.clearMessageLine();
+    ed.st.squareWires = !ed.st.squareWires;
+    ed.platform.print(ed.st.squareWires ? "Square wires ON" : "Square wires OFF");
+}
+
+namespace {
 
 // ---- m and G ---------------------------------------------------------------
 
@@ -78,7 +97,8 @@ int beginMove(Editor& ed) {
 }  // namespace
 
 // Puts element e's centre at the cursor and its pins in its own contact rows;
-// keeps the move unless contacts would overlap in block-diagram mode.
+// keeps the move unless contacts would overlap in block-diagram mode, or the
+// wires cannot be kept square.
 void moveElementToCursor(Editor& ed, int e) {
     Model& model = ed.model;
     Element& item = model.item(e);
@@ -102,19 +122,28 @@ void moveElementToCursor(Editor& ed, int e) {
     std::vector<Contact> saved;
     if (ownRows)
         for (int k = 0; k < pins; ++k) saved.push_back(model.contact(first + k));
+    auto putBack = [&] {
+        Element& back = model.item(e);
+        back.itemx = oldX;
+        back.itemy = oldY;
+        back.itemcon = static_cast<int16_t>(first);
+        if (ownRows)
+            for (int k = 0; k < pins; ++k) model.contact(first + k) = saved[static_cast<size_t>(k)];
+        ed.st.cursorX = oldX;
+        ed.st.cursorY = oldY;
+    };
 
     item.itemx = *x;
     item.itemy = *y;
     if (ownRows) placePins(model, e, first);
 
     if (ownRows && ed.blockDiagramMode() && contactsOverlap(model, e)) {
-        item.itemx = oldX;
-        item.itemy = oldY;
-        item.itemcon = static_cast<int16_t>(first);
-        for (int k = 0; k < pins; ++k) model.contact(first + k) = saved[static_cast<size_t>(k)];
-        ed.st.cursorX = oldX;
-        ed.st.cursorY = oldY;
+        putBack();
         ed.flash("Cancelled. Contacts will overlap", 1.0);
+        return;
+    }
+    if (!keepWiresSquare(ed, {e}, *x - oldX, *y - oldY)) {
+        putBack();
         return;
     }
     rebuildContacts(ed);
@@ -137,25 +166,30 @@ namespace {
 
 // ---- t ---------------------------------------------------------------------
 
+void moveElements(Model& model, const std::vector<int>& elements, int dx, int dy) {
+    for (int i : elements) {
+        Element& e = model.item(i);
+        e.itemx = static_cast<int16_t>(e.itemx + dx);
+        e.itemy = static_cast<int16_t>(e.itemy + dy);
+    }
+}
+
 // Moves every element whose centre lies strictly inside the rectangle, and
-// every contact in use inside it, by (dx, dy). Elements move by whole units.
-// Returns false (nothing moved) when an element would leave the model plane.
+// every contact in use inside it, by (dx, dy). Elements move by whole units;
+// `moving` says which. Returns false (nothing moved) when an element would
+// leave the model plane.
 bool translateInside(Model& model, double x1, double y1, double x2, double y2, double dx,
-                     double dy) {
+                     double dy, std::vector<int>& moving) {
     auto inside = [&](double x, double y) { return x1 < x && x < x2 && y1 < y && y < y2; };
     const double ix = std::nearbyint(dx), iy = std::nearbyint(dy);
-    std::vector<int> moving;
+    moving.clear();
     for (int i = 1; i <= model.modsize(); ++i) {
         const Element& e = model.item(i);
         if (e.itemt == KindFree || !inside(e.itemx, e.itemy)) continue;
         if (!modelCoordinate(e.itemx + ix) || !modelCoordinate(e.itemy + iy)) return false;
         moving.push_back(i);
     }
-    for (int i : moving) {
-        Element& e = model.item(i);
-        e.itemx = static_cast<int16_t>(e.itemx + ix);
-        e.itemy = static_cast<int16_t>(e.itemy + iy);
-    }
+    moveElements(model, moving, static_cast<int>(ix), static_cast<int>(iy));
     for (int c = 1; c <= model.contactRows(); ++c) {
         Contact& k = model.contact(c);
         if (k.owner == 0.0f || k.x == FreeContactX || !inside(k.x, k.y)) continue;
@@ -282,9 +316,18 @@ void cmdTranslate(Editor& ed) {
         // rectangle itself is not widened, so repeated moves do not let it creep.
         double lx = std::min(x1, x2), hx = std::max(x1, x2);
         double ly = std::min(y1, y2), hy = std::max(y1, y2);
-        if (!translateInside(ed.model, lx - 0.1, ly - 0.1, hx + 0.1, hy + 0.2, dx, dy)) {
+        std::vector<int> moving;
+        if (!translateInside(ed.model, lx - 0.1, ly - 0.1, hx + 0.1, hy + 0.2, dx, dy, moving)) {
             ed.beep();
             continue;
+        }
+        if (ed.st.squareWires) {
+            // The contacts follow the corners that moved or came in.
+            const int ix = static_cast<int>(std::nearbyint(dx)), iy = static_cast<int>(std::nearbyint(dy));
+            const bool square = keepWiresSquare(ed, moving, ix, iy);
+            if (!square) moveElements(ed.model, moving, -ix, -iy);
+            rebuildContacts(ed);
+            if (!square) continue;
         }
         x1 = lx + dx;
         x2 = hx + dx;

@@ -10,7 +10,7 @@ namespace zeb {
 // Scan codes of the extended keys the programs use.
 namespace scan {
 inline constexpr char F1 = 59, F2 = 60, F3 = 61, F10 = 68;
-inline constexpr char F5 = 63;
+inline constexpr char F5 = 63, F6 = 64;
 inline constexpr char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77;
 inline constexpr char End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83;
 }  // namespace scan

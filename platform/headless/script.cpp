@@ -77,8 +77,8 @@ std::string keyByName(std::string_view name) {
         {"pgup", extendedKey(scan::PgUp)}, {"pgdn", extendedKey(scan::PgDn)},
         {"ins", extendedKey(scan::Ins)}, {"del", extendedKey(scan::Del)},
         {"f1", extendedKey(scan::F1)}, {"f2", extendedKey(scan::F2)},
-        {"f3", extendedKey(scan::F3)}, {"f10", extendedKey(scan::F10)},
-        {"f5", extendedKey(scan::F5)},
+        {"f3", extendedKey(scan::F3)}, {"f5", extendedKey(scan::F5)},
+        {"f6", extendedKey(scan::F6)}, {"f10", extendedKey(scan::F10)},
     };
     const std::string n = lower(name);
     for (const Named& k : table) {

@@ -3,7 +3,7 @@
 //   type <text>        each character of <text> is one key (blanks included)
 //   line <text>        as type, then Enter
 //   key <Name>         Enter Esc Backspace Tab Space CtrlC Ctrl<A..Z> Up Down Left
-//                      Right Home End PgUp PgDn Ins Del F1 F2 F3 F5 F10
+//                      Right Home End PgUp PgDn Ins Del F1 F2 F3 F5 F6 F10
 //   key char <n>       the character with code n (0..255)
 //   typeahead <text>   all characters at once, as keys typed ahead
 //   mouse <dx> <dy>    motion counts (mickeys)

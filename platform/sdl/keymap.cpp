@@ -34,7 +34,7 @@ constexpr ExtendedKey kExtended[] = {
     {SDLK_PAGEUP, scan::PgUp}, {SDLK_PAGEDOWN, scan::PgDn}, {SDLK_INSERT, scan::Ins},
     {SDLK_DELETE, scan::Del},  {SDLK_F1, scan::F1},       {SDLK_F2, scan::F2},
     {SDLK_F3, scan::F3},       {SDLK_F4, 62},             {SDLK_F5, 63},
-    {SDLK_F6, 64},             {SDLK_F7, 65},             {SDLK_F8, 66},
+    {SDLK_F6, scan::F6},             {SDLK_F7, 65},             {SDLK_F8, 66},
     {SDLK_F9, 67},             {SDLK_F10, scan::F10},
 };
 

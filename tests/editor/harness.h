@@ -33,7 +33,7 @@
 namespace zeb::test {
 
 // Key names of the key scripts (Enter Esc Backspace Tab Space CtrlC Up Down
-// Left Right Home End PgUp PgDn Ins Del F1 F2 F3 F10 ...); anything else is
+// Left Right Home End PgUp PgDn Ins Del F1 F2 F3 F6 F10 ...); anything else is
 // returned unchanged (a raw key).
 std::string keyNamed(const std::string& name);
 

@@ -29,6 +29,7 @@ std::string keyOfHelpName(const std::string& name) {
         {"F2", extendedKey(scan::F2)},
         {"F3", extendedKey(scan::F3)},
         {"F5", extendedKey(scan::F5)},
+        {"F6", extendedKey(scan::F6)},
         {"Ctrl-Z", "\x1a"},
         {"Ctrl-Y", "\x19"},
         {"Del", extendedKey(scan::Del)},

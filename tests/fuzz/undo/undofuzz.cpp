@@ -130,8 +130,14 @@ public:
             typed("J");
             s += "line first\n";
         } else if (roll < 88) {
-            key("F10");
-            key("Enter");
+            // Square wires on or off (the moves then add and move corners),
+            // or sketch mode.
+            if (pick(2)) {
+                key("F6");
+            } else {
+                key("F10");
+                key("Enter");
+            }
         } else if (roll < 94) {
             key("CtrlZ");
         } else {
