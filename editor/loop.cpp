@@ -423,9 +423,6 @@ const std::vector<KeyCommand>& keymap() {
         {typed('Y'), cmdCopy, "copy", M::Any, " Y        COPIES rectangular area of items with their wires. As t."},
         {scanCode(scan::Del), deleteElement, "delete", M::Any,
          " Del      DELETES the selection dragged with the mouse, or the item. As D."},
-        {scanCode(scan::F6), cmdToggleSquareWires, nullptr, M::Any,
-         " F6       SQUARE WIRES on/off: m, G and t keep wires at moved items\n"
-         "          horizontal and vertical, with corners added where needed."},
         {typed('V'), cmdTransferFunctions, nullptr, M::BlockDiagram,
          " V        Shows TRANSFER FUNCTIONS y/u, poles, zeros, gain, stability.\n"
          "          Num and Den must be lists of numbers. Also: zebtf model.zem\n"
@@ -434,6 +431,9 @@ const std::vector<KeyCommand>& keymap() {
         {scanCode(scan::F5), toggleView, nullptr, M::Any,
          " F5       Switches between the MODERN VIEW (typeset, anti-aliased) and\n"
          "          the classic screen. Also: zebedit --view modern|classic"},
+        {scanCode(scan::F6), cmdToggleSquareWires, nullptr, M::Any,
+         " F6       SQUARE WIRES on/off: m, G and t keep wires at moved items\n"
+         "          horizontal and vertical, with corners added where needed."},
     };
     return table;
 }

@@ -130,7 +130,7 @@ TEST(Keymap, TheAddedKeysPageHoldsTheTablesLines) {
         EXPECT_TRUE(findCommand(keyOfHelpName(first.substr(1, first.find(' ', 1) - 1)))->key == command.key)
             << "the line names the key of its row: " << first;
     }
-    EXPECT_EQ(withLines, 6) << "Ctrl-Z, Ctrl-Y, Y, Del, V and F5";
+    EXPECT_EQ(withLines, 7) << "Ctrl-Z, Ctrl-Y, Y, Del, V, F5 and F6";
 }
 
 }  // namespace
