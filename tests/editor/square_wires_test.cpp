@@ -373,6 +373,42 @@ TEST(SquareWiresKey, TranslateMovesTheAreaAndStepsTheWiresLeavingIt) {
     EXPECT_EQ(s.save(), before);
 }
 
+// Every wire piece of the model runs horizontally or vertically.
+bool allSquare(const Model& m) {
+    for (int k = 1; k <= m.heldLinks(); ++k) {
+        const Link& l = m.link(k);
+        if (l.linkfrom == 0) continue;
+        const auto a = pinPlace(m.item(std::abs(int{l.linkfrom})), l.linkfrompin);
+        const auto b = pinPlace(m.item(l.linkto), l.linktopin);
+        if (!a || !b || (a->x != b->x && a->y != b->y)) return false;
+    }
+    return true;
+}
+
+// The mouse drag moves as "m" does: the example loop's block carried 24 up by
+// a drag keeps the loop square, its input and output wires stepping halfway
+// (the junction after it stays, on the straight run to the output).
+TEST(SquareWiresKey, ADraggedBlockKeepsTheLoopSquare) {
+    Session s("square-drag", "-cg", true);
+    drawLoop(s.h);
+    ASSERT_TRUE(allSquare(s.h.model));
+    const int corners = s.h.countKind(KindCorner);
+    s.h.key("F6");
+    s.h.pointerAt(2, 3).press(MouseButton::Left);
+    s.h.pointerAt(2, 15).pointerAt(2, 27).release(MouseButton::Left);
+    s.h.run();
+    EXPECT_EQ(s.h.item(firstOfKind(s.h, KindBlock)).itemy, 24);
+    EXPECT_TRUE(allSquare(s.h.model));
+    EXPECT_EQ(s.h.countKind(KindCorner), corners + 4);
+    const std::vector<std::string> paths = wirePaths(s.h.model);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "(-28,0) (-14,0) (-14,24) (0,24)"), paths.end());
+    // The inverted feedback path from the block through the junction and its
+    // two corners into the summer's bottom input stays inverted.
+    EXPECT_NE(std::find(paths.begin(), paths.end(),
+                        "-(16,24) (24,24) (24,0) (32,0) (32,-32) (-32,-32) (-32,-4)"),
+              paths.end());
+}
+
 TEST(SquareWiresKey, AMoveThatNeedsCornersTheTablesLackIsRefused) {
     Session s("square-full", "-cg -#50");
     start(s, [](Model& m) {
