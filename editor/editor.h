@@ -52,8 +52,11 @@ struct EditorState {
     PromptShown promptShown = PromptShown::Wire;
     bool autocorner = true;
     // Moves keep the wires at the moved elements horizontal and vertical
-    // (editor/square_wires.h); F6 toggles it.
+    // (editor/square_wires.h). It follows the view (on in the modern view,
+    // off in the classic one) until F6 toggles it: from then on it is the
+    // user's choice.
     bool squareWires = false;
+    bool squareWiresChosen = false;
     bool attributesPending = false;
     int pendingBlock = 0;          // the block whose attributes are pending
     bool mousePresent = false;

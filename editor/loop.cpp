@@ -337,7 +337,10 @@ void toggleTextDisplay(Editor& ed) {
     ed.model.textDisplay = -ed.model.textDisplay;
     ed.redraw();
 }
-void toggleView(Editor& ed) { ed.st.modernView = !ed.st.modernView; }
+void toggleView(Editor& ed) {
+    ed.st.modernView = !ed.st.modernView;
+    if (!ed.st.squareWiresChosen) ed.st.squareWires = ed.st.modernView;
+}
 void zoom(Editor& ed) {
     cmdZoom(ed);
     reportBlockSize(ed);

@@ -69,6 +69,7 @@ bool keepWiresSquare(Editor& ed, const std::vector<int>& moved, int dx, int dy) 
 void cmdToggleSquareWires(Editor& ed) {
     ed.clearMessageLine();
     ed.st.squareWires = !ed.st.squareWires;
+    ed.st.squareWiresChosen = true;
     ed.platform.print(ed.st.squareWires ? "Square wires ON" : "Square wires OFF");
 }
 

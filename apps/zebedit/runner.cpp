@@ -322,6 +322,7 @@ int zebeditMain(int argc, char** argv) {
         // A window shows the modern view unless asked otherwise; headless
         // runs and screenshots keep the classic frame unless asked for it.
         ed.st.modernView = cl.view.empty() ? !cl.headless && cl.screenshot.empty() : cl.view == "modern";
+        ed.st.squareWires = ed.st.modernView;
         ed.st.figureBlocks = cl.blocks;
         modern = std::make_unique<ModernView>(ed);
         platform.setPainter(modern.get());

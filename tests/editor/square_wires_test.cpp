@@ -311,6 +311,25 @@ TEST(SquareWiresKey, F6TogglesAndTheHelpSaysSo) {
     EXPECT_NE(line->find("SQUARE WIRES"), std::string::npos);
 }
 
+// F5 takes square wires to the new view's default (on in the modern view)
+// until F6 has chosen; from then on the view leaves it as chosen.
+TEST(SquareWiresKey, TheDefaultFollowsTheViewUntilF6Chooses) {
+    struct Press {
+        const char* key;
+        bool modern, square;
+    };
+    const Press presses[] = {
+        {"F5", true, true}, {"F5", false, false}, {"F6", false, true}, {"F5", true, true}, {"F5", false, true},
+    };
+    Harness h;
+    for (const Press& p : presses) {
+        h.key(p.key);
+        h.run();
+        EXPECT_EQ(h.state().modernView, p.modern) << "after " << p.key;
+        EXPECT_EQ(h.state().squareWires, p.square) << "after " << p.key;
+    }
+}
+
 // "m" with square wires on moves the block up by two steps; the file keeps
 // the step, undo gives back the file before the move in one step, redo the
 // file after it.
