@@ -1,7 +1,8 @@
 // zebedit in a real window, driven by the mouse as a user drives it: the
 // cursor stands where the pointer points, a double click at the pixel of a
 // contact starts the wire there after the keys moved the cursor elsewhere,
-// Ctrl+wheel zooms about the pointer, a drag moves a block. The pixels of
+// Ctrl+wheel zooms about the pointer, a drag moves a block (its wires kept
+// horizontal and vertical). The pixels of
 // model points are learnt from the editor itself: after a key moves the
 // cursor the pointer stands on it.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <regex>
 
 #include "tests/e2e/zebedit_window.h"
+#include "tests/e2e/zem_wires.h"
 
 namespace zebedit_test {
 namespace {
@@ -159,6 +161,9 @@ TEST_F(PointerWindow, ADragMovesTheBlock) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::string saved = save(dir, "d1");
     EXPECT_NE(saved.find("El   3      8     24  8  5 1 4  G(s)"), std::string::npos) << saved << readFile(dir / "zebedit.out");
+    // The window shows the modern view, where square wires are on: the
+    // block's wires step instead of slanting.
+    EXPECT_EQ(slantedWires(saved), std::vector<std::string>{}) << saved;
     EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
 }
 
