@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/contacts.h"
 #include "core/model.h"
+#include "tests/common/model_rows.h"
 
 namespace zebedit_test {
 
@@ -17,7 +17,7 @@ namespace zebedit_test {
 // name a pin the file lacks; empty when every wire runs horizontally or
 // vertically.
 inline std::vector<std::string> slantedWires(const std::string& zem) {
-    std::map<int, zeb::Element> elements;
+    zeb::Model elements(zeb::Model::MaxModsize);
     std::vector<std::string> slanted;
     std::istringstream in(zem);
     bool wires = false;
@@ -28,21 +28,16 @@ inline std::vector<std::string> slantedWires(const std::string& zem) {
             std::string tag;
             int n = 0, x = 0, y = 0, w = 0, h = 0, d = 0, t = 0;
             fields >> tag >> n >> x >> y >> w >> h >> d >> t;
-            zeb::Element& e = elements[n];
-            e.itemt = static_cast<int16_t>(t);
-            e.itemx = static_cast<int16_t>(x);
-            e.itemy = static_cast<int16_t>(y);
-            e.itemw = static_cast<int16_t>(w);
-            e.itemh = static_cast<int16_t>(h);
-            e.itemd = static_cast<int16_t>(d);
+            if (n >= 1 && n <= elements.modsize()) zeb::testkit::putElement(elements, n, t, x, y, w, h, d);
         } else if (line.rfind("WIRES:", 0) == 0) {
             wires = true;
         } else if (wires && !line.empty()) {
             int from = 0, fromPin = 0, to = 0, toPin = 0;
             char comma = 0;
             fields >> from >> comma >> fromPin >> comma >> to >> comma >> toPin;
-            const auto a = zeb::pinPlace(elements[std::abs(from)], fromPin);
-            const auto b = zeb::pinPlace(elements[to], toPin);
+            const bool named = std::abs(from) <= elements.modsize() && to >= 0 && to <= elements.modsize();
+            const auto a = named ? zeb::pinPlace(elements.item(std::abs(from)), fromPin) : std::nullopt;
+            const auto b = named ? zeb::pinPlace(elements.item(to), toPin) : std::nullopt;
             if (!a || !b || (a->x != b->x && a->y != b->y)) slanted.push_back(line);
         }
     }
