@@ -68,10 +68,21 @@ bool ModernView::paintsFrame() {
 void ModernView::refreshFigure() {
     if (ed_.display.generation() == checkedGeneration_ && built_) return;
     checkedGeneration_ = ed_.display.generation();
-    if (built_ && ed_.model.items == figureItems_ && ed_.model.links == figureLinks_) return;
+    const bool blockTexts = ed_.model.textDisplay > 0;
+    if (built_ && ed_.model.items == figureItems_ && ed_.model.links == figureLinks_ &&
+        blockTexts == figureBlockTexts_)
+        return;
     figureItems_ = ed_.model.items;
     figureLinks_ = ed_.model.links;
-    renderer_.setFigure(buildFigure(ed_.model, FigureOptions{ed_.st.figureBlocks}));
+    figureBlockTexts_ = blockTexts;
+    Figure figure = buildFigure(ed_.model, FigureOptions{ed_.st.figureBlocks});
+    // "O" turns the blocks' texts off, in this view as in the classic one.
+    if (!blockTexts) {
+        std::erase_if(figure.texts, [](const FigureText& t) {
+            return t.role == TextRole::BlockTitle || t.role == TextRole::BlockFraction;
+        });
+    }
+    renderer_.setFigure(std::move(figure));
     built_ = true;
     ++figureVersion_;
 }

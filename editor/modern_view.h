@@ -48,6 +48,7 @@ private:
     bool built_ = false;
     std::vector<Element> figureItems_;
     std::vector<Link> figureLinks_;
+    bool figureBlockTexts_ = true;
     uint64_t checkedGeneration_ = ~0ull;
     uint64_t figureVersion_ = 0;
     float fittedM_ = 0;

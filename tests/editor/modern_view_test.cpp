@@ -89,6 +89,29 @@ TEST(ModernView, TheFigureFollowsTheModel) {
     EXPECT_EQ(view.renderer().figure().connectors.size(), 2u);
 }
 
+TEST(ModernView, OTurnsTheBlocksTextsOffAndOnAgain) {
+    Harness h;
+    h.at(0, 0).type("b");
+    h.run();
+    h.item(1).itemtxt = "G";
+    h.state().modernView = true;
+    ModernView view(h.editor);
+    auto blockTexts = [&] {
+        (void)view.frameKey();
+        size_t n = 0;
+        for (const FigureText& t : view.renderer().figure().texts)
+            n += t.role == TextRole::BlockTitle || t.role == TextRole::BlockFraction;
+        return n;
+    };
+    ASSERT_EQ(blockTexts(), 1u);
+    h.type("O");
+    h.run();
+    EXPECT_EQ(blockTexts(), 0u);
+    h.type("O");
+    h.run();
+    EXPECT_EQ(blockTexts(), 1u);
+}
+
 // The pointer over the painted frame: the framebuffer pixel the placement
 // finds under a device pixel is the pixel of the model point the canvas
 // shows there, whatever the window's shape.
