@@ -242,10 +242,7 @@ void keepCursorInRange(EditorState& st) {
 
 void Editor::feedbackAndMovement(const std::string& key) {
     // Feedback.
-    if (st.cursorX < static_cast<float>(view.left) || st.cursorX > static_cast<float>(view.right) ||
-        st.cursorY > static_cast<float>(view.top) || st.cursorY < static_cast<float>(view.bottom)) {
-        centreOnCursor();
-    }
+    if (cursorOutOfSight(*this)) centreOnCursor();
     st.moved = false;
     const int fg = display.foreground();
     switch (st.feedback) {

@@ -94,6 +94,7 @@ struct EditorState {
     struct PointerSync {
         float cursorX = 0, cursorY = 0;
         View view;
+        CanvasView canvas;
     } pointerSync;
     // The modern view (--view modern, F5): the drawing painted at the
     // window's resolution instead of the classic frame, and how it maps the

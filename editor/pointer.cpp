@@ -25,17 +25,46 @@ bool havePointer(const Editor& ed) {
     return ed.st.mousePresent && ed.platform.hasPointer() && ed.platform.mouse.pointerKnown;
 }
 
-// The model point under window pixel (wx, wy) (not snapped), kept within the
-// view rectangle: the pointer in the frame's margin or beside the frame does
-// not push the view away.
+// The modern view's canvas, while it is the frame on the screen.
+const CanvasView* shownCanvas(const Editor& ed) {
+    const bool shown = ed.st.modernView && ed.platform.painted() && ed.st.canvas.width > 0;
+    return shown ? &ed.st.canvas : nullptr;
+}
+
+// What the screen shows of the model plane: the canvas, or the view rectangle.
+struct Sight {
+    double left, right, bottom, top;
+};
+
+Sight sight(const Editor& ed) {
+    if (const CanvasView* c = shownCanvas(ed)) {
+        const Point a = toModel(*c, {0, 0});
+        const Point b = toModel(*c, {static_cast<double>(c->width - 1), static_cast<double>(c->height - 1)});
+        return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+    }
+    const View& v = ed.view;
+    return {static_cast<double>(v.left), static_cast<double>(v.right), static_cast<double>(v.bottom),
+            static_cast<double>(v.top)};
+}
+
+// The model point under window pixel (wx, wy) (not snapped), kept within
+// sight: the pointer in the classic frame's margin or beside it does not push
+// the view away.
 void modelPointAt(const Editor& ed, double wx, double wy, double& x, double& y) {
+    const Sight s = sight(ed);
+    if (const CanvasView* c = shownCanvas(ed)) {
+        const Point p = toModel(*c, {wx, wy});
+        x = std::clamp(p.x, s.left, s.right);
+        y = std::clamp(p.y, s.bottom, s.top);
+        return;
+    }
     const FramePlacement& f = ed.platform.mouse.frame;
     const Display& d = ed.display;
     const int px = std::clamp(static_cast<int>(std::floor((wx - f.left) / f.scaleX)), 0, d.width() - 1);
     const int py = std::clamp(static_cast<int>(std::floor((wy - f.top) / f.scaleY)), 0, d.height() - 1);
     d.toLogical(px, py, x, y);
-    x = std::clamp(x, static_cast<double>(ed.view.left), static_cast<double>(ed.view.right));
-    y = std::clamp(y, static_cast<double>(ed.view.bottom), static_cast<double>(ed.view.top));
+    x = std::clamp(x, s.left, s.right);
+    y = std::clamp(y, s.bottom, s.top);
 }
 
 // The nearest multiple of the step, halfway going down (the space-bar rule).
@@ -47,28 +76,46 @@ void pointerPoint(const Editor& ed, double& x, double& y) {
     modelPointAt(ed, ed.platform.mouse.pointerX, ed.platform.mouse.pointerY, x, y);
 }
 
+// The snapped point stays in sight: at an edge of the window that is no
+// multiple of the step it snaps inward.
 void snappedPointAt(const Editor& ed, double wx, double wy, float& x, float& y) {
     double px = 0, py = 0;
     modelPointAt(ed, wx, wy, px, py);
-    x = snapped(px, ed.st.smallStepX);
-    y = snapped(py, ed.st.smallStepY);
+    const Sight s = sight(ed);
+    const float sx = ed.st.smallStepX, sy = ed.st.smallStepY;
+    x = snapped(px, sx);
+    y = snapped(py, sy);
+    if (x < s.left) x += sx;
+    if (x > s.right) x -= sx;
+    if (y < s.bottom) y += sy;
+    if (y > s.top) y -= sy;
 }
 
 void snappedPointerPoint(const Editor& ed, float& x, float& y) {
     snappedPointAt(ed, ed.platform.mouse.pointerX, ed.platform.mouse.pointerY, x, y);
 }
 
+void noteAgreement(Editor& ed);
+
 // The cursor onto the point under the pointer at once (after a drag or a
 // view change), without a pass of its own that would swallow the next key.
 void cursorOntoPointer(Editor& ed) {
     snappedPointerPoint(ed, ed.st.cursorX, ed.st.cursorY);
     ed.platform.mouse.pointerMoved = false;
-    ed.st.pointerSync = {ed.st.cursorX, ed.st.cursorY, ed.view};
+    noteAgreement(ed);
 }
 
-bool sameView(const View& a, const View& b) { return a.m == b.m && a.cx == b.cx && a.cy == b.cy; }
+bool sameView(const Editor& ed) {
+    const EditorState::PointerSync& sync = ed.st.pointerSync;
+    const View& a = sync.view;
+    const View& b = ed.view;
+    const CanvasView& c = sync.canvas;
+    const CanvasView& d = ed.st.canvas;
+    return a.m == b.m && a.cx == b.cx && a.cy == b.cy && c.centreX == d.centreX && c.centreY == d.centreY &&
+           c.pixelsPerUnit == d.pixelsPerUnit && c.width == d.width && c.height == d.height;
+}
 
-void noteAgreement(Editor& ed) { ed.st.pointerSync = {ed.st.cursorX, ed.st.cursorY, ed.view}; }
+void noteAgreement(Editor& ed) { ed.st.pointerSync = {ed.st.cursorX, ed.st.cursorY, ed.view, ed.st.canvas}; }
 
 // The rectangle a dragged element's outline takes, its centre at (x, y).
 void outlineAt(Editor& ed, const Element& e, float x, float y) {
@@ -78,6 +125,12 @@ void outlineAt(Editor& ed, const Element& e, float x, float y) {
 }
 
 }  // namespace
+
+bool cursorOutOfSight(const Editor& ed) {
+    const Sight s = sight(ed);
+    const EditorState& st = ed.st;
+    return st.cursorX < s.left || st.cursorX > s.right || st.cursorY > s.top || st.cursorY < s.bottom;
+}
 
 bool cursorToPointer(Editor& ed) {
     MouseState& m = ed.platform.mouse;
@@ -102,11 +155,16 @@ void pointerToCursor(Editor& ed) {
     const EditorState& st = ed.st;
     if (!havePointer(ed) || ed.platform.mouse.pointerMoved) return;
     const EditorState::PointerSync& sync = st.pointerSync;
-    if (sync.cursorX == st.cursorX && sync.cursorY == st.cursorY && sameView(sync.view, ed.view)) return;
-    int px = 0, py = 0;
-    ed.display.toDevice(st.cursorX, st.cursorY, px, py);
-    const FramePlacement& f = ed.platform.mouse.frame;
-    ed.platform.warpPointer(f.left + (px + 0.5) * f.scaleX, f.top + (py + 0.5) * f.scaleY);
+    if (sync.cursorX == st.cursorX && sync.cursorY == st.cursorY && sameView(ed)) return;
+    if (const CanvasView* c = shownCanvas(ed)) {
+        const Point p = toDevice(*c, {st.cursorX, st.cursorY});
+        ed.platform.warpPointer(p.x, p.y);
+    } else {
+        int px = 0, py = 0;
+        ed.display.toDevice(st.cursorX, st.cursorY, px, py);
+        const FramePlacement& f = ed.platform.mouse.frame;
+        ed.platform.warpPointer(f.left + (px + 0.5) * f.scaleX, f.top + (py + 0.5) * f.scaleY);
+    }
     noteAgreement(ed);
 }
 

@@ -12,6 +12,10 @@ namespace zeb {
 
 class Editor;
 
+// True when the cursor lies outside what the screen shows of the model: the
+// view rectangle, or in the modern view the canvas (which a larger window
+// widens); the loop then centres the view on it.
+bool cursorOutOfSight(const Editor& ed);
 // The movement step by the pointer: true when the user moved it onto another
 // snapped point and the cursor went there.
 bool cursorToPointer(Editor& ed);

@@ -167,5 +167,30 @@ TEST_F(PointerWindow, ADragMovesTheBlock) {
     EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
 }
 
+// The modern view: a wider window shows more of the model at the same
+// scale, and the pointer reaches what it shows.
+TEST_F(PointerWindow, AWiderWindowShowsMoreOfTheModelWithoutStretching) {
+    const fs::path dir = freshDir("pointer_resize");
+    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
+    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    ASSERT_GT(editor, 0);
+    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
+    const Mapping before = learnMapping(dir);
+    // Moved to the screen's left edge first, so that all of it stays on the screen.
+    ASSERT_TRUE(xdo({"search", "--name", "ZEBEDIT", "windowmove", "%1", "0", "128", "windowsize", "%1", "1240", "768"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const Mapping after = learnMapping(dir);
+    EXPECT_NEAR(after.perUnitX, before.perUnitX, 0.05) << "the same scale across";
+    EXPECT_NEAR(after.perUnitY, before.perUnitY, 0.05) << "the same scale up and down";
+    EXPECT_NEAR(after.perUnitX, after.perUnitY, 0.05) << "not stretched";
+    // 176 units right of the centre lay beyond the narrower window's edge.
+    EXPECT_GT(176 * before.perUnitX, 1024 / 2);
+    moveTo(after.at(176, 0));
+    ASSERT_EQ(type({"I"}), 0);
+    const std::string saved = save(dir, "r1");
+    EXPECT_NE(saved.find("El   8    176      0  0  0 1 1  In"), std::string::npos) << saved;
+    EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
+}
+
 }  // namespace
 }  // namespace zebedit_test

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas/canvas_view.h"
 #include "core/contacts.h"
+#include "editor/modern_view.h"
 #include "platform/headless/script.h"
 #include "tests/editor/harness.h"
 #include "tests/editor/session.h"
@@ -272,6 +274,48 @@ TEST(PointerScript, TheNewItemsParseAndBadOnesNameTheirLine) {
             EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+}  // namespace zeb::test
+
+namespace zeb::test {
+namespace {
+
+// The modern view: the pointer's device pixel is read through the canvas, so
+// it reaches all the canvas shows, beyond the classic view's rectangle too.
+TEST(PointerModernView, ThePointerReadsTheCanvasAndReachesAllItShows) {
+    Harness h("-cg", true);
+    h.run();
+    ModernView painter(h.editor);
+    h.platform.setPainter(&painter);
+    h.state().modernView = true;
+    (void)painter.framePlacement(HeadlessFrameWidth, HeadlessFrameHeight);
+    auto pixel = [&](double x, double y) {
+        const Point p = toDevice(h.state().canvas, {x, y});
+        return std::make_pair(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    };
+    const auto [ax, ay] = pixel(41.3, -22.6);
+    h.pointer(ax, ay).run();
+    EXPECT_EQ(cursor(h), std::make_pair(40.0f, -24.0f));
+
+    // Keys take the pointer along, to the cursor's device pixel.
+    h.key("Right").run();
+    const Point warped = toDevice(h.state().canvas, {44, -24});
+    EXPECT_NEAR(h.platform.mouse.pointerX, warped.x, 1e-9);
+    EXPECT_NEAR(h.platform.mouse.pointerY, warped.y, 1e-9);
+
+    // The canvas shows more than the view rectangle (the window is taller
+    // than the rectangle with its margins): the pointer reaches it, and the
+    // cursor there is in sight, so the view stays.
+    const Point corner = toModel(h.state().canvas, {0, 0});
+    const double above = h.editor.view.top + 8;
+    ASSERT_GT(corner.y, above);
+    const auto [bx, by] = pixel(0, above);
+    h.pointer(bx, by).run();
+    EXPECT_EQ(cursor(h), std::make_pair(0.0f, static_cast<float>(above)));
+    EXPECT_EQ(h.editor.view.cy, 0);
+    h.platform.setPainter(nullptr);
 }
 
 }  // namespace
