@@ -147,10 +147,7 @@ void SdlBackend::handle(Platform& platform, const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         // The window reports its own warp as a motion too: that one is not
         // the user's.
-        if (warped_ && e.motion.x == warpX_ && e.motion.y == warpY_) {
-            warped_ = false;
-            break;
-        }
+        if (isOwnWarp(e.motion.x, e.motion.y)) break;
         pointerAt(platform, e.motion.x, e.motion.y);
         countMotion(platform, e.motion.xrel, e.motion.yrel);
         break;
@@ -241,10 +238,20 @@ void SdlBackend::pointerAt(Platform& platform, int xPoints, int yPoints) {
 
 void SdlBackend::warpPointer(double x, double y) {
     const double scale = pixelsPerPoint();
-    warpX_ = static_cast<int>(std::lround(x / scale));
-    warpY_ = static_cast<int>(std::lround(y / scale));
-    warped_ = true;
-    sdl().WarpMouseInWindow(window_, warpX_, warpY_);
+    const std::pair<int, int> to{static_cast<int>(std::lround(x / scale)), static_cast<int>(std::lround(y / scale))};
+    // Keys typed quickly warp again before the first warp's motion arrives.
+    if (warps_.size() == kWarpsRemembered) warps_.pop_front();
+    warps_.push_back(to);
+    sdl().WarpMouseInWindow(window_, to.first, to.second);
+}
+
+bool SdlBackend::isOwnWarp(int x, int y) {
+    for (auto it = warps_.begin(); it != warps_.end(); ++it) {
+        if (it->first != x || it->second != y) continue;
+        warps_.erase(warps_.begin(), it + 1);   // the warps before it have arrived, or never will
+        return true;
+    }
+    return false;
 }
 
 void SdlBackend::takeEvents(Platform& platform, double waitSeconds) {

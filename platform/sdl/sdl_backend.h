@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -89,8 +91,10 @@ private:
     void countMotion(Platform& platform, int dx, int dy);   // the driver's motion counts
     double mickeyX_ = 0, mickeyY_ = 0;   // fractions of mouse counts
     double pixelsPerPoint() const;
-    bool warped_ = false;                // a warp's own motion event is still to come
-    int warpX_ = 0, warpY_ = 0;          // window points
+    // The window reports each warp as a motion too; those are not the user's.
+    bool isOwnWarp(int xPoints, int yPoints);
+    static constexpr size_t kWarpsRemembered = 16;
+    std::deque<std::pair<int, int>> warps_;   // warps whose motion is still to come, window points
 
     unsigned audioDevice_ = 0;
     bool audioTried_ = false;
