@@ -10,7 +10,8 @@
 //   wires.cpp       wires, corners, polarity, autocorner, cancel
 //   modelcmds.cpp   save, load, join, kill
 //   help.cpp        help, help copy, attribute listing, memory report
-//   move.cpp        move, move to grid, translate, deletes, economize
+//   move.cpp        move, move to grid, translate, deletes, economize, F6
+//   square_wires.cpp  the moves' wires kept horizontal and vertical (editor/square_wires.h)
 //   view.cpp        magnify, grid, element and block numbers, contacts
 //   attributes.cpp  attribute mode
 //   sketch.cpp      sketch mode
