@@ -146,6 +146,9 @@ void cmdEconomize(Editor& ed);
 // ("Cancelled. Contacts will overlap") when its contacts would lie on others
 // in a block diagram.
 void moveElementToCursor(Editor& ed, int e);
+// The elements whose centres lie in the selection (its border counting as
+// inside, as for the rectangle of "t"), in table order.
+std::vector<int> selectedElements(const Editor& ed);
 // The element a press at (x, y) takes hold of: the block whose box holds the
 // point, else the element nearest by its centre within the miss distance of
 // "m"; 0 for none.

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "canvas/text_screen.h"
+#include "editor/commands.h"
 #include "editor/editor.h"
 
 namespace zeb {
@@ -50,11 +51,23 @@ bool blank(const std::string& row) { return row.find_first_not_of(' ') == std::s
 
 }  // namespace
 
+// The box round a selected element that has no size of its own.
+constexpr double kMarkHalfSize = 2;
+
 Overlays editorOverlays(const Editor& ed) {
     Overlays o;
     const EditorState& st = ed.st;
     o.cursor = Point{st.cursorX, st.cursorY};
-    if (st.selection.active) o.selection = ModelBox{st.selection.x1, st.selection.y1, st.selection.x2, st.selection.y2};
+    if (st.selection.active) {
+        o.selection = ModelBox{st.selection.x1, st.selection.y1, st.selection.x2, st.selection.y2};
+        // What D, Y and t would take: a box round each selected element.
+        for (const int i : selectedElements(ed)) {
+            const Element& e = ed.model.item(i);
+            const bool sized = e.itemt == KindBlock || e.itemt == KindSummer;
+            const double w = sized ? e.itemw : kMarkHalfSize, h = sized ? e.itemh : kMarkHalfSize;
+            o.selected.push_back({e.itemx - w, e.itemy - h, e.itemx + w, e.itemy + h});
+        }
+    }
     if (st.feedback == Feedback::ElasticWire)
         o.elasticLines.push_back({{st.anchorX, st.anchorY}, {st.cursorX, st.cursorY}});
     if (st.feedback == Feedback::ElasticBox) o.boxes.push_back({st.boxX1, st.boxY1, st.boxX2, st.boxY2});

@@ -394,6 +394,8 @@ void deleteElementRows(Model& model, int e) {
     }
 }
 
+}  // namespace
+
 // The elements whose centres lie in the selection; its border counts as
 // inside, as for the rectangle of "t" (more at the top, where label texts sit).
 std::vector<int> selectedElements(const Editor& ed) {
@@ -407,8 +409,6 @@ std::vector<int> selectedElements(const Editor& ed) {
     }
     return inside;
 }
-
-}  // namespace
 
 void cmdDeleteElement(Editor& ed) {
     endWireInProgress(ed);

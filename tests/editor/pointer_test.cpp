@@ -176,6 +176,27 @@ TEST(PointerSelection, ADragOnEmptySpaceSelectsAndDDeletesWhatItHoldsUndoneByteF
     }
 }
 
+// The modern view draws the selection and a box round each element that D,
+// Y and t would take.
+TEST(PointerSelection, TheOverlaysShowTheRectangleAndWhatItHolds) {
+    Harness h("-cg", true);
+    drawLoop(h);
+    drag(h, -44, 12, 20, -12);   // summer and block
+    h.run();
+    const Overlays o = editorOverlays(h.editor);
+    ASSERT_TRUE(o.selection.has_value());
+    EXPECT_EQ(std::make_tuple(o.selection->x1, o.selection->y1, o.selection->x2, o.selection->y2),
+              std::make_tuple(-44.0, -12.0, 20.0, 12.0));
+    ASSERT_EQ(o.selected.size(), 2u);
+    EXPECT_EQ(std::make_tuple(o.selected[0].x1, o.selected[0].y1, o.selected[0].x2, o.selected[0].y2),
+              std::make_tuple(-36.0, -4.0, -28.0, 4.0)) << "the summer";
+    EXPECT_EQ(std::make_tuple(o.selected[1].x1, o.selected[1].y1, o.selected[1].x2, o.selected[1].y2),
+              std::make_tuple(0.0, -5.0, 16.0, 5.0)) << "the block";
+    h.key("Esc").run();
+    EXPECT_FALSE(editorOverlays(h.editor).selection.has_value());
+    EXPECT_TRUE(editorOverlays(h.editor).selected.empty());
+}
+
 TEST(PointerSelection, EscClearsTheSelectionAndDThenActsAtTheCursorAgain) {
     Harness h("-cg", true);
     drawLoop(h);
