@@ -167,6 +167,30 @@ TEST_F(PointerWindow, ADragMovesTheBlock) {
     EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
 }
 
+TEST_F(PointerWindow, ASelectionDraggedOutIsDeletedAndUndoneToTheSameBytes) {
+    const fs::path dir = freshDir("pointer_select");
+    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
+    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    ASSERT_GT(editor, 0);
+    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
+    const Mapping m = learnMapping(dir);
+    const std::string before = save(dir, "b1");
+    ASSERT_NE(before.find("G(s)"), std::string::npos);
+    // Round the block alone, from empty space.
+    moveTo(m.at(-5, 13));
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
+    for (const auto& [x, y] : {std::pair{4, 0}, std::pair{21, -13}}) moveTo(m.at(x, y));
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(type({"D"}), 0);
+    const std::string deleted = save(dir, "b2");
+    EXPECT_EQ(deleted.find("G(s)"), std::string::npos) << deleted;
+    EXPECT_NE(deleted.find("Sum"), std::string::npos) << "the summer outside stays\n" << deleted;
+    ASSERT_EQ(type({"ctrl+z"}), 0);
+    EXPECT_EQ(save(dir, "b3"), before);
+    EXPECT_EQ(quitEditor(editor), 0) << readFile(dir / "zebedit.out");
+}
+
 // The modern view: a wider window shows more of the model at the same
 // scale, and the pointer reaches what it shows.
 TEST_F(PointerWindow, AWiderWindowShowsMoreOfTheModelWithoutStretching) {
