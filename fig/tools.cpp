@@ -27,8 +27,6 @@ volatile std::sig_atomic_t childGroup = 0;
 volatile std::sig_atomic_t liveFolders = 0;
 volatile std::sig_atomic_t pendingSignal = 0;
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 // Ends the program as the signal would have without a handler.
 void endWithSignal(int signal) {
     std::signal(signal, SIG_DFL);
@@ -42,13 +40,6 @@ extern "C" void onStopSignal(int signal) {
         return;
     }
     pendingSignal = signal;  // the last folder's removal ends the program
-}
-
-sigset_t stopSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int s : StopSignals) sigaddset(&set, s);
-    return set;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {

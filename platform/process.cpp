@@ -32,6 +32,13 @@ void connect(posix_spawn_file_actions_t& actions, const ChildStream& stream, int
 
 }  // namespace
 
+sigset_t stopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : StopSignals) sigaddset(&set, s);
+    return set;
+}
+
 int startProcess(const ChildProcess& child, pid_t& pid) {
     std::vector<std::string> argvText = child.args;
     std::vector<char*> argv;
@@ -49,9 +56,8 @@ int startProcess(const ChildProcess& child, pid_t& pid) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     if (child.ownProcessGroup) {
-        sigset_t stops, none;
-        sigemptyset(&stops);
-        for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
+        const sigset_t stops = stopSignalSet();
+        sigset_t none;
         sigemptyset(&none);
         posix_spawnattr_setpgroup(&attributes, 0);
         posix_spawnattr_setsigmask(&attributes, &none);

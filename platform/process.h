@@ -5,11 +5,19 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace zeb {
+
+// The signals that stop a program from outside: an interrupt, a kill, a
+// hang-up. A program that handles them handles all three.
+inline constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// StopSignals as a signal set.
+sigset_t stopSignalSet();
 
 // Where one of the child's standard streams comes from or goes to.
 struct ChildStream {
@@ -35,8 +43,8 @@ struct ChildProcess {
     ChildStream output;
     bool errorsToOutput = false;  // standard error where standard output goes (else inherited)
     std::string folder;           // where it works; empty: where this program does
-    // A process group of its own, no signal blocked, and SIGINT, SIGTERM and
-    // SIGHUP at their default action: it and whatever it starts can be
+    // A process group of its own, no signal blocked, and the stop signals at
+    // their default action: it and whatever it starts can be
     // stopped together, whatever this program does with those signals.
     bool ownProcessGroup = false;
 };

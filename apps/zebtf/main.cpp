@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/zebtf/response_additions.h"
 #include "apps/zebtf/zebtf.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    zeb::PlotRequest request;
-    return zeb::runZebtf(args, std::cout, std::cerr, zeb::responseAdditions(request));
+    return zeb::runZebtf(args, std::cout, std::cerr);
 }

@@ -16,6 +16,7 @@
 #include "core/options.h"
 #include "platform/files.h"
 #include "platform/stdio_console.h"
+#include "plot/zebtf_plots.h"
 
 namespace zeb {
 
@@ -39,7 +40,7 @@ public:
 
 }  // namespace
 
-ProgramInfo zebtfInfo(const ZebtfAdditions& additions) {
+ProgramInfo zebtfInfo() {
     ProgramInfo info{
         "zebtf",
         "zebtf [--json] [OPTIONS] MODEL",
@@ -52,17 +53,17 @@ ProgramInfo zebtfInfo(const ZebtfAdditions& additions) {
         1,
         "",
     };
-    info.ownOptions += additions.help;
-    info.longFlags.insert(info.longFlags.end(), additions.flags.begin(), additions.flags.end());
+    info.ownOptions += plotFlagsHelp();
+    for (const std::string& flag : plotFlagNames()) info.longFlags.push_back(flag);
     return info;
 }
 
-int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostream& err,
-             const ZebtfAdditions& additions) {
-    const ProgramInfo info = zebtfInfo(additions);
+int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+    const ProgramInfo info = zebtfInfo();
     std::vector<std::string> args = given;
+    PlotRequest request;
     std::string wrong;
-    if (additions.takeFlags && !additions.takeFlags(args, wrong)) {
+    if (!takePlotFlags(args, request, wrong)) {
         err << "zebtf: " << wrong << "\nusage: " << info.usage << "\n";
         return ExitUsage;
     }
@@ -105,22 +106,17 @@ int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostr
             return ExitError;
         }
         if (json) {
-            std::vector<std::string> more;
-            if (additions.moreJson) more = additions.moreJson(transfer);
+            const std::vector<std::string> more = responseJson(transfer);
             out << transferJson(transfer, [&more](size_t k) { return k < more.size() ? more[k] : std::string(); });
         } else {
             for (const std::string& line : transferText(transfer)) out << line << "\n";
-            if (additions.moreText) {
-                for (const std::string& line : additions.moreText(transfer)) out << line << "\n";
-            }
+            for (const std::string& line : responseLines(transfer)) out << line << "\n";
         }
         out.flush();
         bool written = static_cast<bool>(out);
-        if (additions.writeFiles) {
-            for (const std::string& failed : additions.writeFiles(transfer, name)) {
-                err << "zebtf: " << failed << "\n";
-                written = false;
-            }
+        for (const std::string& failed : writePlotFigures(request, transfer, name)) {
+            err << "zebtf: " << failed << "\n";
+            written = false;
         }
         return written ? ExitWritten : ExitError;
     } catch (const ZebError& e) {
