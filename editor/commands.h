@@ -57,6 +57,9 @@ std::string crashSave(Model& model, Console& console);
 // The crash save, then a line on standard error: "zebedit: WHY; the model was
 // saved to NAME", or which places were tried. False when nothing was saved.
 bool crashSaveAndSay(Model& model, Console& console, const std::string& why);
+// The crash save of a program on its way out (nobody is there to answer a
+// question), with crashSaveAndSay's line on standard error.
+bool saveOnTheWayOut(Model& model, const std::string& why);
 // The crash save of a run ended by signal `signo`; the exit status: 128 +
 // signo when the model was saved, 1 when it could not be saved anywhere.
 int saveAfterSignal(Model& model, int signo);

@@ -127,9 +127,13 @@ bool crashSaveAndSay(Model& model, Console& console, const std::string& why) {
     return true;
 }
 
-int saveAfterSignal(Model& model, int signo) {
+bool saveOnTheWayOut(Model& model, const std::string& why) {
     QuietConsole quiet;
-    return crashSaveAndSay(model, quiet, "ended by a signal") ? 128 + signo : ExitError;
+    return crashSaveAndSay(model, quiet, why);
+}
+
+int saveAfterSignal(Model& model, int signo) {
+    return saveOnTheWayOut(model, "ended by a signal") ? 128 + signo : ExitError;
 }
 
 void editorTrap(Editor& ed, const ZebError& error) {

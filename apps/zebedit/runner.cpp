@@ -41,8 +41,8 @@
 #include "platform/files.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "platform/psf.h"
-#include "platform/quiet_console.h"
 
 namespace zeb {
 
@@ -234,13 +234,6 @@ void screenshotAtEnd(Platform& platform, const std::string& path) {
     }
 }
 
-// Saves to "zebsalve.zem" (or the crash save's second name) on the way out;
-// says on standard error where the model went.
-void saveOnTheWayOut(Model& model, const char* why) {
-    QuietConsole quiet;
-    crashSaveAndSay(model, quiet, why);
-}
-
 }  // namespace
 
 int zebeditMain(int argc, char** argv) {
@@ -280,9 +273,7 @@ int zebeditMain(int argc, char** argv) {
 
     // Handlers go in before the window opens, so the window system's own
     // handlers leave them in place.
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGHUP, onSignal);
-    std::signal(SIGINT, onSignal);
+    for (const int s : StopSignals) std::signal(s, onSignal);
 
     if (!cl.headless && !displayAvailable()) {
         cl.headless = true;
