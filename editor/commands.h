@@ -203,11 +203,11 @@ void updateWindowTitle(Editor& ed);
 std::string modelDisplayName(const Editor& ed);
 // The diagram's transfer functions on the text screen.
 void cmdTransferFunctions(Editor& ed);   // "V"
-struct DiagramTransfer;
+struct ShownPair;
 // The keys of V's screen that show a plot: S step, I impulse, B Bode, N Nyquist.
 bool isPlotKey(const std::string& key);
-// The plot `firstKey` names of the diagram's first pair, then as the keys
-// choose; returns to the drawing.
-void showResponsePlots(Editor& ed, const DiagramTransfer& transfer, const std::string& firstKey);
+// The plot `firstKey` names of the diagram's first pair (of `pairs`, the
+// diagram's responsePairs), then as the keys choose; returns to the drawing.
+void showResponsePlots(Editor& ed, const std::vector<ShownPair>& pairs, const std::string& firstKey);
 
 }  // namespace zeb

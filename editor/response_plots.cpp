@@ -96,7 +96,7 @@ const char* title(char kind) {
     }
 }
 
-Chart chartOf(char kind, const ResponseSystem& g) {
+Chart chartOf(char kind, const MeasuredSystem& g) {
     switch (kind) {
     case 'i': return impulseChart({g}, timeSpan({g}));
     case 'b': return bodeChart({g}, frequencyRange({g}));
@@ -106,12 +106,12 @@ Chart chartOf(char kind, const ResponseSystem& g) {
 }
 
 // The metrics column: short lines, the value's unit after it.
-std::vector<std::string> columnLines(const ResponseSystem& g) {
+std::vector<std::string> columnLines(const MeasuredSystem& g) {
     std::vector<std::string> out;
     const auto value = [&out](const std::string& what, double v, const std::string& unit) {
         out.push_back(" " + what + " " + (std::isinf(v) ? std::string("infinite") : metricNumber(v) + unit));
     };
-    const StepMetrics s = stepMetrics(g);
+    const StepMetrics& s = g.step;
     out.push_back("step");
     if (!s.settles) {
         out.push_back(" no final value");
@@ -129,7 +129,7 @@ std::vector<std::string> columnLines(const ResponseSystem& g) {
         out.push_back(std::isfinite(s.peakTime) ? "  at " + metricNumber(s.peakTime) + " s" : "  not reached");
         value("final", s.finalValue, "");
     }
-    const Margins m = margins(g);
+    const Margins& m = g.margins;
     out.push_back("margins");
     value("GM", m.gainMarginDb, " dB");
     if (std::isfinite(m.phaseCrossover)) out.push_back("  at " + metricNumber(m.phaseCrossover) + " rad/s");
@@ -159,17 +159,16 @@ void printMetrics(Console& con, const Display& d, const std::vector<std::string>
     put(d.rows(), "Esc  drawing");
 }
 
-void drawPlot(Editor& ed, char kind, const ResponseSystem& g, const std::vector<std::string>& column, size_t pair,
-              size_t pairs) {
+void drawPlot(Editor& ed, char kind, const MeasuredSystem& g, size_t pair, size_t pairs) {
     Display& d = ed.display;
     Console& con = ed.platform;
     ed.graphicsScreen();
     con.locate(1, 1);
-    con.print(g.name + " " + title(kind));
+    con.print(g.system.name + " " + title(kind));
     const int width = (d.columns() - MetricColumns) * d.cellWidth();
     ScreenPainter painter(d, con, 0, d.cellHeight(), width, d.height() - d.cellHeight());
     paintChart(chartOf(kind, g), ScreenChartWidthMm, painter);
-    printMetrics(con, d, column, pair, pairs);
+    printMetrics(con, d, columnLines(g), pair, pairs);
 }
 
 }  // namespace
@@ -178,9 +177,9 @@ bool isPlotKey(const std::string& key) {
     return key.size() == 1 && std::string("sSiIbBnN").find(key[0]) != std::string::npos;
 }
 
-void showResponsePlots(Editor& ed, const DiagramTransfer& transfer, const std::string& firstKey) {
-    std::vector<ShownPair> pairs;
-    for (const ShownPair& p : responsePairs(transfer)) {
+void showResponsePlots(Editor& ed, const std::vector<ShownPair>& all, const std::string& firstKey) {
+    std::vector<MeasuredSystem> pairs;
+    for (const ShownPair& p : all) {
         if (!p.system.isZero()) pairs.push_back(p);
     }
     if (pairs.empty()) {
@@ -190,11 +189,8 @@ void showResponsePlots(Editor& ed, const DiagramTransfer& transfer, const std::s
     }
     char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(firstKey[0])));
     size_t chosen = 0;
-    // A pair's metrics walk its step response: once a pair, not at every key.
-    std::vector<std::vector<std::string>> columns(pairs.size());
     for (;;) {
-        if (columns[chosen].empty()) columns[chosen] = columnLines(pairs[chosen].system);
-        drawPlot(ed, kind, pairs[chosen].system, columns[chosen], chosen, pairs.size());
+        drawPlot(ed, kind, pairs[chosen], chosen, pairs.size());
         const std::string key = ed.platform.waitKey(false);
         if (isPlotKey(key)) {
             kind = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));

@@ -40,8 +40,8 @@ std::string pageEnd(Console& con) {
 }
 
 // The metrics of every function that is not 0, and the plots' keys.
-void appendResponses(const DiagramTransfer& transfer, std::vector<std::string>& text) {
-    const std::vector<std::string> lines = responseLines(transfer, 79);
+void appendResponses(const std::vector<ShownPair>& pairs, std::vector<std::string>& text) {
+    const std::vector<std::string> lines = responseLines(pairs, 79);
     text.insert(text.end(), lines.begin(), lines.end());
     if (!lines.empty()) text.push_back("Plots: S step, I impulse, B Bode, N Nyquist; + - another pair; Esc the drawing");
 }
@@ -62,7 +62,8 @@ void cmdTransferFunctions(Editor& ed) {
         showRefusal(ed, text.front());
         return;
     }
-    appendResponses(transfer, text);
+    const std::vector<ShownPair> pairs = responsePairs(transfer);
+    appendResponses(pairs, text);
     ed.textScreen();
     std::string key;
     for (size_t k = 0; k < text.size(); ++k) {
@@ -75,7 +76,7 @@ void cmdTransferFunctions(Editor& ed) {
         if (k + 1 == text.size()) key = pageEnd(con);
     }
     if (isPlotKey(key)) {
-        showResponsePlots(ed, transfer, key);
+        showResponsePlots(ed, pairs, key);
         return;
     }
     ed.backToGraphics();

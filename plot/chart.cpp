@@ -87,12 +87,12 @@ bool impulseSettles(const ResponseSystem& g) {
     return atZero <= 1;
 }
 
-Chart timeChart(const std::vector<ResponseSystem>& shown, double span, bool step) {
+Chart timeChart(const std::vector<MeasuredSystem>& shown, double span, bool step) {
     Chart chart;
     Panel panel;
     panel.x = timeAxis(span);
     for (size_t k = 0; k < shown.size(); ++k) {
-        const ResponseSystem& g = shown[k];
+        const ResponseSystem& g = shown[k].system;
         TimeResponse y = step ? stepResponse(g) : impulseResponse(g);
         if (!y.makeEvaluable(span)) {
             chart.notes.push_back(g.name + ": not drawn, its poles lie too close together for partial fractions");
@@ -109,7 +109,7 @@ Chart timeChart(const std::vector<ResponseSystem>& shown, double span, bool step
             if (!impulseSettles(g)) chart.notes.push_back(g.name + ": no final value");
             continue;
         }
-        const StepMetrics s = stepMetrics(g);
+        const StepMetrics& s = shown[k].step;
         if (!s.settles) {
             chart.notes.push_back(g.name + ": no final value");
             continue;
@@ -182,17 +182,17 @@ void decadeTicks(Axis& axis, double lo, double hi) {
     }
 }
 
-Chart stepChart(const std::vector<ResponseSystem>& shown, double span) { return timeChart(shown, span, true); }
-Chart impulseChart(const std::vector<ResponseSystem>& shown, double span) { return timeChart(shown, span, false); }
+Chart stepChart(const std::vector<MeasuredSystem>& shown, double span) { return timeChart(shown, span, true); }
+Chart impulseChart(const std::vector<MeasuredSystem>& shown, double span) { return timeChart(shown, span, false); }
 
-Chart bodeChart(const std::vector<ResponseSystem>& shown, FrequencyRange range) {
+Chart bodeChart(const std::vector<MeasuredSystem>& shown, FrequencyRange range) {
     Chart chart;
     Panel magnitude, phase;
     magnitude.x = phase.x = frequencyAxis(range);
     const int count = static_cast<int>(std::round(FrequencySamplesPerDecade * (phase.x.hi - phase.x.lo))) + 1;
     const std::vector<double> w = logSpace(std::pow(10.0, phase.x.lo), std::pow(10.0, phase.x.hi), count);
     for (size_t k = 0; k < shown.size(); ++k) {
-        const ResponseSystem& g = shown[k];
+        const ResponseSystem& g = shown[k].system;
         Curve m{g.name, {}, styleOf(k)}, p{"", {}, styleOf(k)};
         for (const FrequencyPoint& f : frequencyResponse(g, w)) {
             m.points.push_back({std::log10(f.w), std::isfinite(f.magnitudeDb) ? f.magnitudeDb : NaN});
@@ -200,7 +200,7 @@ Chart bodeChart(const std::vector<ResponseSystem>& shown, FrequencyRange range) 
         }
         magnitude.curves.push_back(std::move(m));
         phase.curves.push_back(std::move(p));
-        const Margins mg = margins(g);
+        const Margins& mg = shown[k].margins;
         const std::string who = shown.size() > 1 ? g.name + " " : "";
         if (std::isfinite(mg.gainCrossover)) {
             const double x = std::log10(mg.gainCrossover);
@@ -245,7 +245,7 @@ Chart bodeChart(const std::vector<ResponseSystem>& shown, FrequencyRange range) 
     return chart;
 }
 
-Chart nyquistChart(const std::vector<ResponseSystem>& shown, FrequencyRange range) {
+Chart nyquistChart(const std::vector<MeasuredSystem>& shown, FrequencyRange range) {
     Chart chart;
     Panel panel;
     const double decades = std::log10(range.hi) - std::log10(range.lo);  // their ratio may pass a double
@@ -254,7 +254,7 @@ Chart nyquistChart(const std::vector<ResponseSystem>& shown, FrequencyRange rang
     // decides stability), and -1 always.
     double xlo = -1.2, xhi = 0.2, ylo = -0.2, yhi = 0.2;
     for (size_t k = 0; k < shown.size(); ++k) {
-        const ResponseSystem& g = shown[k];
+        const ResponseSystem& g = shown[k].system;
         Curve c{g.name, {}, styleOf(k)};
         std::vector<ChartPoint> mirrored;
         for (const FrequencyPoint& f : frequencyResponse(g, w)) {

@@ -81,10 +81,10 @@ struct Chart {
 
 // The charts of the figures. `span` is the time axis' end, `range` the
 // frequency axis; the functions are named by their `name`.
-Chart stepChart(const std::vector<ResponseSystem>& shown, double span);
-Chart impulseChart(const std::vector<ResponseSystem>& shown, double span);
-Chart bodeChart(const std::vector<ResponseSystem>& shown, FrequencyRange range);
-Chart nyquistChart(const std::vector<ResponseSystem>& shown, FrequencyRange range);
+Chart stepChart(const std::vector<MeasuredSystem>& shown, double span);
+Chart impulseChart(const std::vector<MeasuredSystem>& shown, double span);
+Chart bodeChart(const std::vector<MeasuredSystem>& shown, FrequencyRange range);
+Chart nyquistChart(const std::vector<MeasuredSystem>& shown, FrequencyRange range);
 
 // Ticks of a linear axis from lo to hi at 1, 2 or 5 times a power of ten,
 // about `count` of them, and the axis widened to whole ticks.

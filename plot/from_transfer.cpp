@@ -1,6 +1,7 @@
 #include "plot/from_transfer.h"
 
 #include <string>
+#include <utility>
 
 namespace zeb {
 namespace {
@@ -22,17 +23,19 @@ std::string nameOf(const Connector& c, const char* letter) {
 std::vector<ShownPair> responsePairs(const DiagramTransfer& transfer) {
     std::vector<ShownPair> pairs;
     for (const TransferFunction& f : transfer.functions) {
+        ResponseSystem g;
+        g.name = nameOf(transfer.outputs[static_cast<size_t>(f.output - 1)], "y") + "/" +
+                 nameOf(transfer.inputs[static_cast<size_t>(f.input - 1)], "u");
+        // The denominator is monic: the gain is the numerator's leading coefficient.
+        g.gain = f.isZero() ? 0.0 : f.num.front().value;
+        if (!f.isZero()) {
+            g.zeros = plotted(f.zeros);
+            g.poles = plotted(f.poles);
+        }
         ShownPair p;
+        static_cast<MeasuredSystem&>(p) = measure(std::move(g));
         p.output = f.output;
         p.input = f.input;
-        p.system.name = nameOf(transfer.outputs[static_cast<size_t>(f.output - 1)], "y") + "/" +
-                        nameOf(transfer.inputs[static_cast<size_t>(f.input - 1)], "u");
-        // The denominator is monic: the gain is the numerator's leading coefficient.
-        p.system.gain = f.isZero() ? 0.0 : f.num.front().value;
-        if (!f.isZero()) {
-            p.system.zeros = plotted(f.zeros);
-            p.system.poles = plotted(f.poles);
-        }
         pairs.push_back(std::move(p));
     }
     return pairs;
@@ -60,9 +63,9 @@ std::vector<ShownPair> choosePairs(const std::vector<ShownPair>& all, const std:
     return chosen;
 }
 
-std::vector<ResponseSystem> systemsOf(const std::vector<ShownPair>& pairs) {
-    std::vector<ResponseSystem> out;
-    for (const ShownPair& p : pairs) out.push_back(p.system);
+std::vector<MeasuredSystem> systemsOf(const std::vector<ShownPair>& pairs) {
+    std::vector<MeasuredSystem> out;
+    for (const ShownPair& p : pairs) out.push_back(p);
     return out;
 }
 

@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "analysis/transfer_functions.h"
-#include "plot/system.h"
+#include "plot/metrics.h"
 
 namespace zeb {
 
-struct ShownPair {
-    ResponseSystem system;
+// One function of the diagram, measured, and which output and input it joins.
+struct ShownPair : MeasuredSystem {
     int output = 0, input = 0;
 };
 
-// Every function of the diagram in the order of the text, named as the text names it.
+// Every function of the diagram in the order of the text, named as the text
+// names it, each measured once.
 std::vector<ShownPair> responsePairs(const DiagramTransfer& transfer);
 
 // The pairs `wanted` names ("y2/u1", or a name as the text gives it), in the
@@ -24,6 +25,6 @@ std::vector<ShownPair> responsePairs(const DiagramTransfer& transfer);
 std::vector<ShownPair> choosePairs(const std::vector<ShownPair>& all, const std::vector<std::string>& wanted,
                                    std::string& unknown);
 
-std::vector<ResponseSystem> systemsOf(const std::vector<ShownPair>& pairs);
+std::vector<MeasuredSystem> systemsOf(const std::vector<ShownPair>& pairs);
 
 }  // namespace zeb

@@ -59,6 +59,17 @@ struct Margins {
 
 Margins margins(const ResponseSystem& g);
 
+// A function with its step metrics and margins, each worked out once (the
+// step metrics walk the whole response): the text, the default axes and the
+// charts read them from here.
+struct MeasuredSystem {
+    ResponseSystem system;
+    StepMetrics step;
+    Margins margins;
+};
+
+MeasuredSystem measure(ResponseSystem g);
+
 // The first t in [a, b] where f(t) - level changes sign, by bisection; f(a)
 // and f(b) lie on opposite sides of level.
 template <class F>

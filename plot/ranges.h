@@ -19,7 +19,7 @@ struct FrequencyRange {
     double lo, hi;
 };
 
-double timeSpan(const std::vector<ResponseSystem>& shown);
-FrequencyRange frequencyRange(const std::vector<ResponseSystem>& shown);
+double timeSpan(const std::vector<MeasuredSystem>& shown);
+FrequencyRange frequencyRange(const std::vector<MeasuredSystem>& shown);
 
 }  // namespace zeb

@@ -89,15 +89,15 @@ std::vector<std::string> marginPhrases(const Margins& m) {
     return p;
 }
 
-std::vector<std::string> responseText(const ResponseSystem& g, size_t width) {
-    std::vector<std::string> lines = wrapped(g.name + " step:", stepPhrases(stepMetrics(g)), width);
-    for (const std::string& l : wrapped(g.name + " margins:", marginPhrases(margins(g)), width)) lines.push_back(l);
+std::vector<std::string> responseText(const MeasuredSystem& g, size_t width) {
+    std::vector<std::string> lines = wrapped(g.system.name + " step:", stepPhrases(g.step), width);
+    for (const std::string& l : wrapped(g.system.name + " margins:", marginPhrases(g.margins), width)) lines.push_back(l);
     return lines;
 }
 
-std::string responseJsonMembers(const ResponseSystem& g) {
-    const StepMetrics s = stepMetrics(g);
-    const Margins m = margins(g);
+std::string responseJsonMembers(const MeasuredSystem& g) {
+    const StepMetrics& s = g.step;
+    const Margins& m = g.margins;
     return "\"step\": {\"rise_time\": " + jsonNumber(s.riseTime) + ", \"settling_time\": " + jsonNumber(s.settlingTime) +
            ", \"overshoot\": " + jsonNumber(s.overshoot) + ", \"peak\": " + jsonNumber(s.peak) +
            ", \"peak_time\": " + jsonNumber(s.peakTime) + ", \"final_value\": " + jsonNumber(s.finalValue) +

@@ -22,7 +22,7 @@ namespace zeb {
 
 // The two lines of one function, each at most `width` columns, continued
 // on lines indented by four blanks.
-std::vector<std::string> responseText(const ResponseSystem& g, size_t width = 80);
+std::vector<std::string> responseText(const MeasuredSystem& g, size_t width = 80);
 
 // The metrics' phrases one by one, for the narrow column beside a plot.
 std::vector<std::string> stepPhrases(const StepMetrics& s);
@@ -31,7 +31,7 @@ std::vector<std::string> marginPhrases(const Margins& m);
 // `"step": {...}, "margins": {...}` for the function's JSON object: numbers
 // in seconds, rad/s, dB and degrees, "inf" where a value is infinite and null
 // where it does not exist.
-std::string responseJsonMembers(const ResponseSystem& g);
+std::string responseJsonMembers(const MeasuredSystem& g);
 
 // A number of the text: six significant digits in the readable form of the
 // transfer functions ("0.5", "1.5e-06").

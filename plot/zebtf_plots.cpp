@@ -103,40 +103,36 @@ bool takePlotFlags(std::vector<std::string>& args, PlotRequest& request, std::st
     return true;
 }
 
-std::vector<std::string> responseLines(const DiagramTransfer& transfer, size_t width) {
+std::vector<std::string> responseLines(const std::vector<ShownPair>& pairs, size_t width) {
     std::vector<std::string> lines;
-    for (const ShownPair& p : responsePairs(transfer)) {
+    for (const ShownPair& p : pairs) {
         if (p.system.isZero()) continue;
-        for (const std::string& l : responseText(p.system, width)) lines.push_back(l);
+        for (const std::string& l : responseText(p, width)) lines.push_back(l);
     }
     return lines;
 }
 
-std::vector<std::string> responseJson(const DiagramTransfer& transfer) {
+std::vector<std::string> responseJson(const std::vector<ShownPair>& pairs) {
     std::vector<std::string> members;
-    for (const ShownPair& p : responsePairs(transfer)) members.push_back(responseJsonMembers(p.system));
+    for (const ShownPair& p : pairs) members.push_back(responseJsonMembers(p));
     return members;
 }
 
-std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer,
+std::vector<std::string> writePlotFigures(const PlotRequest& request, const std::vector<ShownPair>& pairs,
                                           const std::string& modelFile) {
     std::vector<std::string> failures;
     if (!request.anyFigure()) return failures;
     std::vector<ShownPair> all;
-    for (const ShownPair& p : responsePairs(transfer)) {
+    for (const ShownPair& p : pairs) {
         if (!p.system.isZero() || !request.pairs.empty()) all.push_back(p);
     }
     std::string unknown;
-    const std::vector<ResponseSystem> shown = systemsOf(choosePairs(all, request.pairs, unknown));
+    const std::vector<MeasuredSystem> shown = systemsOf(choosePairs(all, request.pairs, unknown));
     if (!unknown.empty()) return {"no pair " + unknown + " (pairs are named yJ/uI, or as the text names them)"};
     if (shown.empty()) return {"every transfer function is 0: nothing to plot"};
     const double width = request.widthMm.value_or(DefaultChartWidthMm);
-    // The default axes walk every step response or scan every margin: only
-    // when a figure asked for uses them.
-    const bool timed = !request.step.empty() || !request.impulse.empty();
-    const bool swept = !request.bode.empty() || !request.nyquist.empty();
-    const double span = request.time ? *request.time : timed ? timeSpan(shown) : 0;
-    const FrequencyRange range = request.freq ? *request.freq : swept ? frequencyRange(shown) : FrequencyRange{1, 1};
+    const double span = request.time ? *request.time : timeSpan(shown);
+    const FrequencyRange range = request.freq ? *request.freq : frequencyRange(shown);
     const auto write = [&](const std::vector<std::string>& paths, const auto& chartOf, const std::string& title) {
         if (paths.empty()) return;
         const Chart chart = chartOf();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/transfer_functions.h"
+#include "plot/from_transfer.h"
 #include "plot/ranges.h"
 
 namespace zeb {
@@ -37,15 +38,15 @@ const char* plotFlagsHelp();
 std::vector<std::string> plotFlagNames();
 
 // The lines after the transfer functions: every function but those that are
-// 0, each line at most `width` columns.
-std::vector<std::string> responseLines(const DiagramTransfer& transfer, size_t width = 80);
+// 0, each line at most `width` columns. `pairs` are responsePairs' of the transfer.
+std::vector<std::string> responseLines(const std::vector<ShownPair>& pairs, size_t width = 80);
 
-// The members `"step": {...}, "margins": {...}` of each function of the transfer, in order.
-std::vector<std::string> responseJson(const DiagramTransfer& transfer);
+// The members `"step": {...}, "margins": {...}` of each function, in order.
+std::vector<std::string> responseJson(const std::vector<ShownPair>& pairs);
 
 // Writes the requested figures, none over `modelFile`; returns what went
 // wrong, one message each (empty when every figure was written).
-std::vector<std::string> writePlotFigures(const PlotRequest& request, const DiagramTransfer& transfer,
+std::vector<std::string> writePlotFigures(const PlotRequest& request, const std::vector<ShownPair>& pairs,
                                           const std::string& modelFile);
 
 }  // namespace zeb

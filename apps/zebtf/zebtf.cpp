@@ -105,16 +105,17 @@ int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostr
             err << transfer.refusal << "\n";
             return ExitError;
         }
+        const std::vector<ShownPair> pairs = responsePairs(transfer);
         if (json) {
-            const std::vector<std::string> more = responseJson(transfer);
+            const std::vector<std::string> more = responseJson(pairs);
             out << transferJson(transfer, [&more](size_t k) { return k < more.size() ? more[k] : std::string(); });
         } else {
             for (const std::string& line : transferText(transfer)) out << line << "\n";
-            for (const std::string& line : responseLines(transfer)) out << line << "\n";
+            for (const std::string& line : responseLines(pairs)) out << line << "\n";
         }
         out.flush();
         bool written = static_cast<bool>(out);
-        for (const std::string& failed : writePlotFigures(request, transfer, name)) {
+        for (const std::string& failed : writePlotFigures(request, pairs, name)) {
             err << "zebtf: " << failed << "\n";
             written = false;
         }

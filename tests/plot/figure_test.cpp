@@ -107,7 +107,7 @@ std::vector<double> fontSizes(const std::string& svg) {
 }
 
 TEST(ResponseFigures, NoTextIsSmallerThanSevenPoints) {
-    const std::vector<ResponseSystem> both = {underdamped(), thirdOrderLoop()};
+    const std::vector<zeb::MeasuredSystem> both = {zeb::measure(underdamped()), zeb::measure(thirdOrderLoop())};
     for (const Chart& chart : {zeb::stepChart(both, zeb::timeSpan(both)), zeb::bodeChart(both, zeb::frequencyRange(both)),
                                zeb::nyquistChart(both, zeb::frequencyRange(both))}) {
         const std::vector<double> sizes = fontSizes(zeb::chartSvg(chart, 60, ""));
@@ -118,7 +118,7 @@ TEST(ResponseFigures, NoTextIsSmallerThanSevenPoints) {
 
 TEST(ResponseFigures, StepSvgDrawnByRsvgAndChromiumCrossesItsFinalValueAtTheMetrics) {
     const fs::path dir = freshDir("step");
-    const Chart chart = zeb::stepChart({underdamped()}, zeb::timeSpan({underdamped()}));
+    const Chart chart = zeb::stepChart({zeb::measure(underdamped())}, zeb::timeSpan({zeb::measure(underdamped())}));
     const fs::path svg = dir / "step.svg";
     ASSERT_EQ(zeb::writeChartFigure(chart, WidthMm, svg.string(), "step"), "");
     const zeb::testkit::ShellRun valid = zeb::testkit::validateSvg(svg);
@@ -137,7 +137,7 @@ TEST(ResponseFigures, StepSvgDrawnByRsvgAndChromiumCrossesItsFinalValueAtTheMetr
 TEST(ResponseFigures, BodeSvgMarksTheMarginsAtTheirCrossoversOnDecades) {
     const fs::path dir = freshDir("bode");
     const ResponseSystem l = thirdOrderLoop();
-    const Chart chart = zeb::bodeChart({l}, zeb::frequencyRange({l}));
+    const Chart chart = zeb::bodeChart({zeb::measure(l)}, zeb::frequencyRange({zeb::measure(l)}));
     const fs::path svg = dir / "bode.svg";
     ASSERT_EQ(zeb::writeChartFigure(chart, WidthMm, svg.string(), "bode"), "");
     const zeb::testkit::ShellRun rsvg = zeb::testkit::renderWithRsvg(svg, dir / "bode.png", WidthPx);
@@ -191,7 +191,7 @@ std::vector<PdfFrame> pdfFrames(const zeb::testkit::RgbaImage& im) {
 TEST(ResponseFigures, BodePdfThroughPgfplotsHasDecadesAndMarginMarks) {
     const fs::path dir = freshDir("pdf");
     const ResponseSystem l = thirdOrderLoop();
-    const Chart chart = zeb::bodeChart({l}, zeb::frequencyRange({l}));
+    const Chart chart = zeb::bodeChart({zeb::measure(l)}, zeb::frequencyRange({zeb::measure(l)}));
     ASSERT_EQ(zeb::writeChartFigure(chart, WidthMm, (dir / "bode.pdf").string(), "bode"), "");
     const zeb::testkit::ShellRun pdf = zeb::testkit::runShell(dir, "pdftoppm -r 254 -png -singlefile bode.pdf bode");
     ASSERT_EQ(pdf.status, 0) << pdf.output;
@@ -230,7 +230,7 @@ TEST(ResponseFigures, BodePdfThroughPgfplotsHasDecadesAndMarginMarks) {
 
 TEST(ResponseFigures, PgfplotsPictureInputIntoAnArticleCompiles) {
     const fs::path dir = freshDir("article");
-    const std::vector<ResponseSystem> both = {underdamped(), thirdOrderLoop()};
+    const std::vector<zeb::MeasuredSystem> both = {zeb::measure(underdamped()), zeb::measure(thirdOrderLoop())};
     // The article's column is 230 pt (81 mm) wide: figures of 80 mm fit it.
     ASSERT_EQ(zeb::writeChartFigure(zeb::stepChart(both, zeb::timeSpan(both)), 80, (dir / "step.tikz").string(), ""), "");
     ASSERT_EQ(zeb::writeChartFigure(zeb::nyquistChart(both, zeb::frequencyRange(both)), 80, (dir / "nyquist.tikz").string(), ""), "");

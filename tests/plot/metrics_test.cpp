@@ -153,10 +153,10 @@ TEST(Margins, AnIntegratorCrossesAtItsGainAndHasNoBandwidth) {
 }
 
 TEST(Ranges, TimeAndFrequencyFollowSettlingAndRoots) {
-    EXPECT_NEAR(zeb::timeSpan({firstOrder(1, 2)}), 1.5 * 2 * std::log(50.0), 1e-8);
-    EXPECT_NEAR(zeb::timeSpan({{"unstable", 1, {}, {{0.5, 1}}}}), 20, 1e-12);
-    EXPECT_NEAR(zeb::timeSpan({{"1/s", 1, {}, {{0.0, 1}}}}), 10, 1e-12);
-    const zeb::FrequencyRange f = zeb::frequencyRange({{"g", 1, {{-3e-3, 1}}, {{-2e2, 1}}}});
+    EXPECT_NEAR(zeb::timeSpan({zeb::measure(firstOrder(1, 2))}), 1.5 * 2 * std::log(50.0), 1e-8);
+    EXPECT_NEAR(zeb::timeSpan({zeb::measure({"unstable", 1, {}, {{0.5, 1}}})}), 20, 1e-12);
+    EXPECT_NEAR(zeb::timeSpan({zeb::measure({"1/s", 1, {}, {{0.0, 1}}})}), 10, 1e-12);
+    const zeb::FrequencyRange f = zeb::frequencyRange({zeb::measure({"g", 1, {{-3e-3, 1}}, {{-2e2, 1}}})});
     EXPECT_DOUBLE_EQ(f.lo, 1e-5);
     EXPECT_DOUBLE_EQ(f.hi, 1e5);
 }
@@ -201,7 +201,7 @@ TEST(StepMetrics, PolesTooCloseForPartialFractionsAreSampledThroughTheCascade) {
     EXPECT_NEAR(y.at(s.settlingTime), 0.98, 1e-6);
     EXPECT_EQ(s.overshoot, 0.0);
     EXPECT_TRUE(std::isinf(s.peakTime));
-    const zeb::Chart chart = zeb::stepChart({thirty}, 600);
+    const zeb::Chart chart = zeb::stepChart({zeb::measure(thirty)}, 600);
     EXPECT_EQ(chart.panels[0].curves.size(), 1u);
 
     // Beyond the cascade's states: said, not computed.
@@ -241,7 +241,7 @@ TEST(ResponseCharts, EveryResponseWithoutFinalValueSaysSo) {
             }
             return false;
         };
-        const zeb::Chart step = zeb::stepChart({c.g}, 10), impulse = zeb::impulseChart({c.g}, 10);
+        const zeb::Chart step = zeb::stepChart({zeb::measure(c.g)}, 10), impulse = zeb::impulseChart({zeb::measure(c.g)}, 10);
         EXPECT_EQ(says(step), !c.stepSettles) << c.g.poles.size() << " poles, first " << c.g.poles[0].value;
         EXPECT_EQ(says(impulse), !c.impulseSettles) << c.g.poles.size() << " poles, first " << c.g.poles[0].value;
         EXPECT_EQ(impulse.panels[0].curves.size(), 1u) << "the response is drawn";
@@ -256,10 +256,10 @@ namespace {
 // double) still gives every chart its curves.
 TEST(ResponseCharts, TheWidestFrequencyRangeIsDrawn) {
     const zeb::FrequencyRange widest{1e-300, 1e300};
-    const zeb::Chart nyquist = zeb::nyquistChart({firstOrder(2, 1)}, widest);
+    const zeb::Chart nyquist = zeb::nyquistChart({zeb::measure(firstOrder(2, 1))}, widest);
     ASSERT_EQ(nyquist.panels.size(), 1u);
     for (const zeb::Curve& c : nyquist.panels[0].curves) EXPECT_GT(c.points.size(), 1000u);
-    const zeb::Chart bode = zeb::bodeChart({firstOrder(2, 1)}, widest);
+    const zeb::Chart bode = zeb::bodeChart({zeb::measure(firstOrder(2, 1))}, widest);
     ASSERT_EQ(bode.panels.size(), 2u);
     EXPECT_GT(bode.panels[0].curves[0].points.size(), 1000u);
     // Roots as far apart: the margins' scan spans them all.

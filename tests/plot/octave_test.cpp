@@ -150,9 +150,10 @@ TEST(ResponsesAgainstOctave, StepImpulseBodeAndMarginAgreeOnTheTable) {
     std::vector<Samples> at;
     for (const ResponseSystem& g : systems) {
         Samples s;
-        const double span = zeb::timeSpan({g});
+        const zeb::MeasuredSystem measured = zeb::measure(g);
+        const double span = zeb::timeSpan({measured});
         for (int k = 0; k < 200; ++k) s.t.push_back(span * k / 199);
-        const zeb::FrequencyRange f = zeb::frequencyRange({g});
+        const zeb::FrequencyRange f = zeb::frequencyRange({measured});
         s.w = zeb::logSpace(f.lo, f.hi, 120);
         at.push_back(s);
     }
