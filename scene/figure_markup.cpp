@@ -1,23 +1,21 @@
 // The allow-list of a figure's Set texts.
 //
 // Implementation notes. safeMarkup reads the text once, as TeX's eyes would:
-// a backslash and letters is a control word (the letters are ASCII: TeX
-// reads a byte above 127 as a character, never as a letter of a name), a
-// backslash and any other character a control symbol. A stack of groups
+// a backslash and letters is a control word, a backslash and any other
+// character a control symbol (scene/control_words.h). A stack of groups
 // keeps whether each group is a formula, so that "$\text{\'e}$" is right and
 // "$\text{\alpha}$" is not; a text command's argument is text inside a
 // formula.
 #include "scene/figure_markup.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "scene/control_words.h"
 
 namespace zeb {
 namespace {
 
 using M = MarkupMode;
-
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Commands whose argument is text even inside a formula.
 bool takesTextArgument(std::string_view name) {
@@ -85,11 +83,7 @@ size_t argumentEnd(const std::string& s, size_t at) {
     }
     case '\\': {
         if (at + 1 >= s.size()) return NoArgument;
-        size_t end = at + 2;
-        if (isAsciiLetter(s[at + 1])) {
-            while (end < s.size() && isAsciiLetter(s[end])) ++end;
-        }
-        return end;
+        return controlSequenceEnd(s, at);
     }
     default: return at + 1;
     }
@@ -262,10 +256,7 @@ bool safeMarkup(const std::string& s) {
         if (c == '^' && i + 1 < s.size() && s[i + 1] == '^') return false;  // a character by its code
         if (c == '\\') {
             if (i + 1 >= s.size()) return false;  // a backslash at the end takes the next brace
-            size_t end = i + 2;
-            if (isAsciiLetter(s[i + 1])) {
-                while (end < s.size() && isAsciiLetter(s[end])) ++end;
-            }
+            const size_t end = controlSequenceEnd(s, i);
             const std::string_view name(s.data() + i + 1, end - i - 1);
             const MarkupCommand* command = allowedMarkupCommand(name);
             if (!command) return false;
@@ -277,7 +268,7 @@ bool safeMarkup(const std::string& s) {
             if (name == "right" && --group.openLefts < 0) return false;
             textGroupNext = group.math && takesTextArgument(name);
             i = end - 1;
-            if (isAsciiLetter(s[i])) {
+            if (isTexLetter(static_cast<unsigned char>(s[i]))) {
                 while (i + 1 < s.size() && s[i + 1] == ' ') ++i;  // TeX skips blanks after a word
             }
             continue;

@@ -21,12 +21,12 @@
 // The largest size code gives \Huge, LaTeX's largest size.
 #include "tikz/tikzwriter.h"
 
-#include <cctype>
 #include <optional>
 #include <string_view>
 
 #include "core/command_line.h"
 #include "core/textcode.h"
+#include "scene/control_words.h"
 #include "scene/figure_characters.h"
 #include "scene/figure.h"
 
@@ -49,8 +49,6 @@ std::string sizeCommand(char code) {
     default: return "\\scriptsize";
     }
 }
-
-bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The straight double quote: OT1, LaTeX's default encoding, has none but in
 // its typewriter face.
@@ -79,14 +77,14 @@ std::string markupForLatex(const std::string& markup) {
             continue;
         }
         const size_t after = i + quote.size();
-        if (text.compare(i, quote.size(), quote) == 0 && (after >= text.size() || !isAsciiLetter(text[after]))) {
+        if (text.compare(i, quote.size(), quote) == 0 && (after >= text.size() || !isTexLetter(text[after]))) {
             out += "{" + std::string(StraightQuote) + "}";
             i = after - 1;
             continue;
         }
         out += char(c);
         if (c == '$') math = !math;
-        if (c == '\\' && i + 1 < text.size() && text[i + 1] < 127 && !isAsciiLetter(text[i + 1])) {
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] < 127 && !isTexLetter(text[i + 1])) {
             out += char(text[++i]);  // a control symbol: "\$" is no math shift, "\\" no backslash
         }
     }
@@ -134,10 +132,9 @@ constexpr Fallback Fallbacks[] = {
 
 // True when the markup holds the control word \name.
 bool usesCommand(std::string_view markup, std::string_view name) {
-    for (size_t at = markup.find('\\'); at != std::string_view::npos; at = markup.find('\\', at + 1)) {
-        if (markup.compare(at + 1, name.size(), name) != 0) continue;
-        const size_t after = at + 1 + name.size();
-        if (after >= markup.size() || !std::isalpha(static_cast<unsigned char>(markup[after]))) return true;
+    for (size_t at = markup.find('\\'); at != std::string_view::npos && at + 1 < markup.size();
+         at = markup.find('\\', at + 1)) {
+        if (markup.substr(at + 1, controlSequenceEnd(markup, at) - at - 1) == name) return true;
     }
     return false;
 }

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 
+#include "scene/control_words.h"
 #include "scene/figure_markup.h"
 #include "typeset/modeltext.h"
 
@@ -164,8 +165,6 @@ bool isOperatorName(std::string_view name) {
     }
     return false;
 }
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 enum class Face { Default, Upright, Italic };
 
@@ -392,7 +391,7 @@ private:
                 return true;
             }
             const std::string ch = nextCharacter();
-            emit(ch, st, list, Atom::Ord, isLetter(c) && italicLetters(st));
+            emit(ch, st, list, Atom::Ord, isTexLetter(c) && italicLetters(st));
             return true;
         }
         ++pos_;
@@ -420,7 +419,7 @@ private:
         default:
             --pos_;
             const std::string ch = nextCharacter();
-            emit(ch, st, list, Atom::Ord, isLetter(c) && italicLetters(st));
+            emit(ch, st, list, Atom::Ord, isTexLetter(c) && italicLetters(st));
             return true;
         }
     }
@@ -475,7 +474,7 @@ private:
     // A control word: a backslash and letters; the blanks after it are not text.
     std::string controlWord() {
         const size_t start = pos_;
-        while (!atEnd() && isLetter(peek())) ++pos_;
+        while (!atEnd() && isTexLetter(peek())) ++pos_;
         std::string name = s_.substr(start, pos_ - start);
         while (peek() == ' ') ++pos_;
         return name;
@@ -484,7 +483,7 @@ private:
     bool readCommand(Style& st, List& list) {
         if (atEnd()) return false;
         // What the TeX figures would refuse is not shown either.
-        if (!isLetter(peek())) {
+        if (!isTexLetter(peek())) {
             if (!allowedMarkupCommand(std::string_view(&s_[pos_], 1))) return false;
             return readControlSymbol(st, list);
         }
@@ -612,14 +611,14 @@ private:
         while (peek() == ' ') ++pos_;
         bool braced = peek() == '{';
         if (braced) ++pos_;
-        if (atEnd() || !(isLetter(peek()) || (peek() >= '0' && peek() <= '9'))) return false;
+        if (atEnd() || !(isTexLetter(peek()) || (peek() >= '0' && peek() <= '9'))) return false;
         const char c = peek();
         ++pos_;
         if (braced) {
             if (peek() != '}') return false;
             ++pos_;
         }
-        emit(std::string(1, c) + std::string(mark), st, list, Atom::Ord, isLetter(c) && italicLetters(st));
+        emit(std::string(1, c) + std::string(mark), st, list, Atom::Ord, isTexLetter(c) && italicLetters(st));
         return true;
     }
 
