@@ -13,9 +13,11 @@
 // written; the run then ends with status 1.
 #include "apps/zebfig/zebfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "analysis/diagram_analysis.h"
 #include "base/error.h"
@@ -154,41 +156,56 @@ Model withConnectorNumbers(const Model& model) {
     return figure;
 }
 
-double withinTexLimit(const Figure& drawn, double scale, std::ostream& err);
+// The drawing fitted at one scale, and its printed size.
+struct FittedFigure {
+    Figure figure;
+    double scale = 0;
+    Bounds bounds;
 
-// The scale of the new figures: asked for, or the one that gives the width
-// asked for (or the smallest width that holds the texts), within TeX's limit.
-double figureScale(const FigureRequest& request, const Figure& drawn, std::ostream& err) {
+    double widthMm() const { return bounds.width() * scale; }
+    double extentMm() const { return std::max(bounds.width(), bounds.height()) * scale; }
+};
+
+FittedFigure fittedAt(const Figure& drawn, double scale) {
+    FittedFigure f{fitFigure(drawn, scale), scale, {}};
+    f.bounds = figureBounds(f.figure, scale);
+    return f;
+}
+
+FittedFigure withinTexLimit(FittedFigure fitted, const Figure& drawn, std::ostream& err);
+
+// The new figures fitted at their scale: asked for, or the one that gives
+// the width asked for (or the smallest width that holds the texts), within
+// TeX's limit.
+FittedFigure scaledFigure(const FigureRequest& request, const Figure& drawn, std::ostream& err) {
     double scale = request.scale.value_or(DefaultMillimetresPerUnit);
     if (request.width) {
         if (const std::optional<double> s = fittedScaleForWidth(drawn, *request.width)) {
             scale = *s;
         } else {
-            scale = SmallestMillimetresPerUnit;
+            FittedFigure smallest = fittedAt(drawn, SmallestMillimetresPerUnit);
             err << "zebfig: " << compactForm(*request.width) << " mm cannot hold the figure with its texts at 7 pt; "
-                << "the smallest width that does is " << compactForm(std::ceil(fittedWidthMm(drawn, scale))) << " mm, "
+                << "the smallest width that does is " << compactForm(std::ceil(smallest.widthMm())) << " mm, "
                 << "and the figure is written that wide\n";
+            return withinTexLimit(std::move(smallest), drawn, err);
         }
     }
-    return withinTexLimit(drawn, scale, err);
+    return withinTexLimit(fittedAt(drawn, scale), drawn, err);
 }
 
 // TeX's dimensions end at 16383.99 pt, about 5.76 m; a figure larger than
 // that is scaled down to fit, and the run says so.
 constexpr double LargestFigureMm = 5750;
 
-double withinTexLimit(const Figure& drawn, double scale, std::ostream& err) {
-    auto extent = [&](double s) {
-        const Bounds b = figureBounds(fitFigure(drawn, s), s);
-        return std::max(b.width(), b.height()) * s;
-    };
-    const double before = extent(scale);
-    if (before <= LargestFigureMm) return scale;
-    double s = scale;
-    for (int i = 0; i < 50 && extent(s) > LargestFigureMm; ++i) s *= 0.999 * LargestFigureMm / extent(s);
+FittedFigure withinTexLimit(FittedFigure fitted, const Figure& drawn, std::ostream& err) {
+    const double before = fitted.extentMm();
+    if (before <= LargestFigureMm) return fitted;
+    for (int i = 0; i < 50 && fitted.extentMm() > LargestFigureMm; ++i) {
+        fitted = fittedAt(drawn, fitted.scale * (0.999 * LargestFigureMm / fitted.extentMm()));
+    }
     err << "zebfig: the figure would be " << compactForm(std::round(before)) << " mm across, beyond TeX's largest "
-        << "size (5.75 m): scaled down to " << compactForm(std::round(extent(s))) << " mm\n";
-    return s;
+        << "size (5.75 m): scaled down to " << compactForm(std::round(fitted.extentMm())) << " mm\n";
+    return fitted;
 }
 
 // What the contact table would need for every pin of the model.
@@ -394,8 +411,9 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
     Figure figure;
     if (drawsFigure(request->outputs)) {
         const Figure drawn = buildFigure(request->figure.numbers ? withConnectorNumbers(model) : model, request->figure);
-        scale = figureScale(*request, drawn, err);
-        figure = fitFigure(drawn, scale);
+        FittedFigure fitted = scaledFigure(*request, drawn, err);
+        scale = fitted.scale;
+        figure = std::move(fitted.figure);
         for (const std::string& warning : figure.warnings) err << "zebfig: " << warning << "\n";
     }
     const FigureJob job{model,   figure, scale, options, loadname, loaded.lastElementRead, request->texTimeout,
