@@ -22,6 +22,7 @@
 #include "tikz/tikzwriter.h"
 
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "core/command_line.h"
@@ -130,20 +131,19 @@ constexpr Fallback Fallbacks[] = {
     {"HUGE", "{\\Huge}"},
 };
 
-// True when the markup holds the control word \name.
-bool usesCommand(std::string_view markup, std::string_view name) {
-    for (size_t at = markup.find('\\'); at != std::string_view::npos && at + 1 < markup.size();
-         at = markup.find('\\', at + 1)) {
-        if (markup.substr(at + 1, controlSequenceEnd(markup, at) - at - 1) == name) return true;
-    }
-    return false;
-}
-
-bool anyTextUses(const Figure& figure, std::string_view name) {
+// The control words of the figure's markup texts, in one pass over them. A
+// backslash of "\\" starts a word too: a definition too many does no harm.
+std::set<std::string_view> commandsUsed(const Figure& figure) {
+    std::set<std::string_view> words;
     for (const FigureText& t : figure.texts) {
-        if (t.content.kind == TextPiece::Kind::Markup && usesCommand(t.content.text, name)) return true;
+        if (t.content.kind != TextPiece::Kind::Markup) continue;
+        const std::string_view markup = t.content.text;
+        for (size_t at = markup.find('\\'); at != std::string_view::npos && at + 1 < markup.size();
+             at = markup.find('\\', at + 1)) {
+            words.insert(markup.substr(at + 1, controlSequenceEnd(markup, at) - at - 1));
+        }
     }
-    return false;
+    return words;
 }
 
 }  // namespace
@@ -187,8 +187,9 @@ std::string tikzPicture(const Figure& figure, double mmPerUnit, const std::strin
          ": \\input this file in a LaTeX document that loads TikZ.");
     line("\\begin{tikzpicture}[x=" + unit + ",y=" + unit + ",line width=" +
          figureNumber(LineWidthPt) + "pt,line cap=round,line join=round,every node/.style={inner sep=0.5pt}]");
+    const std::set<std::string_view> used = commandsUsed(figure);
     for (const Fallback& f : Fallbacks) {
-        if (anyTextUses(figure, f.name)) line("\\providecommand{\\" + std::string(f.name) + "}" + std::string(f.definition));
+        if (used.count(f.name) > 0) line("\\providecommand{\\" + std::string(f.name) + "}" + std::string(f.definition));
     }
     // The picture's size is the figure's, margin included, whatever TeX's
     // texts measure: the size asked for is the size printed.

@@ -85,5 +85,40 @@ TEST(TikzPicture, ShapesInModelUnitsAndTextsAsNodes) {
     EXPECT_NE(tikz.find("\\end{tikzpicture}%\n"), std::string::npos);
 }
 
+// The picture defines the commands LaTeX lacks that its markup texts use,
+// and only those: a word that merely begins like one ("\\textbf") and a
+// plain text that spells one out need none.
+TEST(TikzPicture, DefinesTheMissingCommandsItsMarkupUses) {
+    struct Case {
+        TextPiece::Kind kind;
+        std::string text;
+        std::string defined;  // the names after \providecommand{\, one blank after each
+    };
+    const Case cases[] = {
+        {TextPiece::Kind::Markup, "$\\omicron + \\bm{x}$", "omicron bm "},
+        {TextPiece::Kind::Markup, "$\\dfrac{1}{2}\\tfrac12 \\degree$", "degree dfrac tfrac "},
+        {TextPiece::Kind::Markup, "\\textbf{a} \\bmx \\texts", ""},
+        {TextPiece::Kind::Markup, "\\text{x}\\HUGE y\\\\omicron", "omicron text HUGE "},
+        {TextPiece::Kind::Plain, "\\omicron \\text{x}", ""},
+    };
+    Model model(50);
+    testing::exampleModel(model);
+    model.item(2).itemtxt = "plant";
+    const Figure example = buildFigure(model, {});
+    ASSERT_FALSE(example.texts.empty());
+    for (const Case& c : cases) {
+        Figure figure = example;
+        figure.texts.front().content = TextPiece{c.kind, c.text, "x", {}};
+        const std::string tikz = tikzPicture(figure, 0.5, "example.zem");
+        std::string defined;
+        const std::string head = "\n\\providecommand{\\";
+        for (size_t at = tikz.find(head); at != std::string::npos; at = tikz.find(head, at + 1)) {
+            const size_t name = at + head.size();
+            defined += tikz.substr(name, tikz.find('}', name) - name) + " ";
+        }
+        EXPECT_EQ(defined, c.defined) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace zeb
