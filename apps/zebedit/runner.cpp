@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             }
             into = args[++i];
         };
+        // The word of "FLAG WORD" or "FLAG=WORD" (empty when none follows);
+        // nothing when `a` is not that flag.
+        auto choice = [&](const std::string& flag) -> std::optional<std::string> {
+            if (a == flag) return i + 1 < args.size() ? args[++i] : std::string();
+            if (a.rfind(flag + "=", 0) == 0) return a.substr(flag.size() + 1);
+            return std::nullopt;
+        };
         if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--verbose") {
@@ -152,25 +160,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             value(cl.screenshot);
         } else if (a.rfind("--screenshot=", 0) == 0) {
             cl.screenshot = a.substr(13);
-        } else if (a == "--view" || a.rfind("--view=", 0) == 0) {
-            std::string v;
-            if (a == "--view") {
-                if (i + 1 < args.size()) v = args[++i];
-            } else {
-                v = a.substr(7);
-            }
-            if (v != "modern" && v != "classic") cl.error = "--view takes modern or classic";
-            cl.view = v;
-        } else if (a == "--blocks" || a.rfind("--blocks=", 0) == 0) {
-            std::string v;
-            if (a == "--blocks") {
-                if (i + 1 < args.size()) v = args[++i];
-            } else {
-                v = a.substr(9);
-            }
-            if (v == "titles") cl.blocks = BlockTexts::Titles;
-            else if (v == "fraction") cl.blocks = BlockTexts::Fraction;
-            else if (v == "numbers") cl.blocks = BlockTexts::Numbers;
+        } else if (const std::optional<std::string> v = choice("--view")) {
+            if (*v != "modern" && *v != "classic") cl.error = "--view takes modern or classic";
+            cl.view = *v;
+        } else if (const std::optional<std::string> v = choice("--blocks")) {
+            if (*v == "titles") cl.blocks = BlockTexts::Titles;
+            else if (*v == "fraction") cl.blocks = BlockTexts::Fraction;
+            else if (*v == "numbers") cl.blocks = BlockTexts::Numbers;
             else cl.error = "--blocks takes titles, fraction or numbers";
         } else {
             rest.push_back(a);

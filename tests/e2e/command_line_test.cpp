@@ -187,6 +187,9 @@ TEST(CommandLines, StatusesOfRunsThatDoNotConvert) {
         {"zeblat", "loop.zem loop.tex extra -cg", "", 2, "zeblat: too many file names: extra\n"},
         {"zebplot", "a b c", "", 2, "zebplot: too many file names: c\n"},
         {"zebedit", "--script", "", 2, "zebedit: --script needs a file name\n"},
+        {"zebedit", "--view sideways loop.zem", "", 2, "zebedit: --view takes modern or classic\n"},
+        {"zebedit", "loop.zem --view", "", 2, "zebedit: --view takes modern or classic\n"},
+        {"zebedit", "--blocks=wide loop.zem", "", 2, "zebedit: --blocks takes titles, fraction or numbers\n"},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args);
