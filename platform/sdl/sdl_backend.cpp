@@ -196,7 +196,7 @@ double SdlBackend::pixelsPerPoint() const {
 }
 
 void SdlBackend::countMotion(Platform& platform, int dx, int dy) {
-    const Rect f = frameRect();
+    const Rect f = frameRect(textureW_, textureH_);
     const double perPixel = kMickeysAcrossPicture / std::max(1, f.w);
     mickeyX_ += dx * perPixel;
     mickeyY_ += dy * perPixel;
@@ -213,8 +213,8 @@ void SdlBackend::placeFrame(Platform& platform) {
         platform.mouse.frame = platform.painter()->framePlacement(w, h);
         return;
     }
-    const Rect f = frameRect();
     const Display& d = platform.display;
+    const Rect f = frameRect(d.width(), d.height());
     platform.mouse.frame = {static_cast<double>(f.x), static_cast<double>(f.y),
                             static_cast<double>(f.w) / std::max(1, d.width()),
                             static_cast<double>(f.h) / std::max(1, d.height())};
@@ -327,18 +327,10 @@ void SdlBackend::presentIfChanged(Platform& platform, bool atOnce) {
     else present(display);
 }
 
-SdlBackend::Rect SdlBackend::frameRect() const {
+SdlBackend::Rect SdlBackend::frameRect(int frameW, int frameH) const {
     int w = 0, h = 0;
     sdl().GetRendererOutputSize(renderer_, &w, &h);
-    Rect r{0, 0, w, h};
-    if (w * 3 > h * 4) {
-        r.w = h * 4 / 3;
-        r.x = (w - r.w) / 2;
-    } else {
-        r.h = w * 3 / 4;
-        r.y = (h - r.h) / 2;
-    }
-    return r;
+    return fitFrame(w, h, frameW, frameH);
 }
 
 void SdlBackend::render() {
@@ -347,7 +339,7 @@ void SdlBackend::render() {
     if (paintedShown_) {
         if (paintedTexture_) sdl().RenderCopy(renderer_, paintedTexture_, nullptr, nullptr);
     } else if (texture_) {
-        const Rect f = frameRect();
+        const Rect f = frameRect(textureW_, textureH_);
         SDL_Rect dst{f.x, f.y, f.w, f.h};
         sdl().RenderCopy(renderer_, texture_, nullptr, &dst);
     }
@@ -420,7 +412,7 @@ void SdlBackend::finishPresent() {
 bool SdlBackend::readWindowPixels(std::vector<uint32_t>& pixels, int& width, int& height, Rect& frame) {
     render();
     sdl().GetRendererOutputSize(renderer_, &width, &height);
-    frame = frameRect();
+    frame = frameRect(textureW_, textureH_);
     pixels.assign(static_cast<size_t>(width) * height, 0);
     const bool ok = sdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                          width * static_cast<int>(sizeof(uint32_t))) == 0;

@@ -1,5 +1,6 @@
-// The window back end: the framebuffer shown in a resizable SDL window at 4:3
-// (letterboxed), keys and mouse from SDL events, tones from SDL audio.
+// The window back end: the framebuffer shown in a resizable SDL window at
+// whole factors per axis (platform/frame_fit.h), keys and mouse from SDL
+// events, tones from SDL audio.
 //
 // Presenting is the expensive part, so a frame is presented only when its
 // pixels differ from the frame last presented: at once when the program
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_fit.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
@@ -43,8 +45,8 @@ public:
     void setTitle(const std::string& title) override;
 
     // Renders the last presented frame again and reads the window's pixels
-    // (0xRRGGBB, row-major); `frame` receives the letterboxed picture's place.
-    struct Rect { int x, y, w, h; };
+    // (0xRRGGBB, row-major); `frame` receives the framebuffer picture's place.
+    using Rect = FrameRect;
     bool readWindowPixels(std::vector<uint32_t>& pixels, int& width, int& height, Rect& frame);
     // Frames presented so far.
     uint64_t presentCount() const { return presents_; }
@@ -58,7 +60,8 @@ private:
     void presentPainted(FramePainter& painter);
     void finishPresent();
     void render();
-    Rect frameRect() const;
+    // The place of a frame of this many pixels in the window.
+    Rect frameRect(int frameW, int frameH) const;
     void openAudio();
 
     SDL_Window* window_ = nullptr;

@@ -115,7 +115,7 @@ protected:
 std::string WindowTest::xvfb, WindowTest::xdotool, WindowTest::display;
 pid_t WindowTest::server = -1;
 
-TEST_F(WindowTest, WindowShowsTheFramebufferLetterboxedAtFourByThree) {
+TEST_F(WindowTest, WindowShowsTheFramebufferAtWholeFactorsCentred) {
     Display& d = platform->display;
     d.setMode(9);
     d.palette(0, 1);
@@ -128,23 +128,51 @@ TEST_F(WindowTest, WindowShowsTheFramebufferLetterboxedAtFourByThree) {
     d.print("Welcome");
     platform->wait(0.2);
     EXPECT_GE(backend->presentCount(), 1u);
+    // 1280x1000 takes the 640x350 frame at 2x2: 1x2 would fit too, but its
+    // shape is further from 4:3.
+    ASSERT_EQ(run({xdotool, "search", "--sync", "--name", kTitle, "windowsize", "--sync", "%1", "1280", "1000"}), 0);
+    for (int i = 0; i < 10; ++i) platform->wait(0.05);
 
     std::vector<uint32_t> window;
     int w = 0, h = 0;
     SdlBackend::Rect f{};
     ASSERT_TRUE(backend->readWindowPixels(window, w, h, f));
-    EXPECT_EQ(f.w * 3, f.h * 4) << "the picture keeps 4:3";
-    EXPECT_GT(f.w, 640);
-    int mismatches = 0;
-    for (int y = 0; y < d.height(); ++y) {
-        for (int x = 0; x < d.width(); ++x) {
-            const int wx = f.x + static_cast<int>((x + 0.5) * f.w / d.width());
-            const int wy = f.y + static_cast<int>((y + 0.5) * f.h / d.height());
-            const uint32_t expected = d.rgb(static_cast<uint8_t>(d.pixel(x, y)));
-            if (window[static_cast<size_t>(wy) * w + wx] != expected) ++mismatches;
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 1000);
+    EXPECT_EQ(f.w, 2 * d.width());
+    EXPECT_EQ(f.h, 2 * d.height());
+    EXPECT_EQ(f.x, (w - f.w) / 2);
+    EXPECT_EQ(f.y, (h - f.h) / 2);
+    // Every framebuffer pixel is a whole block of window pixels of its colour,
+    // so every line keeps one thickness; the border around is black.
+    const int sx = f.w / d.width(), sy = f.h / d.height();
+    int mismatches = 0, border = 0;
+    for (int wy = 0; wy < h; ++wy) {
+        for (int wx = 0; wx < w; ++wx) {
+            const uint32_t shown = window[static_cast<size_t>(wy) * w + wx];
+            const bool inside = wx >= f.x && wx < f.x + f.w && wy >= f.y && wy < f.y + f.h;
+            if (!inside) {
+                if (shown != 0) ++border;
+                continue;
+            }
+            const int x = (wx - f.x) / sx, y = (wy - f.y) / sy;
+            if (shown != d.rgb(static_cast<uint8_t>(d.pixel(x, y)))) ++mismatches;
         }
     }
-    EXPECT_EQ(mismatches, 0) << "of " << d.width() * d.height() << " framebuffer pixels";
+    EXPECT_EQ(mismatches, 0) << "of " << f.w * f.h << " window pixels in the picture";
+    EXPECT_EQ(border, 0) << "window pixels of the border that are not black";
+    // The pointer maps window pixels onto the frame's pixels the same way.
+    ASSERT_EQ(run({xdotool, "search", "--sync", "--name", kTitle, "mousemove", "--window", "%1",
+                   std::to_string(f.x + 2 * 100 + 1), std::to_string(f.y + 2 * 50 + 1)}),
+              0);
+    for (int i = 0; i < 10; ++i) platform->wait(0.02);
+    const FramePlacement& placed = platform->mouse.frame;
+    EXPECT_DOUBLE_EQ(placed.left, f.x);
+    EXPECT_DOUBLE_EQ(placed.top, f.y);
+    EXPECT_DOUBLE_EQ(placed.scaleX, 2);
+    EXPECT_DOUBLE_EQ(placed.scaleY, 2);
+    EXPECT_EQ(static_cast<int>(platform->mouse.frameX()), 100);
+    EXPECT_EQ(static_cast<int>(platform->mouse.frameY()), 50);
 }
 
 TEST_F(WindowTest, UnchangedFramesAreNotPresentedAgain) {
