@@ -14,6 +14,10 @@
 //                  frame by frame. Goal: 60 frames per second (16.7 ms).
 //                  Its redraw of the 32k-element model against those in view
 //                  alone, as the redraw row. Goal: within 3 times.
+//   window         (only when named; bench/window_frames.sh runs it under
+//                  Xvfb) the pan and zoom of the modern rows in a real
+//                  window, each frame painted, uploaded and presented by SDL.
+//                  Goal: 60 frames per second.
 //   model I/O      load + derive contacts + save of 32k elements against the
 //                  floor of reading the file's bytes and writing them durably
 //                  (read + write + fsync). Goal: within 2 times.
@@ -43,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "core/contacts.h"
 #include "screen/drawing.h"
 #include "core/model.h"
@@ -50,6 +55,7 @@
 #include "core/options.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/modern_view.h"
 #include "analysis/diagram_analysis.h"
 #include "canvas/canvas_renderer.h"
 #include "scene/figure.h"
@@ -411,23 +417,43 @@ private:
 
 constexpr double FrameBudgetMs = 1000.0 / 60;
 
-void modernViewRows() {
+// The model of the modern view's rows: 2,000 elements in feedback loops.
+std::unique_ptr<Model> modernViewModel() {
     QuietConsole console;
-    const int groups = 200;  // 2,000 elements
+    const int groups = 200;
     const Diagram d = feedbackRows(groups, true);
-    Model model(static_cast<int>(d.nodes.size()) + 10);
-    fillModel(model, d);
-    deriveContacts(model, console);
-    CanvasRenderer renderer;
-    const double layoutMs = secondsOf([&] { renderer.setFigure(buildFigure(model, FigureOptions{})); }) * 1e3;
+    auto model = std::make_unique<Model>(static_cast<int>(d.nodes.size()) + 10);
+    fillModel(*model, d);
+    deriveContacts(*model, console);
+    return model;
+}
 
-    const Bounds b = figureBounds(renderer.figure(), CanvasMillimetresPerUnit);
+// A view of `width` x `height` pixels with the whole figure in it.
+CanvasView showingAll(const Figure& figure, int width, int height) {
+    const Bounds b = figureBounds(figure, CanvasMillimetresPerUnit);
     CanvasView all;
-    all.width = 1920;
-    all.height = 1080;
+    all.width = width;
+    all.height = height;
     all.centreX = (b.left + b.right) / 2;
     all.centreY = (b.bottom + b.top) / 2;
-    all.pixelsPerUnit = std::min(all.width / b.width(), all.height / b.height());
+    all.pixelsPerUnit = std::min(width / b.width(), height / b.height());
+    return all;
+}
+
+// Zoom in eight times about a point, then pan back across, a frame a step.
+std::vector<CanvasView> panAndZoom(const CanvasView& all) {
+    std::vector<CanvasView> views;
+    CanvasView v = all;
+    for (int i = 0; i < 90; ++i) views.push_back(v = zoomedAbout(v, {all.width * 0.3, all.height * 0.4}, 1.024));
+    for (int i = 0; i < 90; ++i) views.push_back(v = pannedBy(v, 24, -6));
+    return views;
+}
+
+void modernViewRows() {
+    const std::unique_ptr<Model> model = modernViewModel();
+    CanvasRenderer renderer;
+    const double layoutMs = secondsOf([&] { renderer.setFigure(buildFigure(*model, FigureOptions{})); }) * 1e3;
+    const CanvasView all = showingAll(renderer.figure(), 1920, 1080);
     FrameImage image(all.width, all.height);
     const CanvasStyle style;
     const Overlays overlays;
@@ -440,22 +466,68 @@ void modernViewRows() {
     std::printf("%-26s %10.3f ms a frame, %zu items in view, figure built in %.1f ms  (goal <= %.1f: %s)\n",
                 "modern frame, 2000 el.", still, drawn, layoutMs, FrameBudgetMs, verdict(still <= FrameBudgetMs));
 
-    // Zoom in eight times about a point, then pan back across, a frame a step.
     frames.clear();
-    CanvasView v = all;
-    for (int i = 0; i < 90; ++i) {
-        v = zoomedAbout(v, {all.width * 0.3, all.height * 0.4}, 1.024);
+    for (const CanvasView& v : panAndZoom(all))
         frames.push_back(secondsOf([&] { renderer.draw(image.cr(), v, style, overlays); }) * 1e3);
-    }
-    for (int i = 0; i < 90; ++i) {
-        v = pannedBy(v, 24, -6);
-        frames.push_back(secondsOf([&] { renderer.draw(image.cr(), v, style, overlays); }) * 1e3);
-    }
     const double moving = median(frames);
     const double worst = *std::max_element(frames.begin(), frames.end());
     std::printf("%-26s %10.3f ms a frame (median of %zu), worst %.3f ms  (goal <= %.1f: %s)\n",
                 "modern pan/zoom, 2000 el.", moving, frames.size(), worst, FrameBudgetMs,
                 verdict(worst <= FrameBudgetMs));
+}
+
+// The modern view in a real window (run by bench/window_frames.sh under
+// Xvfb): the editor's own painter, the 2,000-element model all in view, then
+// the pan and zoom of the modern rows, each frame painted, uploaded to the
+// window's texture and presented by SDL before the next begins.
+void windowFramesRow() {
+    std::unique_ptr<Model> start = modernViewModel();
+    Model model(start->modsize());
+    Options options = parseOptions("-ec -#" + std::to_string(start->modsize()));
+    std::unique_ptr<Backend> backend;
+    try {
+        backend = makeSdlBackend("ZEB window frames");
+    } catch (const ZebError& e) {
+        std::printf("window frames: no window (%s)\n", e.what());
+        ++failures;
+        return;
+    }
+    Platform platform(std::move(backend));
+    Editor ed(model, platform, options);
+    ed.model = *start;
+    ed.st.modernView = true;
+    ModernView view(ed);
+    platform.setPainter(&view);
+    ed.graphicsScreen();
+    ed.redraw();
+    platform.wait(0.3);   // the window opens and shows its first frame
+    CanvasView& canvas = ed.st.canvas;
+    if (!platform.painted() || platform.display.isTextMode() || canvas.width <= 0) {
+        std::printf("window frames: the modern view did not paint\n");
+        ++failures;
+        return;
+    }
+    const CanvasView all = showingAll(buildFigure(ed.model, FigureOptions{}), canvas.width, canvas.height);
+    std::vector<double> frames;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const CanvasView& v : panAndZoom(all)) {
+        canvas = v;
+        frames.push_back(secondsOf([&] { platform.wait(0); }) * 1e3);
+    }
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The same frames painted alone, into memory: the rest is SDL's.
+    std::vector<double> painting;
+    std::vector<uint32_t> pixels(static_cast<size_t>(all.width) * all.height);
+    for (const CanvasView& v : panAndZoom(all)) {
+        canvas = v;
+        painting.push_back(secondsOf([&] { view.paintFrame(pixels.data(), all.width, all.height, all.width * 4, 1); }) * 1e3);
+    }
+    const double worst = *std::max_element(frames.begin(), frames.end());
+    const double fps = static_cast<double>(frames.size()) / total;
+    std::printf("%-26s %10.3f ms a frame (median of %zu), worst %.3f ms, %.1f frames/s, %dx%d, "
+                "painting alone %.3f ms  (goal >= 60: %s)\n",
+                "window pan/zoom, 2000 el.", median(frames), frames.size(), worst, fps, all.width, all.height,
+                median(painting), verdict(fps >= 60));
 }
 
 void modernRedrawRow() {
@@ -756,7 +828,8 @@ void scalingRows() {
 
 }  // namespace
 
-// With arguments, only the parts named: converters capacity redraw modern io scaling.
+// With arguments, only the parts named: converters capacity redraw modern io scaling
+// (and window, which only runs when named).
 int main(int argc, char** argv) {
     auto wanted = [&](const char* part) {
         if (argc < 2) return true;
@@ -774,6 +847,8 @@ int main(int argc, char** argv) {
         modernViewRows();
         modernRedrawRow();
     }
+    // Only when asked: it needs a display (bench/window_frames.sh).
+    if (argc >= 2 && wanted("window")) windowFramesRow();
     if (wanted("io")) modelIoRow(dir);
     if (wanted("scaling")) scalingRows();
     if (failures == 0 && std::getenv("ZEB_BENCH_KEEP") == nullptr) fs::remove_all(dir);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Frames per second of the modern view in a window, present included: starts
+# its own Xvfb and runs `bench_performance window`, which pans and zooms
+# 2,000 elements in view, each frame painted by the editor's modern view,
+# uploaded to the window's texture and presented by SDL. Goal: 60 frames/s.
+#   BUILD_DIR (default build)  SCREEN (Xvfb screen, default 2560x1440: the
+#   window opens at three quarters of its height, 1920x1080)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+bench="$(pwd)/$build/bin/bench_performance"
+screen=${SCREEN:-2560x1440}
+
+[ -x "$bench" ] || { echo "window_frames: $bench is not built (run make build first)" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "window_frames: Xvfb is not installed (package xvfb)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb chooses a free display number and reports it through fd 3.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 1 200); do
+  if [ -s "$work/display" ]; then display=":$(tr -d ' \n' <"$work/display")"; break; fi
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$display" ] || { echo "window_frames: could not start Xvfb" >&2; exit 1; }
+
+env -u ZEB_HEADLESS DISPLAY="$display" "$bench" window
