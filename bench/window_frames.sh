@@ -4,7 +4,7 @@
 # 2,000 elements in view, each frame painted by the editor's modern view,
 # uploaded to the window's texture and presented by SDL. Goal: 60 frames/s.
 #   BUILD_DIR (default build)  SCREEN (Xvfb screen, default 2560x1440: the
-#   window opens at three quarters of its height, 1920x1080)
+#   window opens at 4:3, three quarters of the screen high, so 1440x1080)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
