@@ -35,16 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb chooses a free display number and reports it through fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 1 200); do
-  if [ -s "$work/display" ]; then display=":$(tr -d ' \n' <"$work/display")"; break; fi
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$display" ] || { echo "idle_cpu: could not start Xvfb" >&2; exit 1; }
+source bench/lib/xvfb.bash
+start_xvfb 1280x1024x24 "$work" idle_cpu
 
 cp "$root/examples/loop.zem" "$work/"
 (cd "$work" && exec env -u ZEB_HEADLESS DISPLAY="$display" "$zebedit" loop.zem -cg </dev/null >"$work/editor.log" 2>&1) &

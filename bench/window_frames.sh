@@ -23,15 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb chooses a free display number and reports it through fd 3.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 1 200); do
-  if [ -s "$work/display" ]; then display=":$(tr -d ' \n' <"$work/display")"; break; fi
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$display" ] || { echo "window_frames: could not start Xvfb" >&2; exit 1; }
+source bench/lib/xvfb.bash
+start_xvfb "${screen}x24" "$work" window_frames
 
 env -u ZEB_HEADLESS DISPLAY="$display" "$bench" window
