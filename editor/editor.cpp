@@ -240,7 +240,7 @@ void keepCursorInRange(EditorState& st) {
 
 }  // namespace
 
-void Editor::feedbackAndMovement(const std::string& key) {
+bool Editor::feedbackAndMovement(const std::string& key) {
     // Feedback.
     if (cursorOutOfSight(*this)) centreOnCursor();
     st.moved = false;
@@ -282,7 +282,7 @@ void Editor::feedbackAndMovement(const std::string& key) {
         platform.mouseMotion(mx, my);
         if (cursorToPointer(*this)) {
             keepCursorInRange(st);
-            return;
+            return true;
         }
         pointerToCursor(*this);
     } else if (st.mousePresent) {
@@ -302,7 +302,7 @@ void Editor::feedbackAndMovement(const std::string& key) {
             st.lastDx = static_cast<float>(qx);
             st.lastDy = static_cast<float>(-qy);
             st.moved = true;
-            return;
+            return false;
         }
     }
 
@@ -313,10 +313,10 @@ void Editor::feedbackAndMovement(const std::string& key) {
         centreOnCursor();
         st.lastDx = st.lastDy = 0;
         st.moved = true;
-        return;
+        return false;
     }
     Step step{};
-    if (!movementStep(key, step)) return;
+    if (!movementStep(key, step)) return false;
     const float dx = static_cast<float>(step.sx) * (step.large ? st.largeStepX : st.smallStepX);
     const float dy = static_cast<float>(step.sy) * (step.large ? st.largeStepY : st.smallStepY);
     st.cursorX += dx;
@@ -327,6 +327,7 @@ void Editor::feedbackAndMovement(const std::string& key) {
     st.moved = true;
     if (st.autocorner && st.wireInProgress) autoCorner(*this);
     pointerToCursor(*this);
+    return false;
 }
 
 namespace {

@@ -155,7 +155,8 @@ public:
     void drawCursor();
     // Cursor feedback and movement for one pass: animates the cursor (or the
     // elastic wire or box), moves it by mouse or by `key`, sets st.moved.
-    void feedbackAndMovement(const std::string& key);
+    // True when the pointer carried the cursor, so that `key` did nothing.
+    bool feedbackAndMovement(const std::string& key);
     // Mouse buttons: a click (or double click) replaces the key.
     // With `mayDrag` (the command loop) a left press that the pointer drags
     // moves an element or draws a selection (editor/pointer.h) instead.

@@ -142,7 +142,13 @@ void loopPass(Editor& ed) {
     std::string key = ed.platform.inkey();
     const bool routing = st.autocorner && st.wireInProgress;
     wheelView(ed);
-    ed.feedbackAndMovement(key);
+    // People type while the mouse moves: a key read in the pass in which the
+    // pointer carried the cursor goes back to the buffer for the next pass.
+    // (The motion counts of a mouse without a pointer drop it, as ever.)
+    if (ed.feedbackAndMovement(key) && !key.empty()) {
+        ed.platform.keyboard.putBack(key);
+        key.clear();
+    }
     if (routing && st.moved) afterAutocorner(ed);
     key = ed.mouseButtonKey(key, true);
 

@@ -21,6 +21,8 @@ inline bool isExtended(const std::string& key) { return key.size() == 2 && key[0
 class Keyboard {
 public:
     void push(const std::string& key) { buffer_.push_back(key); }
+    // Puts a key taken too early back in front of the others.
+    void putBack(const std::string& key) { buffer_.push_front(key); }
     bool empty() const { return buffer_.empty(); }
     size_t size() const { return buffer_.size(); }
     // Takes the next key, "" when none.

@@ -11,6 +11,7 @@
 
 #include "canvas/canvas_view.h"
 #include "core/contacts.h"
+#include "editor/commands.h"
 #include "editor/modern_view.h"
 #include "platform/headless/script.h"
 #include "tests/editor/harness.h"
@@ -85,6 +86,27 @@ TEST(PointerCursor, AKeyMoveTakesThePointerAlongAndAClickThenActsThere) {
 
 // A press let go where it went down is the click the buttons always were:
 // the same tables, tones and wire state as a click item.
+// Moving the mouse while typing is what people do with a pointer: a key read
+// in the pass that carries the cursor to the pointer (a window's events all
+// come in one pump) still acts, at the pointer.
+TEST(PointerCursor, AKeyTypedWhileThePointerMovesActsAtThePointer) {
+    Harness h("-cg", true);
+    h.pointerAt(0, 0).run();
+    auto moveAndType = [&](double x, double y, const std::string& key) {
+        const auto [px, py] = pixelOf(h, x, y);
+        h.platform.mouse.movePointer(px + 0.5, py + 0.5);
+        h.platform.keyboard.push(key);
+        loopPass(h.editor);
+        while (!h.platform.keyboard.empty()) loopPass(h.editor);
+    };
+    moveAndType(40, 16, "i");
+    EXPECT_EQ(cursor(h), std::make_pair(40.0f, 16.0f));
+    EXPECT_EQ(h.countKind(KindInput), 1) << "the key was dropped";
+    moveAndType(-40, 0, extendedKey(scan::Right));
+    EXPECT_EQ(cursor(h).second, 0.0f);
+    EXPECT_GT(cursor(h).first, -40.0f) << "the arrow key after the pointer moved was dropped";
+}
+
 TEST(PointerCursor, APressWithoutMotionIsTheClick) {
     struct Case {
         const char* name;
