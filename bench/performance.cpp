@@ -47,22 +47,25 @@
 #include <string>
 #include <vector>
 
+#include "analysis/diagram_analysis.h"
 #include "base/error.h"
+#include "canvas/canvas_renderer.h"
 #include "core/contacts.h"
-#include "screen/drawing.h"
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/options.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/modern_view.h"
-#include "analysis/diagram_analysis.h"
-#include "canvas/canvas_renderer.h"
-#include "scene/figure.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/quiet_console.h"
+#include "present/contacts.h"
+#include "present/load.h"
+#include "present/save.h"
+#include "scene/figure.h"
+#include "screen/drawing.h"
 
 namespace fs = std::filesystem;
 using namespace zeb;
@@ -348,7 +351,7 @@ std::unique_ptr<RedrawModels> redrawModels(Display& display) {
     auto r = std::make_unique<RedrawModels>();
     const Diagram d = feedbackRows((Model::MaxModsize - 10) / 10, true);
     fillModel(r->full, d);
-    deriveContacts(r->full, console);
+    present(console, deriveContacts(r->full));
 
     display.setMode(9);
     r->view.m = 0.4f;
@@ -367,7 +370,7 @@ std::unique_ptr<RedrawModels> redrawModels(Display& display) {
         if (r->alone.item(std::abs(l.linkfrom)).itemt == KindFree || r->alone.item(l.linkto).itemt == KindFree) continue;
         r->alone.link(next++) = l;
     }
-    deriveContacts(r->alone, console);
+    present(console, deriveContacts(r->alone));
     return r;
 }
 
@@ -424,7 +427,7 @@ std::unique_ptr<Model> modernViewModel() {
     const Diagram d = feedbackRows(groups, true);
     auto model = std::make_unique<Model>(static_cast<int>(d.nodes.size()) + 10);
     fillModel(*model, d);
-    deriveContacts(*model, console);
+    present(console, deriveContacts(*model));
     return model;
 }
 
@@ -591,8 +594,8 @@ void modelIoRow(const fs::path& dir) {
             [&] {
                 loaded.clear();
                 auto in = openInput(name);
-                const LoadResult r = readModel(loaded, *in, LoadMode::Load, console);
-                const bool contacts = deriveContacts(loaded, console);
+                const LoadReport r = loadModel(loaded, *in, LoadMode::Load, console);
+                const bool contacts = present(console, deriveContacts(loaded));
                 ok = ok && r.complete && contacts;
                 saveModel(loaded, saved, console);
             }});
@@ -604,9 +607,9 @@ void modelIoRow(const fs::path& dir) {
         IoRounds, {[&] {
                 loaded.clear();
                 auto in = openInput(name);
-                ok = readModel(loaded, *in, LoadMode::Load, console).complete && ok;
+                ok = loadModel(loaded, *in, LoadMode::Load, console).complete && ok;
             },
-            [&] { ok = deriveContacts(loaded, console) && ok; },
+            [&] { ok = present(console, deriveContacts(loaded)) && ok; },
             [&] { saveModel(loaded, saved, console); },
             [&] {
                 std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -737,7 +740,7 @@ Model orphans(int n) {
         l.linktopin = 1;
     }
     QuietConsole console;
-    deriveContacts(m, console);
+    present(console, deriveContacts(m));
     return m;
 }
 

@@ -43,6 +43,8 @@
 #include "platform/files.h"
 #include "platform/locations.h"
 #include "platform/platform.h"
+#include "present/error_report.h"
+#include "present/load.h"
 #include "scene/wires.h"
 
 namespace zeb {
@@ -158,7 +160,7 @@ public:
         // have left its tables half changed (clipped, renumbered).
         model_.clear();
         model_.loadname = settings.loadname;
-        const LoadResult loaded = readModel(model_, *file, LoadMode::Load, console_);
+        const LoadReport loaded = loadModel(model_, *file, LoadMode::Load, console_);
         file->close();
         file.reset();
         if (loaded.rejected) {

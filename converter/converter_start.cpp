@@ -7,7 +7,6 @@
 #include "base/error.h"
 #include "core/command_line.h"
 #include "core/contacts.h"
-#include "screen/drawing.h"
 #include "core/errortrap.h"
 #include "core/model.h"
 #include "core/numfmt.h"
@@ -16,6 +15,9 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "present/contacts.h"
+#include "present/option_dialog.h"
+#include "screen/drawing.h"
 
 namespace zeb {
 namespace {
@@ -97,7 +99,7 @@ void openPreviewGraphics(Display& display, const DisplaySettings& settings) {
 }
 
 void drawPreview(Model& model, Display& display, Console& console) {
-    deriveContacts(model, console);
+    present(console, deriveContacts(model));
     RedrawOptions redraw;
     redraw.frame = false;
     redraw.grid = false;

@@ -10,10 +10,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/model.h"
 #include "core/numfmt.h"
-#include "platform/console.h"
 
 namespace zeb {
 namespace {
@@ -94,7 +94,7 @@ int placePins(Model& model, int e, int next) {
     return next;
 }
 
-bool deriveContacts(Model& model, Console& console) {
+ContactsReport deriveContacts(Model& model) {
     const int n = model.modsize();
     // Every row is freed, the reserve rows too, so that nothing an earlier
     // incremental addition left there survives a derivation.
@@ -108,49 +108,45 @@ bool deriveContacts(Model& model, Console& console) {
     int next = 1;
     for (int e = 1; e <= model.heldElements(); ++e) {
         if (model.item(e).itemt == KindFree) continue;
-        if (next > n - 5) {
-            console.print("CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file");
-            console.newline();
-            return false;
-        }
+        if (next > n - 5) return {false, {"CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file"}};
         next = placePins(model, e, next);
     }
-    return true;
+    return {};
 }
 
-Resolve resolveWire(Model& model, int k, Console& console) {
+WireResolution resolveWire(Model& model, int k) {
     const int n = model.modsize();
-    if (k < 1 || k > n) return Resolve::Missing;
+    if (k < 1 || k > n) return {Resolve::Missing, {}};
     Link& link = model.link(k);
 
     // The sign of linkfrom is the wire's polarity, not part of the element number.
     const int from = std::abs(static_cast<int>(link.linkfrom));
     const int fromRow = findContact(model, from, link.linkfrompin);
     const int toRow = fromRow == 0 ? 0 : findContact(model, link.linkto, link.linktopin);
-    if (fromRow == 0 || toRow == 0) {
-        console.print("Insufficient contacts. Use `u' to check");
-        console.newline();
-        return Resolve::Missing;
-    }
+    if (fromRow == 0 || toRow == 0) return {Resolve::Missing, "Insufficient contacts. Use `u' to check"};
 
     link.linkfromcon = static_cast<int16_t>(fromRow);
     link.linktocon = static_cast<int16_t>(toRow);
     if (toRow > n - 5) {
-        console.print("WARNING: Only " + printForm(static_cast<double>(n - toRow)) +
-                      " contacts left. Use `u' to check");
-        console.newline();
-        return Resolve::Warning;
+        return {Resolve::Warning,
+                "WARNING: Only " + printForm(static_cast<double>(n - toRow)) + " contacts left. Use `u' to check"};
     }
-    return Resolve::Ok;
+    return {};
 }
 
-bool resolveAllWires(Model& model, Console& console) {
+ContactsReport resolveAllWires(Model& model) {
+    ContactsReport report;
     for (int k = 1; k <= model.heldLinks(); ++k) {
         const Link& link = model.link(k);
         if (link.linkfrom == 0 || link.linkfromcon != 0) continue;
-        if (resolveWire(model, k, console) == Resolve::Missing) return false;
+        WireResolution wire = resolveWire(model, k);
+        if (!wire.message.empty()) report.messages.push_back(std::move(wire.message));
+        if (wire.status == Resolve::Missing) {
+            report.complete = false;
+            break;
+        }
     }
-    return true;
+    return report;
 }
 
 bool contactsOverlap(const Model& model, int e) { return overlappingContact(model, e) != 0; }

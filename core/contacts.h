@@ -2,11 +2,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zeb {
 
 class Model;
-class Console;
 struct Element;
 
 // A pin's place in model units.
@@ -22,18 +23,30 @@ std::optional<PinPlace> pinPlace(const Element& item, int pin);
 // Places the pins of element e from contact row `next`; returns the next free row.
 int placePins(Model& model, int e, int next);
 
+// What a contacts step did, and the lines it has for the user, in order.
+struct ContactsReport {
+    bool complete = true;
+    std::vector<std::string> messages;
+    bool operator==(const ContactsReport&) const = default;
+};
+
 // Rebuilds the contact table and clears every wire's resolved contacts.
-// Returns false when "CONTACT memory exceeded" stopped it. Does not redraw:
+// Not complete when "CONTACT memory exceeded" stopped it. Does not redraw:
 // callers redraw (which resolves the wires).
-bool deriveContacts(Model& model, Console& console);
+ContactsReport deriveContacts(Model& model);
 
 enum class Resolve { Ok, Warning, Missing };
-// Resolves wire k (fills linkfromcon and linktocon); Missing after the
-// "Insufficient contacts" message, Warning after the "contacts left" message.
-Resolve resolveWire(Model& model, int k, Console& console);
+struct WireResolution {
+    Resolve status = Resolve::Ok;
+    std::string message;  // "Insufficient contacts" (Missing), "contacts left" (Warning)
+    bool operator==(const WireResolution&) const = default;
+};
+// Resolves wire k (fills linkfromcon and linktocon).
+WireResolution resolveWire(Model& model, int k);
 
-// Resolves every unresolved wire (what a redraw does); false when one is missing.
-bool resolveAllWires(Model& model, Console& console);
+// Resolves every unresolved wire (what a redraw does); not complete when one
+// is missing (its message is the last).
+ContactsReport resolveAllWires(Model& model);
 
 // True when a contact of element e lies within Manhattan distance 3 of a
 // contact of another element.

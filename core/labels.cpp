@@ -5,7 +5,6 @@
 #include "core/labels.h"
 
 #include "core/numfmt.h"
-#include "platform/console.h"
 
 namespace zeb {
 namespace {
@@ -78,11 +77,10 @@ const char* sizeName(char size, const char* hugest, const char* none) {
 
 const char* sizeName(char size) { return sizeName(size, "Huge", "scriptsize"); }
 
-int checkCharacter(int code, Console& console) {
-    if (code >= 32 && code <= 122) return code;
-    console.print("ASCII character # " + printForm(static_cast<double>(code)) + " being replaced by  ? ");
-    console.newline();
-    return '?';
+bool drawableCharacter(int code) { return code >= 32 && code <= 122; }
+
+std::string replacedCharacterMessage(int code) {
+    return "ASCII character # " + printForm(static_cast<double>(code)) + " being replaced by  ? ";
 }
 
 }  // namespace zeb

@@ -7,7 +7,6 @@
 
 namespace zeb {
 
-class Console;
 
 struct LabelCodes {
     int justify = -3;        // 0 left ("\<"), -6 right ("\>"), -3 centred
@@ -33,8 +32,9 @@ const char* sizeName(char size);
 // "\H" (`hugest`) and the name for no or an unknown code (`none`).
 const char* sizeName(char size, const char* hugest, const char* none);
 
-// Printable character check: codes 32..122 pass; others print the warning on
-// the console and give '?'.
-int checkCharacter(int code, Console& console);
+// Printable character check: codes 32..122 can be drawn; any other is drawn
+// as '?', after the warning replacedCharacterMessage() words.
+bool drawableCharacter(int code);
+std::string replacedCharacterMessage(int code);
 
 }  // namespace zeb

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -31,8 +32,7 @@
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/numvalue.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "base/file_names.h"
 
 namespace zeb {
 
@@ -154,10 +154,6 @@ void putWireLine(PieceWriter& out, const Link& l) {
     out.done(at);
 }
 
-bool isConsoleSaveName(const std::string& name, const OutputFile& out) {
-    return name == "con.zem" || out.isConsole();
-}
-
 // ---------------------------------------------------------------- reader
 
 bool fitsInt16(double v) { return v >= -32768.0 && v <= 32767.0; }
@@ -221,135 +217,6 @@ bool readElementLine(std::string_view line, long (&field)[7]) {
     return true;
 }
 
-// One model file being read: the line source, its line number and the console.
-class Reader {
-public:
-    Reader(Model& model, InputFile& file, Console& console) : m_(model), file_(file), console_(console) {}
-
-    LoadResult run(LoadMode mode);
-
-private:
-    LoadResult load(LoadMode mode);
-    static int8_t pinsOfKind(int kind) { return kind == KindFree ? FreeRow : static_cast<int8_t>(pinCount(kind)); }
-    bool next(std::string_view& line) {
-        if (!file_.nextLine(line)) return false;
-        ++lineNo_;
-        return true;
-    }
-    std::string lineRef() const { return lineName(lineNo_); }
-    static std::string lineName(int n) { return "line " + compactForm(static_cast<double>(n)); }
-
-    [[noreturn]] void overflow(int location, const char* what);
-    void freeRowsOfThisLoad();
-    void freeLinksOfThisLoad();
-    bool readElements(std::string_view& line, bool& haveLine);
-    bool readWires(std::string_view& line, bool pending);
-    bool linkRoomExceeded_ = false;
-    void shiftJoinedElements();
-
-    Model& m_;
-    InputFile& file_;
-    Console& console_;
-    int lineNo_ = 0;
-    int offset_ = 0;
-    int firstLink_ = 1;
-    int nextLink_ = 1;
-    int lastElement_ = 0;
-    bool skippedElement_ = false;
-    int wiresNotLoaded_ = 0;  // unreadable, or naming a pin the element lacks
-    int wiresToMissing_ = 0;  // naming an element the file does not have
-    int firstMissingLine_ = 0;
-    Element unloaded_;          // where an element of an unknown kind is read
-    // Each row's pin count, FreeRow for a row not in use, as the model's rows hold them.
-    static constexpr int8_t FreeRow = -1;
-    std::vector<int8_t> pins_;
-};
-
-void Reader::overflow(int location, const char* what) {
-    std::string msg = std::string("Number out of range in ") + what + " on " + lineRef() + " of the model file";
-    console_.printLine(msg);
-    freeRowsOfThisLoad();
-    freeLinksOfThisLoad();
-    throw ZebError(err::Overflow, location, msg);
-}
-
-void Reader::freeRowsOfThisLoad() {
-    for (int i = offset_ + 1; i <= m_.modsize(); ++i) m_.freeElement(i);
-}
-
-void Reader::freeLinksOfThisLoad() {
-    for (int k = firstLink_; k < nextLink_ && k <= m_.modsize(); ++k) m_.link(k) = Link{};
-    nextLink_ = firstLink_;
-}
-
-// Element records. `line` holds the current line on entry (when haveLine);
-// on return it holds the line that ended the records. False when the load
-// stopped (message shown, rows of this load freed).
-bool Reader::readElements(std::string_view& line, bool& haveLine) {
-    while (haveLine && line.size() >= 2 && line[0] == 'E' && line[1] == 'l') {
-        const int elementLineNo = lineNo_;
-        long field[7];
-        if (!readElementLine(line, field)) overflow(LocElementValue, "an element line");
-        const int number = static_cast<int>(field[0]);
-        const int kind = static_cast<int>(field[6]);
-
-        if (number < 1) {
-            console_.printLine("Terminating LOAD. Element number " + compactForm(static_cast<double>(field[0])) +
-                               " on " + lineName(elementLineNo) + " is below 1");
-            freeRowsOfThisLoad();
-            return false;
-        }
-        const int target = number + offset_;
-        if (target > m_.modsize()) {
-            console_.printLine("Terminating LOAD. No space to load El " + printForm(static_cast<double>(number)) +
-                               " into El " + printForm(static_cast<double>(target)));
-            freeRowsOfThisLoad();
-            return false;
-        }
-        const bool knownKind = kind >= KindFree && kind <= KindCircle;
-        if (!knownKind) {
-            skippedElement_ = true;
-            console_.printLine("El " + compactForm(static_cast<double>(field[0])) + " on " +
-                               lineName(elementLineNo) + " has unknown type " +
-                               compactForm(static_cast<double>(field[6])) + " and is not loaded");
-        }
-
-        // The row is written in place (a load that stops later frees it
-        // again); an element of an unknown kind only has its lines read.
-        Element& row = knownKind ? m_.item(target) : unloaded_;
-        if (knownKind) pins_[static_cast<size_t>(target)] = pinsOfKind(kind);
-        row.itemx = static_cast<int16_t>(field[1]);
-        row.itemy = static_cast<int16_t>(field[2]);
-        row.itemw = static_cast<int16_t>(field[3]);
-        row.itemh = static_cast<int16_t>(field[4]);
-        row.itemd = static_cast<int16_t>(field[5]);
-        row.itemt = static_cast<int16_t>(kind);
-        row.itemcon = 0;
-        // The editor writes elements in increasing order, so this is the last
-        // one read; a file edited by hand may list them in any order, and the
-        // Join shift and the converters' block numbering must still reach all.
-        lastElement_ = std::max(lastElement_, number);
-
-        // Attribute lines, each optional, in the order s (or l), t, n, d.
-        haveLine = next(line);
-        // An attribute line starts " x ", x its letter.
-        auto take = [&](char letter, char alt, std::string& text) {
-            if (haveLine && line.size() >= 3 && line[0] == ' ' && line[2] == ' ' &&
-                (line[1] == letter || line[1] == alt)) {
-                text.assign(line.data() + 3, line.size() - 3);
-                haveLine = next(line);
-            } else {
-                text.clear();
-            }
-        };
-        take('s', 'l', row.itemset);
-        take('t', 't', row.itemtxt);
-        take('n', 'n', row.itemnum);
-        take('d', 'd', row.itemden);
-    }
-    return true;
-}
-
 // True when the whole of a non-empty token is a number: a sign, digits with
 // a point, an exponent.
 bool isNumberText(std::string_view token) {
@@ -408,8 +275,149 @@ bool parseWire(std::string_view line, long (&value)[4], bool& tooLarge) {
     return count == 4;
 }
 
+}  // namespace
+
+// One model file being read: the line source, its line number and the report.
+class ModelReader::Reader {
+public:
+    Reader(Model& model, InputFile& file, LoadMode mode, LoadReport& report)
+        : m_(model), file_(file), mode_(mode), report_(report) {}
+
+    bool header();
+    void rows();
+
+private:
+    static int8_t pinsOfKind(int kind) { return kind == KindFree ? FreeRow : static_cast<int8_t>(pinCount(kind)); }
+    bool next(std::string_view& line) {
+        if (!file_.nextLine(line)) return false;
+        ++lineNo_;
+        return true;
+    }
+    std::string lineRef() const { return lineName(lineNo_); }
+    static std::string lineName(int n) { return "line " + compactForm(static_cast<double>(n)); }
+    void say(std::string text) { report_.messages.push_back({LoadMessage::Kind::Line, std::move(text), 0}); }
+    void stop() {
+        report_.complete = false;
+        report_.rejected = true;
+    }
+
+    // Runs a step; a line too long to be a model line stops the load.
+    template <typename Step>
+    bool guarded(Step step);
+    [[noreturn]] void overflow(int location, const char* what);
+    void freeRowsOfThisLoad();
+    void freeLinksOfThisLoad();
+    bool readElements(std::string_view& line, bool& haveLine);
+    bool readWires(std::string_view& line, bool pending);
+    void shiftJoinedElements();
+
+    Model& m_;
+    InputFile& file_;
+    LoadMode mode_;
+    LoadReport& report_;
+    int lineNo_ = 0;
+    int offset_ = 0;
+    int firstLink_ = 1;
+    int nextLink_ = 1;
+    int lastElement_ = 0;
+    bool skippedElement_ = false;
+    bool linkRoomExceeded_ = false;
+    int wiresNotLoaded_ = 0;  // unreadable, or naming a pin the element lacks
+    int wiresToMissing_ = 0;  // naming an element the file does not have
+    int firstMissingLine_ = 0;
+    Element unloaded_;          // where an element of an unknown kind is read
+    // Each row's pin count, FreeRow for a row not in use, as the model's rows hold them.
+    static constexpr int8_t FreeRow = -1;
+    std::vector<int8_t> pins_;
+};
+
+void ModelReader::Reader::overflow(int location, const char* what) {
+    std::string msg = std::string("Number out of range in ") + what + " on " + lineRef() + " of the model file";
+    say(msg);
+    freeRowsOfThisLoad();
+    freeLinksOfThisLoad();
+    throw ZebError(err::Overflow, location, msg);
+}
+
+void ModelReader::Reader::freeRowsOfThisLoad() {
+    for (int i = offset_ + 1; i <= m_.modsize(); ++i) m_.freeElement(i);
+}
+
+void ModelReader::Reader::freeLinksOfThisLoad() {
+    for (int k = firstLink_; k < nextLink_ && k <= m_.modsize(); ++k) m_.link(k) = Link{};
+    nextLink_ = firstLink_;
+}
+
+// Element records. `line` holds the current line on entry (when haveLine);
+// on return it holds the line that ended the records. False when the load
+// stopped (message shown, rows of this load freed).
+bool ModelReader::Reader::readElements(std::string_view& line, bool& haveLine) {
+    while (haveLine && line.size() >= 2 && line[0] == 'E' && line[1] == 'l') {
+        const int elementLineNo = lineNo_;
+        long field[7];
+        if (!readElementLine(line, field)) overflow(LocElementValue, "an element line");
+        const int number = static_cast<int>(field[0]);
+        const int kind = static_cast<int>(field[6]);
+
+        if (number < 1) {
+            say("Terminating LOAD. Element number " + compactForm(static_cast<double>(field[0])) +
+                               " on " + lineName(elementLineNo) + " is below 1");
+            freeRowsOfThisLoad();
+            return false;
+        }
+        const int target = number + offset_;
+        if (target > m_.modsize()) {
+            say("Terminating LOAD. No space to load El " + printForm(static_cast<double>(number)) +
+                               " into El " + printForm(static_cast<double>(target)));
+            freeRowsOfThisLoad();
+            return false;
+        }
+        const bool knownKind = kind >= KindFree && kind <= KindCircle;
+        if (!knownKind) {
+            skippedElement_ = true;
+            say("El " + compactForm(static_cast<double>(field[0])) + " on " +
+                               lineName(elementLineNo) + " has unknown type " +
+                               compactForm(static_cast<double>(field[6])) + " and is not loaded");
+        }
+
+        // The row is written in place (a load that stops later frees it
+        // again); an element of an unknown kind only has its lines read.
+        Element& row = knownKind ? m_.item(target) : unloaded_;
+        if (knownKind) pins_[static_cast<size_t>(target)] = pinsOfKind(kind);
+        row.itemx = static_cast<int16_t>(field[1]);
+        row.itemy = static_cast<int16_t>(field[2]);
+        row.itemw = static_cast<int16_t>(field[3]);
+        row.itemh = static_cast<int16_t>(field[4]);
+        row.itemd = static_cast<int16_t>(field[5]);
+        row.itemt = static_cast<int16_t>(kind);
+        row.itemcon = 0;
+        // The editor writes elements in increasing order, so this is the last
+        // one read; a file edited by hand may list them in any order, and the
+        // Join shift and the converters' block numbering must still reach all.
+        lastElement_ = std::max(lastElement_, number);
+
+        // Attribute lines, each optional, in the order s (or l), t, n, d.
+        haveLine = next(line);
+        // An attribute line starts " x ", x its letter.
+        auto take = [&](char letter, char alt, std::string& text) {
+            if (haveLine && line.size() >= 3 && line[0] == ' ' && line[2] == ' ' &&
+                (line[1] == letter || line[1] == alt)) {
+                text.assign(line.data() + 3, line.size() - 3);
+                haveLine = next(line);
+            } else {
+                text.clear();
+            }
+        };
+        take('s', 'l', row.itemset);
+        take('t', 't', row.itemtxt);
+        take('n', 'n', row.itemnum);
+        take('d', 'd', row.itemden);
+    }
+    return true;
+}
+
 // Wire lines to the end of the file; when `pending`, `line` is the first one.
-bool Reader::readWires(std::string_view& line, bool pending) {
+bool ModelReader::Reader::readWires(std::string_view& line, bool pending) {
     int unreadable = 0, badPins = 0, firstBadLine = 0;
     bool roomLeft = true;
     for (;;) {
@@ -426,7 +434,7 @@ bool Reader::readWires(std::string_view& line, bool pending) {
         while (haveLine && holdsNoWire(line)) haveLine = next(line);
         if (!haveLine) break;
         if (nextLink_ >= m_.modsize()) {
-            console_.printLine("LINK memory exceeded. See help file for COMMAND LINE OPTIONS");
+            say("LINK memory exceeded. See help file for COMMAND LINE OPTIONS");
             roomLeft = false;
             linkRoomExceeded_ = true;
             break;
@@ -469,24 +477,19 @@ bool Reader::readWires(std::string_view& line, bool pending) {
         if (unreadable && badPins) msg += ",";
         if (badPins) msg += printForm(static_cast<double>(badPins)) + "naming a pin the element lacks";
         msg += " (first on " + lineName(firstBadLine) + ")";
-        console_.printLine(msg);
+        say(msg);
     }
     return roomLeft && unreadable + badPins == 0;
 }
 
-void Reader::shiftJoinedElements() {
+void ModelReader::Reader::shiftJoinedElements() {
     int low = 30000, high = -30000;
     for (int i = 1; i <= offset_; ++i) low = std::min(low, static_cast<int>(m_.item(i).itemy));
     const int last = offset_ + lastElement_;
     for (int i = offset_ + 1; i <= last; ++i) high = std::max(high, static_cast<int>(m_.item(i).itemy));
     int shift = high - low + 50;
     if (std::abs(shift) > 1000) {
-        console_.tone(2000, 0.2);
-        console_.print("shifty%");
-        console_.zone();
-        console_.print(printForm(static_cast<double>(shift)));
-        console_.newline();
-        console_.wait(5);
+        report_.messages.push_back({LoadMessage::Kind::JoinShift, {}, shift});
         shift = 200;
     }
     for (int i = offset_ + 1; i <= last; ++i) {
@@ -495,111 +498,127 @@ void Reader::shiftJoinedElements() {
     }
     for (int i = offset_ + 1; i <= last; ++i)
         m_.item(i).itemy = static_cast<int16_t>(m_.item(i).itemy - shift);
+    report_.joinShift = shift;
 }
 
-LoadResult Reader::run(LoadMode mode) {
-    // The file is closed on every way out, errors included.
-    struct CloseOnExit {
-        InputFile& f;
-        ~CloseOnExit() { f.close(); }
-    } closer{file_};
-
-    LoadResult result;
+template <typename Step>
+bool ModelReader::Reader::guarded(Step step) {
     try {
-        result = load(mode);
+        return step();
     } catch (const LineTooLong&) {
         // Model lines are short: this is a damaged file (or not a file at all).
-        console_.printLine("Terminating LOAD. Model file " + lineName(lineNo_ + 1) + " is longer than " +
-                           compactForm(static_cast<double>(MaxLineLength)) + " characters");
+        say("Terminating LOAD. Model file " + lineName(lineNo_ + 1) + " is longer than " +
+            compactForm(static_cast<double>(MaxLineLength)) + " characters");
         freeRowsOfThisLoad();
         freeLinksOfThisLoad();
-        result.offset = offset_;
-        result.lastElementRead = lastElement_;
-        result.complete = false;
-        result.rejected = true;
-        return result;
+        report_.offset = offset_;
+        report_.lastElementRead = lastElement_;
+        stop();
+        return false;
     }
-    if (linkRoomExceeded_) result.rejected = true;
-    return result;
 }
 
-LoadResult Reader::load(LoadMode mode) {
-    LoadResult result;
+bool ModelReader::Reader::header() {
     offset_ = m_.highestElement();
     // The pin counts of the rows in use, for the wires' checks: rows above the
     // highest one in use are free until this load fills them.
     pins_.assign(static_cast<size_t>(m_.modsize()) + 1, FreeRow);
     for (int i = 1; i <= offset_; ++i) pins_[static_cast<size_t>(i)] = pinsOfKind(m_.item(i).itemt);
-    if (offset_ == 0) mode = LoadMode::Load;
-    if (mode == LoadMode::Load) {
+    if (offset_ == 0) mode_ = LoadMode::Load;
+    if (mode_ == LoadMode::Load) {
         offset_ = 0;
     } else {
         firstLink_ = m_.highestLink() + 1;
     }
     nextLink_ = firstLink_;
-    result.offset = offset_;
+    report_.offset = offset_;
 
-    std::string_view line;
-    if (!next(line) || line != HeaderLine) {
-        console_.printLine("ERROR in file. Top line should be");
-        console_.printLine(HeaderLine);
-        result.complete = false;
-        result.rejected = true;
-        return result;
-    }
-    bool haveLine = next(line);
-    double version = haveLine ? std::nearbyint(numericValue(line)) : 0.0;
-    if (std::fabs(version) != 1.0) {
-        console_.printLine("Version on file line 2 should be 1 or -1");
-        result.complete = false;
-        result.rejected = true;
-        return result;
-    }
-    if (version < 0) {
-        console_.printLine("File tagged as a SKETCH. ( line 2<0 )    Changing to SKETCH MODE.");
-        console_.newline();
-        m_.sketch = true;
-        console_.input("RETURN to continue.");
-    }
-
-    do {
-        haveLine = next(line);
-    } while (haveLine && !line.empty() && line[0] == '%');
-
-    const bool stored = readElements(line, haveLine);
-    result.lastElementRead = lastElement_;
-    if (!stored) {
-        result.complete = false;
-        result.rejected = true;
-        return result;
-    }
-
-    // The line that ended the element records is dropped, and so is the wire
-    // header after it. When that line is not the header, it is taken as the
-    // first wire line: a file without its header loses no wire.
-    bool pending = false;
-    if (haveLine && !line.starts_with("WIRES")) {
-        haveLine = next(line);
-        pending = haveLine && !line.starts_with("WIRES");
-    }
-    if (!haveLine) {
-        console_.printLine("File ends before the WIRES line (" + lineRef() + "): no wires loaded");
-        result.complete = false;
-    } else if (!readWires(line, pending)) {
-        result.complete = false;
-    }
-    if (skippedElement_) result.complete = false;
-    result.wiresNotLoaded = wiresNotLoaded_;
-    result.wiresToMissingElements = wiresToMissing_;
-    result.firstWireToMissingLine = firstMissingLine_;
-
-    // A joined file without elements has nothing to move (and would otherwise
-    // compute a shift from the start value -30000).
-    if (offset_ > 0 && lastElement_ > 0) shiftJoinedElements();
-    return result;
+    return guarded([&] {
+        std::string_view line;
+        if (!next(line) || line != HeaderLine) {
+            say("ERROR in file. Top line should be");
+            say(std::string(HeaderLine));
+            stop();
+            return false;
+        }
+        const bool haveLine = next(line);
+        const double version = haveLine ? std::nearbyint(numericValue(line)) : 0.0;
+        if (std::fabs(version) != 1.0) {
+            say("Version on file line 2 should be 1 or -1");
+            stop();
+            return false;
+        }
+        if (version < 0) {
+            m_.sketch = true;
+            report_.sketch = true;
+            report_.messages.push_back(
+                {LoadMessage::Kind::Sketch, "File tagged as a SKETCH. ( line 2<0 )    Changing to SKETCH MODE.", 0});
+        }
+        return true;
+    });
 }
 
-}  // namespace
+void ModelReader::Reader::rows() {
+    guarded([&] {
+        std::string_view line;
+        bool haveLine;
+        do {
+            haveLine = next(line);
+        } while (haveLine && !line.empty() && line[0] == '%');
+
+        const bool stored = readElements(line, haveLine);
+        report_.lastElementRead = lastElement_;
+        if (!stored) {
+            stop();
+            return false;
+        }
+
+        // The line that ended the element records is dropped, and so is the wire
+        // header after it. When that line is not the header, it is taken as the
+        // first wire line: a file without its header loses no wire.
+        bool pending = false;
+        if (haveLine && !line.starts_with("WIRES")) {
+            haveLine = next(line);
+            pending = haveLine && !line.starts_with("WIRES");
+        }
+        if (!haveLine) {
+            say("File ends before the WIRES line (" + lineRef() + "): no wires loaded");
+            report_.complete = false;
+        } else if (!readWires(line, pending)) {
+            report_.complete = false;
+        }
+        if (skippedElement_) report_.complete = false;
+        report_.wiresNotLoaded = wiresNotLoaded_;
+        report_.wiresToMissingElements = wiresToMissing_;
+        report_.firstWireToMissingLine = firstMissingLine_;
+
+        // A joined file without elements has nothing to move (and would otherwise
+        // compute a shift from the start value -30000).
+        if (offset_ > 0 && lastElement_ > 0) shiftJoinedElements();
+        return true;
+    });
+    if (linkRoomExceeded_) report_.rejected = true;
+}
+
+ModelReader::ModelReader(Model& model, InputFile& file, LoadMode mode, LoadReport& report)
+    : reader_(std::make_unique<Reader>(model, file, mode, report)), file_(file) {}
+
+// The file is closed on every way out, errors included.
+ModelReader::~ModelReader() { file_.close(); }
+
+bool ModelReader::readHeader() {
+    if (reader_->header()) return true;
+    file_.close();
+    return false;
+}
+
+void ModelReader::readRows() {
+    struct CloseOnExit {
+        InputFile& f;
+        ~CloseOnExit() { f.close(); }
+    } closer{file_};
+    reader_->rows();
+}
 
 // ---------------------------------------------------------------- writer
 
@@ -642,23 +661,8 @@ void writeModel(const Model& model, OutputFile& out) {
     piece.flush();
 }
 
-void saveModel(Model& model, const std::string& name, Console& console, Existing existing) {
-    console.printLine("Saving to " + name);
-    model.loadname = name;
-    console.wait(1);
-    console.clearScreen();
-    std::unique_ptr<OutputFile> out = createOutput(name, console, existing);
-
-    console.printLine("Saving " + printForm(static_cast<double>(model.highestElement())) + " elements   +   " +
-                      printForm(static_cast<double>(model.highestLink())) + " links,   using   " +
-                      printForm(static_cast<double>(model.highestContact())) + "   contacts");
-    writeModel(model, *out);
-    if (isConsoleSaveName(name, *out)) {
-        out->writeLine(" ");
-        out->writeLine("Hit any key");
-        console.waitKey(false);
-    }
-    out->close();
+bool isConsoleSaveName(const std::string& name, const OutputFile& out) {
+    return name == "con.zem" || out.isConsole();
 }
 
 std::string completeModelName(const std::string& answer) {
@@ -675,9 +679,15 @@ std::string completeSaveName(const std::string& answer) {
     return answer.substr(0, dot + 4);
 }
 
-LoadResult readModel(Model& model, InputFile& file, LoadMode mode, Console& console) {
-    Reader reader(model, file, console);
-    return reader.run(mode);
+void readModel(Model& model, InputFile& file, LoadMode mode, LoadReport& report) {
+    ModelReader reader(model, file, mode, report);
+    if (reader.readHeader()) reader.readRows();
+}
+
+LoadReport readModel(Model& model, InputFile& file, LoadMode mode) {
+    LoadReport report;
+    readModel(model, file, mode, report);
+    return report;
 }
 
 }  // namespace zeb

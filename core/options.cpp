@@ -13,7 +13,6 @@
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/numvalue.h"
-#include "platform/console.h"
 
 namespace zeb {
 
@@ -35,43 +34,6 @@ constexpr AdapterRow Adapters[] = {
 // Block half-sizes are stored in the 16-bit itemw and itemh columns.
 constexpr int MinHalfSize = -32768;
 constexpr int MaxHalfSize = 32767;
-
-// Says so when an option asked for more than the tables can hold (the values
-// themselves were capped by parseOptions).
-void reportCaps(const Options& o, Console& console) {
-    if (o.value("-#", 200) > Model::MaxModsize) {
-        const std::string cap = printForm(static_cast<double>(Model::MaxModsize));
-        console.printLine("Modsize above" + cap + "does not fit the tables. Using" + cap);
-    }
-    for (const char* name : {"-X", "-Y"}) {
-        const int asked = o.value(name, 0);
-        const int used = std::clamp(asked, MinHalfSize, MaxHalfSize);
-        if (asked == used) continue;
-        console.printLine(std::string(name) + " value" + printForm(static_cast<double>(asked)) +
-                          "does not fit the tables. Using" + printForm(static_cast<double>(used)));
-    }
-}
-
-bool blankOnly(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-void settingsGroup(Console& console, const char* a, const char* b, const char* c, const std::string& va,
-                   const std::string& vb, const std::string& vc) {
-    console.print(a);
-    console.zone();
-    console.print(b);
-    console.zone();
-    console.print(c);
-    console.newline();
-    console.print(va);
-    console.zone();
-    console.print(vb);
-    console.zone();
-    console.print(vc);
-    console.newline();
-    console.newline();
-}
-
-std::string num(int v) { return printForm(static_cast<double>(v)); }
 
 }  // namespace
 
@@ -114,7 +76,7 @@ Options parseOptions(std::string_view tail) {
     o.defaultHalfWidth = std::clamp(o.value("-X", 8), MinHalfSize, MaxHalfSize);
     o.defaultHalfHeight = std::clamp(o.value("-Y", 5), MinHalfSize, MaxHalfSize);
     // Contact rows (modsize + 4) are numbered in 16-bit columns: larger tables
-    // are capped, which readOptions() reports.
+    // are capped, which capMessages() words.
     int modsize = o.value("-#", 200);
     if (modsize < Model::MinModsize) modsize = Model::MinModsize;
     if (modsize > Model::MaxModsize) modsize = Model::MaxModsize;
@@ -124,36 +86,20 @@ Options parseOptions(std::string_view tail) {
     return o;
 }
 
-Options readOptions(std::string_view tail, Console& console) {
-    if (!blankOnly(tail)) {
-        Options o = parseOptions(tail);
-        reportCaps(o, console);
-        return o;
+std::vector<std::string> capMessages(const Options& o) {
+    std::vector<std::string> messages;
+    if (o.value("-#", 200) > Model::MaxModsize) {
+        const std::string cap = printForm(static_cast<double>(Model::MaxModsize));
+        messages.push_back("Modsize above" + cap + "does not fit the tables. Using" + cap);
     }
-
-    console.clearScreen();
-    console.printLine(" Command line was empty. Enter now, and in future on command line");
-    console.printLine(" -cg  For color graphics or Hercules monochrome");
-    console.printLine(" -hc  For Hercules color");
-    console.printLine(" -em  For EGA/VGA monochrome");
-    console.printLine(" -ec  For EGA color");
-    console.newline();
-    std::string answer = console.input("Command line ==>");
-    Options o = parseOptions(answer);
-    o.emptyCommandLine = true;
-    reportCaps(o, console);
-
-    if (blankOnly(answer)) {
-        const DisplaySettings& d = o.display;
-        settingsGroup(console, "Alpha mode", "Backcolor", "Forecolor", num(d.alphaMode), num(d.alphaBack),
-                      num(d.alphaFore));
-        settingsGroup(console, "Graphics mode", "Backcolor", "Forecolor", num(d.graphicsMode), num(d.graphicsBack),
-                      num(d.graphicsFore));
-        settingsGroup(console, "Modsize", "Latex", "Text", num(o.modsize), o.typesetting ? "t" : "f",
-                      num(o.textDisplay));
-        console.input("Press Enter");
+    for (const char* name : {"-X", "-Y"}) {
+        const int asked = o.value(name, 0);
+        const int used = std::clamp(asked, MinHalfSize, MaxHalfSize);
+        if (asked == used) continue;
+        messages.push_back(std::string(name) + " value" + printForm(static_cast<double>(asked)) +
+                           "does not fit the tables. Using" + printForm(static_cast<double>(used)));
     }
-    return o;
+    return messages;
 }
 
 }  // namespace zeb

@@ -4,10 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zeb {
-
-class Console;
 
 struct DisplaySettings {
     int alphaMode = 0, alphaBack = 0, alphaFore = 7;
@@ -34,9 +33,8 @@ struct Options {
 // modsize and the block half-sizes are capped to what the tables can hold.
 Options parseOptions(std::string_view tail);
 
-// Reads the option string: the tail, or, when it is empty, asks at
-// "Command line ==>" (and shows the settings screen when that is empty too).
-// Says so when a value had to be capped.
-Options readOptions(std::string_view tail, Console& console);
+// The lines that say which values of the option string had to be capped to
+// what the tables can hold; none when every value fits.
+std::vector<std::string> capMessages(const Options& options);
 
 }  // namespace zeb

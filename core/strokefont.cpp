@@ -10,22 +10,15 @@
 #include <iterator>
 
 #include "core/labels.h"
-#include "core/numfmt.h"
-#include "platform/console.h"
 
 namespace zeb {
 
-bool StrokeFont::loadFont(Console& console) { return loadFont(builtInFontTable(), console); }
+FontLoad StrokeFont::loadFont() { return loadFont(builtInFontTable()); }
 
-bool StrokeFont::loadFont(std::span<const int16_t> table, Console& console) {
+FontLoad StrokeFont::loadFont(std::span<const int16_t> table) {
     const int check = table.empty() ? 0 : table[0];
-    if (check != CheckValue) {
-        console.print("Font data out of sink");
-        console.zone();
-        console.print(printForm(static_cast<double>(check)));
-        console.newline();
-        return false;
-    }
+    if (check != CheckValue) return {false, true, check};
+    constexpr FontLoad damaged{false, false, 0};
 
     // Fill fresh tables and take them only when the whole table was read, so
     // a damaged table never leaves a half-loaded font behind.
@@ -39,11 +32,7 @@ bool StrokeFont::loadFont(std::span<const int16_t> table, Console& console) {
     for (int c = 32; c < 128 && !complete; ++c) {
         first[c] = static_cast<short>(k);
         for (;;) {
-            if (pos + 1 >= table.size() || k >= Entries) {
-                console.print("Font data out of sink");
-                console.newline();
-                return false;
-            }
+            if (pos + 1 >= table.size() || k >= Entries) return damaged;
             dx[k] = table[pos];
             dy[k] = table[pos + 1];
             pos += 2;
@@ -54,11 +43,7 @@ bool StrokeFont::loadFont(std::span<const int16_t> table, Console& console) {
         // The next character reuses entry k for its first pair.
         if (dx[k] != EndOfCharacter) complete = true;
     }
-    if (!complete) {
-        console.print("Font data out of sink");
-        console.newline();
-        return false;
-    }
+    if (!complete) return damaged;
 
     std::copy(std::begin(first), std::end(first), first_);
     std::copy(std::begin(count), std::end(count), count_);
@@ -66,7 +51,7 @@ bool StrokeFont::loadFont(std::span<const int16_t> table, Console& console) {
     std::copy(std::begin(dy), std::end(dy), dy_);
     measureReach();
     loaded_ = true;
-    return true;
+    return {};
 }
 
 // Follows the pen through every character as plotText does, moves included.
@@ -113,10 +98,11 @@ bool StrokeFont::textBox(std::string_view text, double x, double y, double& x1, 
     return true;
 }
 
-void StrokeFont::plotText(std::string_view text, double x, double y, int kind, StrokeSink& sink,
-                          Console& console) {
+void StrokeFont::plotText(std::string_view text, double x, double y, int kind, StrokeSink& sink) {
     (void)kind;  // the strokes of a text do not depend on the element it belongs to
-    if (!loaded_) loadFont(console);
+    if (!loaded_) {
+        if (const FontLoad load = loadFont(); !load.loaded) sink.fontNotLoaded(load);
+    }
 
     const LabelCodes codes = splitLabel(text);
     const float s = static_cast<float>(sizeScale(codes.size));
@@ -129,7 +115,11 @@ void StrokeFont::plotText(std::string_view text, double x, double y, int kind, S
     float py = static_cast<float>(y) - 3.0f * s;
 
     for (unsigned char ch : codes.text) {
-        const int c = checkCharacter(ch, console);
+        int c = ch;
+        if (!drawableCharacter(c)) {
+            sink.characterReplaced(c);
+            c = '?';
+        }
         const float x0 = px;
         const float y0 = py;
         if (loaded_) {

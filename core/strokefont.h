@@ -7,14 +7,24 @@
 
 namespace zeb {
 
-class Console;
+// How loading a font table went.
+struct FontLoad {
+    bool loaded = true;
+    bool wrongCheckValue = false;  // the table's first value is not the check value:
+    int checkValue = 0;            // this one
+};
 
-// Where strokes go: the screen, or the plotter's vectors.
+// Where strokes go: the screen, or the plotter's vectors. A sink also hears
+// what drawing a text has to tell the user, at the point it happens.
 class StrokeSink {
 public:
     virtual ~StrokeSink() = default;
     // A drawing stroke from (x1, y1) to (x2, y2) in model units.
     virtual void stroke(double x1, double y1, double x2, double y2) = 0;
+    // The font could not be loaded: the text is drawn without strokes.
+    virtual void fontNotLoaded(const FontLoad& load) = 0;
+    // A character the font lacks is drawn as '?' (replacedCharacterMessage).
+    virtual void characterReplaced(int code) = 0;
 };
 
 // The font table built into every program: check value 12345, then per
@@ -29,19 +39,18 @@ public:
     static constexpr int16_t EndOfTable = 998;
     static constexpr int Entries = 1001;  // stroke entries 0..1000
 
-    // Fills the stroke tables from the built-in font table; false (after the
-    // "Font data out of sink" message) when the check value is wrong.
-    bool loadFont(Console& console);
+    // Fills the stroke tables from the built-in font table; not loaded
+    // ("Font data out of sink") when the check value is wrong.
+    FontLoad loadFont();
     // The same from another table (a damaged or a test table). A table that
     // overruns the stroke entries or ends without its end pair leaves the
     // font not loaded.
-    bool loadFont(std::span<const int16_t> table, Console& console);
+    FontLoad loadFont(std::span<const int16_t> table);
     bool loaded() const { return loaded_; }
 
     // Draws one text anchored at (x, y), honouring its label codes. `kind` is
     // the kind of the element the text belongs to.
-    void plotText(std::string_view text, double x, double y, int kind, StrokeSink& sink,
-                  Console& console);
+    void plotText(std::string_view text, double x, double y, int kind, StrokeSink& sink);
 
     // The box (x1 <= x2, y1 <= y2) every stroke of `text` drawn at (x, y)
     // lies in, from its length, size and justification and the reach of the

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/psf.h"
+#include "base/pc_characters.h"
 
 namespace zeb {
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/drawing.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "screen/drawing.h"
 
 namespace zeb {
 namespace {

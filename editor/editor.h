@@ -12,12 +12,12 @@
 #include <string>
 
 #include "canvas/canvas_view.h"
-#include "scene/figure.h"
-#include "screen/drawing.h"
 #include "core/model.h"
 #include "core/options.h"
 #include "editor/undo.h"
 #include "platform/platform.h"
+#include "scene/figure.h"
+#include "screen/drawing.h"
 
 namespace zeb {
 

@@ -14,6 +14,7 @@
 #include "editor/editor.h"
 #include "editor/rebuild.h"
 #include "platform/files.h"
+#include "present/save.h"
 
 namespace zeb {
 

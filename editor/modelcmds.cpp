@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "editor/rebuild.h"
 #include "platform/files.h"
+#include "present/load.h"
 
 namespace zeb {
 
@@ -59,7 +60,7 @@ void cmdLoad(Editor& ed, bool join) {
         ed.st.feedback = Feedback::Normal;
     }
     model.loadname = name;
-    const LoadResult result = readModel(model, *file, mode, p);
+    const LoadReport result = loadModel(model, *file, mode, p);
     file->close();
     if (!result.complete) {
         // The reader's messages say what was not taken in; the redraw below

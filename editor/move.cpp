@@ -26,6 +26,7 @@
 #include "editor/elastic_box.h"
 #include "editor/rebuild.h"
 #include "editor/square_wires.h"
+#include "present/contacts.h"
 
 namespace zeb {
 
@@ -230,7 +231,7 @@ void keepWireInProgress(Editor& ed) {
 }
 
 void rebuildContacts(Editor& ed) {
-    deriveContacts(ed.model, ed.platform);
+    present(ed.platform, deriveContacts(ed.model));
     keepWireInProgress(ed);
 }
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/contacts.h"
-#include "screen/drawing.h"
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/rebuild.h"
+#include "screen/drawing.h"
 
 namespace zeb {
 

@@ -30,6 +30,8 @@
 #include "platform/files.h"
 #include "platform/locations.h"
 #include "platform/quiet_console.h"
+#include "present/error_report.h"
+#include "present/save.h"
 
 namespace zeb {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "core/contacts.h"
-#include "screen/drawing.h"
 #include "core/model.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "screen/drawing.h"
 
 namespace zeb {
 

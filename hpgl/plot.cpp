@@ -10,6 +10,7 @@
 #include "core/strokefont.h"
 #include "hpgl/plotter.h"
 #include "platform/console.h"
+#include "present/strokes.h"
 #include "scene/wires.h"
 
 namespace zeb {
@@ -26,9 +27,9 @@ constexpr float MinusLength = 2.0f;
 constexpr float LengthGuard = 1e-20f;  // keeps a zero-length wire from dividing by zero
 
 // The stroke font draws into the plotter: each stroke is one vector.
-class PlotterSink : public StrokeSink {
+class PlotterSink : public ConsoleStrokeSink {
 public:
-    explicit PlotterSink(HpglPlotter& plotter) : plotter_(plotter) {}
+    PlotterSink(HpglPlotter& plotter, Console& console) : ConsoleStrokeSink(console), plotter_(plotter) {}
     void stroke(double x1, double y1, double x2, double y2) override {
         // The font's points are single-precision reals, widened exactly.
         plotter_.plotVector(float(x1), float(y1), float(x2), float(y2));
@@ -46,8 +47,8 @@ void plotOutline(HpglPlotter& plotter, float x, float y, float w, float h) {
 }
 
 void plotElementText(const Element& e, HpglPlotter& plotter, Console& console) {
-    PlotterSink sink(plotter);
-    strokeFont().plotText(e.itemtxt, e.itemx, e.itemy, e.itemt, sink, console);
+    PlotterSink sink(plotter, console);
+    strokeFont().plotText(e.itemtxt, e.itemx, e.itemy, e.itemt, sink);
 }
 
 bool validRow(const Model& model, int c) { return c >= 1 && c <= model.contactRows(); }

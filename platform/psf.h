@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/pc_characters.h"
+
 namespace zeb {
 
 // A font file that is missing or damaged. The message names the file, says
@@ -37,11 +39,6 @@ private:
     std::vector<int32_t> unicodeToGlyph_;   // indexed by code point (BMP)
     std::array<int, 256> pcToGlyph_{};      // resolved once on load
 };
-
-// Unicode code point of a byte of the PC character set (code page 437).
-uint32_t pcCharToUnicode(unsigned char c);
-// The PC character for a Unicode code point, 0 when there is none.
-unsigned char unicodeToPcChar(uint32_t codePoint);
 
 // The standard screen fonts (8x8, 8x14, 8x16 cells) from the console font
 // folder, loaded on first use. `rows` is 8, 14 or 16. Throws FontError.

@@ -15,6 +15,8 @@
 #include "core/model.h"
 #include "core/strokefont.h"
 #include "platform/display.h"
+#include "present/contacts.h"
+#include "present/strokes.h"
 
 namespace zeb {
 namespace {
@@ -27,9 +29,10 @@ constexpr float kMaxHalfHeightSteps = 3070.0f;
 int ink(const Display& display, int colour) { return colour < 0 ? display.foreground() : colour; }
 
 // Strokes of the stroke font as solid lines on the screen.
-class ScreenStrokes : public StrokeSink {
+class ScreenStrokes : public ConsoleStrokeSink {
 public:
-    ScreenStrokes(Display& display, int colour) : display_(display), colour_(colour) {}
+    ScreenStrokes(Display& display, Console& console, int colour)
+        : ConsoleStrokeSink(console), display_(display), colour_(colour) {}
     void stroke(double x1, double y1, double x2, double y2) override {
         display_.line(x1, y1, x2, y2, colour_);
     }
@@ -168,7 +171,7 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
         // (a damaged file) is resolved again.
         if (link.linkfromcon == 0 || !validContactRow(model, link.linkfromcon) ||
             !validContactRow(model, link.linktocon)) {
-            if (resolveWire(model, k, console) == Resolve::Missing) {
+            if (present(console, resolveWire(model, k)) == Resolve::Missing) {
                 // The redraw stops here: the rest of the wires and the grid
                 // stay undrawn and the message stays on the message line.
                 hook.afterRedraw();
@@ -277,8 +280,8 @@ void drawText(Display& display, Console& console, const char* text, double x, do
               int colour) {
     if (text == nullptr) return;
     if (display.culling() && !textMayShow(VisibleArea(display), text, x, y)) return;
-    ScreenStrokes sink(display, ink(display, colour));
-    strokeFont().plotText(text, x, y, kind, sink, console);
+    ScreenStrokes sink(display, console, ink(display, colour));
+    strokeFont().plotText(text, x, y, kind, sink);
 }
 
 }  // namespace zeb

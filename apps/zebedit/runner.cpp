@@ -44,6 +44,9 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/psf.h"
+#include "present/contacts.h"
+#include "present/load.h"
+#include "present/option_dialog.h"
 
 namespace zeb {
 
@@ -199,9 +202,9 @@ void loadStartModel(Editor& ed, const std::string& given) {
     try {
         std::unique_ptr<InputFile> file = openInput(name);
         ed.textScreen();
-        readModel(ed.model, *file, LoadMode::Load, ed.platform);
+        loadModel(ed.model, *file, LoadMode::Load, ed.platform);
         file->close();
-        deriveContacts(ed.model, ed.platform);
+        present(ed.platform, deriveContacts(ed.model));
     } catch (const ZebError& e) {
         std::fprintf(stderr, "zebedit: cannot read %s: %s (error %d)\n", name.c_str(),
                      errorMessage(e.number()).c_str(), e.number());

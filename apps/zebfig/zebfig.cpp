@@ -17,7 +17,9 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/diagram_analysis.h"
 #include "base/error.h"
@@ -33,36 +35,30 @@
 #include "fig/formats.h"
 #include "fig/tools.h"
 #include "platform/files.h"
-#include "platform/quiet_console.h"
 #include "scene/figure_fit.h"
 #include "scene/wires.h"
 
 namespace zeb {
 namespace {
 
-// Keeps what the model reader and the contact derivation say, and answers
-// their questions ("RETURN to continue." after a sketch's notice) with
-// RETURN: ZEBFIG asks nothing of its user.
-class CollectingConsole final : public QuietConsole {
-public:
-    std::string input(std::string_view prompt) override {
-        print(prompt);
-        newline();
-        return "";
+// What the model reader said, a line each. ZEBFIG asks nothing of its user:
+// a sketch's notice is taken as answered with RETURN.
+void addLoadLines(std::vector<std::string>& said, const LoadReport& loaded) {
+    for (const LoadMessage& message : loaded.messages) {
+        switch (message.kind) {
+        case LoadMessage::Kind::Line:
+            said.push_back(message.text);
+            break;
+        case LoadMessage::Kind::Sketch:
+            said.push_back(message.text);
+            said.push_back("RETURN to continue.");
+            break;
+        case LoadMessage::Kind::JoinShift:
+            said.push_back("shifty%" + printForm(static_cast<double>(message.shift)));
+            break;
+        }
     }
-    std::string waitKey(bool) override { return "\r"; }
-    std::string text;
-    int col = 1;
-    void print(std::string_view t) override {
-        text += t;
-        col += static_cast<int>(t.size());
-    }
-    void newline() override {
-        text += "\n";
-        col = 1;
-    }
-    int column() const override { return col; }
-};
+}
 
 std::string ownOptionsHelp() {
     std::string text =
@@ -110,14 +106,9 @@ std::string errorText(const ZebError& e) {
     return message + " (error " + number + ")";
 }
 
-void reportLines(std::ostream& err, const std::string& text) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) err << "zebfig: " << text.substr(start, end - start) << "\n";
-        start = end + 1;
-    }
+void reportLines(std::ostream& err, const std::vector<std::string>& said) {
+    for (const std::string& line : said)
+        if (!line.empty()) err << "zebfig: " << line << "\n";
 }
 
 // The options of the new figures that a converter's format does not take,
@@ -374,28 +365,37 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
     applyModelOptions(model, options);
     const std::string loadname = completeModelName(request->model);
     model.loadname = loadname;
-    CollectingConsole said;
-    LoadResult loaded;
+    std::vector<std::string> said;
+    LoadReport loaded;
     try {
         std::unique_ptr<InputFile> file = openInput(loadname);
-        loaded = readModel(model, *file, LoadMode::Load, said);
+        readModel(model, *file, LoadMode::Load, loaded);
         file.reset();
     } catch (const ZebError& e) {
-        reportLines(err, said.text);
+        addLoadLines(said, loaded);
+        reportLines(err, said);
         err << "zebfig: " << loadname << ": " << errorText(e) << "\nzebfig: nothing written\n";
         return ExitError;
     }
     // A model with more pins than the contact table has rows is drawn as the
     // converters draw it: the elements whose pins found no row have no wires.
-    const bool derived = deriveContacts(model, said);
-    const bool resolved = !derived || resolveAllWires(model, said);
+    addLoadLines(said, loaded);
+    const ContactsReport derivation = deriveContacts(model);
+    said.insert(said.end(), derivation.messages.begin(), derivation.messages.end());
+    const bool derived = derivation.complete;
+    bool resolved = true;
+    if (derived) {
+        const ContactsReport resolution = resolveAllWires(model);
+        said.insert(said.end(), resolution.messages.begin(), resolution.messages.end());
+        resolved = resolution.complete;
+    }
     if (!loaded.complete || !resolved) {
-        reportLines(err, said.text);
+        reportLines(err, said);
         err << "zebfig: " << loadname << " was not read whole: nothing written\n";
         return ExitError;
     }
     if (!derived) {
-        reportLines(err, said.text);
+        reportLines(err, said);
         err << "zebfig: " << contactAdvice(model) << "\n";
     }
     if (loaded.wiresToMissingElements > 0) {

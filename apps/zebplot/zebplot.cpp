@@ -29,6 +29,8 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "present/error_report.h"
+#include "present/load.h"
 #include "scene/wires.h"
 
 namespace zeb {
@@ -86,7 +88,7 @@ bool loadAndPreview(Model& model, const Options& options, InputFile& file, Conso
     Display& display = window ? window->display : offscreen;
     openPreviewGraphics(display, options.display);
 
-    const LoadResult loaded = readModel(model, file, LoadMode::Load, console);
+    const LoadReport loaded = loadModel(model, file, LoadMode::Load, console);
     if (loaded.rejected) return false;
     wiresNotLoaded = loaded.wiresLeftOut();
     drawPreview(model, display, console);

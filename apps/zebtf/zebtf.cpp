@@ -17,6 +17,8 @@
 #include "platform/files.h"
 #include "platform/stdio_console.h"
 #include "plot/zebtf_plots.h"
+#include "present/error_report.h"
+#include "present/load.h"
 
 namespace zeb {
 
@@ -90,7 +92,7 @@ int runZebtf(const std::vector<std::string>& given, std::ostream& out, std::ostr
         Model model(options.modsize);
         std::unique_ptr<InputFile> file = openInput(name);
         model.loadname = name;
-        const LoadResult loaded = readModel(model, *file, LoadMode::Load, messages);
+        const LoadReport loaded = loadModel(model, *file, LoadMode::Load, messages);
         file->close();
         if (!loaded.complete) {
             err << "zebtf: " << name << " was not read completely; no transfer functions\n";

@@ -17,7 +17,6 @@
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "platform/files.h"
-#include "platform/quiet_console.h"
 #include "tests/common/files.h"
 #include "tests/common/process.h"
 
@@ -27,11 +26,10 @@ namespace fs = std::filesystem;
 
 // The functions as zebtf --json writes them, or the refusal, beside the model.
 void analyse(const fs::path& model) {
-    zeb::QuietConsole quiet;
     zeb::Model m(400);
     std::unique_ptr<zeb::InputFile> in = zeb::openInput(model.string());
     ASSERT_TRUE(in) << model;
-    ASSERT_TRUE(zeb::readModel(m, *in, zeb::LoadMode::Load, quiet).complete) << model;
+    ASSERT_TRUE(zeb::readModel(m, *in, zeb::LoadMode::Load).complete) << model;
     const zeb::DiagramTransfer t = zeb::diagramTransfer(m);
     fs::path out = model;
     if (t.refusal.empty()) {

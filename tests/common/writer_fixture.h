@@ -11,6 +11,7 @@
 #include "core/model.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "present/contacts.h"
 #include "tests/common/model_rows.h"
 
 namespace zeb::testing {
@@ -78,7 +79,7 @@ inline void addWire(Model& model, int k, int from, int frompin, int to, int topi
 
 inline void derive(Model& model) {
     RecordingConsole console;
-    deriveContacts(model, console);
+    present(console, deriveContacts(model));
 }
 
 // The model of the worked examples: input 1 at (-40, 0), an East block K/(s+1)

@@ -9,18 +9,18 @@
 
 #include "base/error.h"
 #include "core/model.h"
-#include "platform/console.h"
 #include "tests/core/model_rows.h"
-#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
 using test::putElement;
-using test::RecordingConsole;
 
-const std::string kInsufficient = "Insufficient contacts. Use `u' to check\n";
-const std::string kExceeded = "CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file\n";
+const std::string kInsufficient = "Insufficient contacts. Use `u' to check";
+const std::string kExceeded = "CONTACT memory exceeded. See COMMAND LINE OPTIONS in help file";
+const ContactsReport kComplete{true, {}};
+const WireResolution kOk{Resolve::Ok, ""};
+const WireResolution kMissing{Resolve::Missing, kInsufficient};
 
 void wire(Model& model, int k, int from, int fromPin, int to, int toPin) {
     Link& link = model.link(k);
@@ -106,9 +106,7 @@ TEST(DeriveContacts, FillsRowsInElementOrderAndClearsResolvedWires) {
     model.contact(40).owner = 2;  // stale row from some earlier state
     model.contact(40).x = 1;
 
-    RecordingConsole console;
-    ASSERT_TRUE(deriveContacts(model, console));
-    EXPECT_EQ(console.text, "");
+    ASSERT_EQ(deriveContacts(model), kComplete);
     EXPECT_EQ(model.item(1).itemcon, 1);
     EXPECT_EQ(model.item(3).itemcon, 2);
     EXPECT_EQ(model.item(4).itemcon, 4);  // a label takes no row
@@ -123,7 +121,7 @@ TEST(DeriveContacts, FillsRowsInElementOrderAndClearsResolvedWires) {
 
     // The derivation depends on the element table alone.
     const std::vector<Contact> once = model.contacts;
-    ASSERT_TRUE(deriveContacts(model, console));
+    ASSERT_EQ(deriveContacts(model), kComplete);
     ASSERT_EQ(model.contacts.size(), once.size());
     for (size_t row = 0; row < once.size(); ++row) {
         EXPECT_EQ(model.contacts[row].x, once[row].x) << row;
@@ -144,9 +142,7 @@ Model summers(int count) {
 TEST(DeriveContacts, StopsWhenTheNextRowIsPastTheLimit) {
     Model model = summers(14);
     model.item(13).itemcon = 33;
-    RecordingConsole console;
-    EXPECT_FALSE(deriveContacts(model, console));
-    EXPECT_EQ(console.text, kExceeded);
+    EXPECT_EQ(deriveContacts(model), (ContactsReport{false, {kExceeded}}));
     EXPECT_EQ(model.item(12).itemcon, 45);
     EXPECT_EQ(model.contact(48).owner, 12.0f);
     EXPECT_EQ(model.contact(48).pin, 4.0f);
@@ -160,14 +156,10 @@ TEST(DeriveContacts, StopsWhenTheNextRowIsPastTheLimit) {
 
     // A wire into an element without contacts cannot be resolved.
     wire(model, 1, 1, 1, 13, 2);
-    console.text.clear();
-    EXPECT_EQ(resolveWire(model, 1, console), Resolve::Missing);
-    EXPECT_EQ(console.text, kInsufficient);
+    EXPECT_EQ(resolveWire(model, 1), kMissing);
 
     Model fits = summers(12);
-    console.text.clear();
-    EXPECT_TRUE(deriveContacts(fits, console));
-    EXPECT_EQ(console.text, "");
+    EXPECT_EQ(deriveContacts(fits), kComplete);
 }
 
 TEST(DeriveContacts, RowFortyFiveIsTheLastFirstRowAtModsizeFifty) {
@@ -175,10 +167,8 @@ TEST(DeriveContacts, RowFortyFiveIsTheLastFirstRowAtModsizeFifty) {
         SCOPED_TRACE(corners);
         Model model(50);
         for (int e = 1; e <= corners; ++e) putElement(model, e, KindCorner, 8 * e, 0);
-        RecordingConsole console;
-        const bool derived = deriveContacts(model, console);
-        EXPECT_EQ(derived, corners == 45);
-        EXPECT_EQ(console.text, derived ? "" : kExceeded);
+        const ContactsReport derived = deriveContacts(model);
+        EXPECT_EQ(derived, (corners == 45 ? kComplete : ContactsReport{false, {kExceeded}}));
         EXPECT_EQ(model.contact(45).owner, 45.0f);
         EXPECT_EQ(model.contact(46).owner, 0.0f);
     }
@@ -191,26 +181,23 @@ TEST(ResolveWire, FindsBothPinsAndUsesTheMagnitudeOfANegativeStart) {
     putElement(model, 3, KindBlock, 30, 0, 8, 5, East);
     wire(model, 1, 1, 1, 2, 3);
     wire(model, 2, -3, 1, 2, 4);  // sign-inverted feedback
-    RecordingConsole console;
-    ASSERT_TRUE(deriveContacts(model, console));
+    ASSERT_EQ(deriveContacts(model), kComplete);
 
-    EXPECT_EQ(resolveWire(model, 1, console), Resolve::Ok);
+    EXPECT_EQ(resolveWire(model, 1), kOk);
     EXPECT_EQ(model.link(1).linkfromcon, 1);
     EXPECT_EQ(model.link(1).linktocon, 4);  // summer pin 3
-    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Ok);
+    EXPECT_EQ(resolveWire(model, 2), kOk);
     EXPECT_EQ(model.link(2).linkfromcon, 6);  // block output
     EXPECT_EQ(model.link(2).linktocon, 5);
     EXPECT_EQ(model.link(2).linkfrom, -3);
-    EXPECT_EQ(console.text, "");
 
     // The match allows a small difference: the table holds reals.
     model.contact(5).pin = 4.005f;
     model.link(2).linktocon = 0;
-    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Ok);
+    EXPECT_EQ(resolveWire(model, 2), kOk);
     EXPECT_EQ(model.link(2).linktocon, 5);
     model.contact(5).pin = 4.02f;
-    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Missing);
-    EXPECT_EQ(console.text, kInsufficient);
+    EXPECT_EQ(resolveWire(model, 2), kMissing);
 }
 
 TEST(ResolveWire, BadWiresFromDamagedFilesAreMissingNotOutOfBounds) {
@@ -235,31 +222,26 @@ TEST(ResolveWire, BadWiresFromDamagedFilesAreMissingNotOutOfBounds) {
         putElement(model, 2, KindBlock, 0, 0, 8, 5, East);
         putElement(model, 3, KindLabel, 0, 20);
         wire(model, 1, c.from, c.fromPin, c.to, c.toPin);
-        RecordingConsole console;
-        ASSERT_TRUE(deriveContacts(model, console));
-        EXPECT_EQ(resolveWire(model, 1, console), Resolve::Missing);
-        EXPECT_EQ(console.text, kInsufficient);
+        ASSERT_EQ(deriveContacts(model), kComplete);
+        EXPECT_EQ(resolveWire(model, 1), kMissing);
         EXPECT_EQ(model.link(1).linkfromcon, 0);
         EXPECT_EQ(model.link(1).linktocon, 0);
     }
     Model model(50);
-    RecordingConsole console;
-    EXPECT_EQ(resolveWire(model, 0, console), Resolve::Missing);
-    EXPECT_EQ(resolveWire(model, 51, console), Resolve::Missing);
+    // Wire numbers outside the table name no wire: nothing to say about them.
+    EXPECT_EQ(resolveWire(model, 0), (WireResolution{Resolve::Missing, ""}));
+    EXPECT_EQ(resolveWire(model, 51), (WireResolution{Resolve::Missing, ""}));
 }
 
 TEST(ResolveWire, WarnsWhenTheEndLiesInTheLastFiveRows) {
     Model model = summers(12);
     wire(model, 1, 1, 1, 12, 2);  // summer 12's pin 2 is row 46
     wire(model, 2, 1, 1, 11, 2);  // row 42: no warning
-    RecordingConsole console;
-    ASSERT_TRUE(deriveContacts(model, console));
-    EXPECT_EQ(resolveWire(model, 1, console), Resolve::Warning);
-    EXPECT_EQ(console.text, "WARNING: Only  4  contacts left. Use `u' to check\n");
+    ASSERT_EQ(deriveContacts(model), kComplete);
+    EXPECT_EQ(resolveWire(model, 1),
+              (WireResolution{Resolve::Warning, "WARNING: Only  4  contacts left. Use `u' to check"}));
     EXPECT_EQ(model.link(1).linktocon, 46);
-    console.text.clear();
-    EXPECT_EQ(resolveWire(model, 2, console), Resolve::Ok);
-    EXPECT_EQ(console.text, "");
+    EXPECT_EQ(resolveWire(model, 2), kOk);
 }
 
 TEST(ResolveAllWires, StopsAtTheFirstMissingWireAndSkipsResolvedOnes) {
@@ -270,19 +252,15 @@ TEST(ResolveAllWires, StopsAtTheFirstMissingWireAndSkipsResolvedOnes) {
     wire(model, 1, 1, 1, 2, 2);
     wire(model, 3, 2, 1, 2, 3);  // bad pin; link 2 is a hole
     wire(model, 4, 2, 1, 3, 1);
-    RecordingConsole console;
-    ASSERT_TRUE(deriveContacts(model, console));
-    EXPECT_FALSE(resolveAllWires(model, console));
-    EXPECT_EQ(console.text, kInsufficient);
+    ASSERT_EQ(deriveContacts(model), kComplete);
+    EXPECT_EQ(resolveAllWires(model), (ContactsReport{false, {kInsufficient}}));
     EXPECT_EQ(model.link(1).linktocon, 3);
     EXPECT_EQ(model.link(4).linkfromcon, 0);  // never reached
 
     model.link(3).linktopin = 2;
-    console.text.clear();
-    EXPECT_TRUE(resolveAllWires(model, console));
+    EXPECT_EQ(resolveAllWires(model), kComplete);
     EXPECT_EQ(model.link(4).linkfromcon, 2);
     EXPECT_EQ(model.link(4).linktocon, 4);
-    EXPECT_EQ(console.text, "");
 }
 
 TEST(ContactsOverlap, ManhattanDistanceBelowThree) {
@@ -295,8 +273,7 @@ TEST(ContactsOverlap, ManhattanDistanceBelowThree) {
         Model model(50);
         putElement(model, 1, KindCorner, 0, 0);
         putElement(model, 2, KindCorner, c.dx, c.dy);
-        RecordingConsole console;
-        ASSERT_TRUE(deriveContacts(model, console));
+        ASSERT_EQ(deriveContacts(model), kComplete);
         EXPECT_EQ(contactsOverlap(model, 2), c.overlap);
         EXPECT_EQ(contactsOverlap(model, 1), c.overlap);
     }
@@ -307,15 +284,14 @@ TEST(ContactsOverlap, OwnPinsAndElementsWithoutPinsNeverOverlap) {
     putElement(model, 1, KindSummer, 0, 0, 1, 1, East);  // its own pins lie 1 apart
     putElement(model, 2, KindLabel, 0, 0);
     putElement(model, 3, KindCorner, 0, -20);
-    RecordingConsole console;
-    ASSERT_TRUE(deriveContacts(model, console));
+    ASSERT_EQ(deriveContacts(model), kComplete);
     EXPECT_FALSE(contactsOverlap(model, 1));
     EXPECT_FALSE(contactsOverlap(model, 2));
     EXPECT_FALSE(contactsOverlap(model, 0));
     EXPECT_FALSE(contactsOverlap(model, 99));
     // A pin on another element's pin does.
     putElement(model, 3, KindCorner, 1, 0);
-    ASSERT_TRUE(deriveContacts(model, console));
+    ASSERT_EQ(deriveContacts(model), kComplete);
     EXPECT_TRUE(contactsOverlap(model, 3));
 }
 

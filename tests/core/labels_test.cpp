@@ -7,13 +7,10 @@
 #include <string>
 
 #include "base/error.h"
-#include "platform/console.h"
-#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-using test::RecordingConsole;
 
 struct SplitCase {
     const char* text;
@@ -68,10 +65,8 @@ TEST(LabelCodes, EachSizeCodeHasItsScaleAndName) {
     }
 }
 
-TEST(CharacterCheck, PrintableRangePassesSilently) {
-    RecordingConsole console;
-    for (int code : {32, 65, 48, 122}) EXPECT_EQ(checkCharacter(code, console), code);
-    EXPECT_EQ(console.text, "");
+TEST(CharacterCheck, PrintableRangeIsDrawn) {
+    for (int code : {32, 65, 48, 122}) EXPECT_TRUE(drawableCharacter(code)) << code;
 }
 
 TEST(CharacterCheck, OthersAreReplacedByQuestionMarkWithAWarningLine) {
@@ -79,16 +74,15 @@ TEST(CharacterCheck, OthersAreReplacedByQuestionMarkWithAWarningLine) {
         int code;
         const char* warning;
     } cases[] = {
-        {123, "ASCII character #  123  being replaced by  ? \n"},
-        {31, "ASCII character #  31  being replaced by  ? \n"},
-        {0, "ASCII character #  0  being replaced by  ? \n"},
-        {233, "ASCII character #  233  being replaced by  ? \n"},
+        {123, "ASCII character #  123  being replaced by  ? "},
+        {31, "ASCII character #  31  being replaced by  ? "},
+        {0, "ASCII character #  0  being replaced by  ? "},
+        {233, "ASCII character #  233  being replaced by  ? "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        RecordingConsole console;
-        EXPECT_EQ(checkCharacter(c.code, console), '?');
-        EXPECT_EQ(console.text, c.warning);
+        EXPECT_FALSE(drawableCharacter(c.code));
+        EXPECT_EQ(replacedCharacterMessage(c.code), c.warning);
     }
 }
 

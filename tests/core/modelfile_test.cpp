@@ -17,98 +17,57 @@
 
 #include "base/error.h"
 #include "core/model.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "tests/core/model_rows.h"
-#include "tests/core/recording_console.h"
+#include "tests/core/model_texts.h"
 
 namespace zeb {
 namespace {
 
+using test::crlf;
+using test::Header;
+using test::modelFile;
 using test::putElement;
-using test::RecordingConsole;
+using test::StringInput;
+using test::StringOutput;
+using test::wire;
+using test::workedExample;
+using test::WireHeader;
+using test::written;
 
-// A file's lines from a string; line ends (CR LF or LF) are cut off.
-class StringInput : public InputFile {
-public:
-    explicit StringInput(std::string content) : in_(std::move(content)) {}
-    bool readLine(std::string& line) override {
-        if (!std::getline(in_, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
-    }
-    bool atEnd() override { return in_.peek() == std::char_traits<char>::eof(); }
-    void close() override { closed = true; }
-    bool closed = false;
-
-private:
-    std::istringstream in_;
-};
-
-class StringOutput : public OutputFile {
-public:
+// What a load said, as text: each line ended by "\n"; a sketch's notice as
+// "<sketch>" and its line, a Join's shift as "<shift N>".
+struct Said {
     std::string text;
-    void write(std::string_view t) override { text += t; }
-    void close() override {}
+    void take(const LoadReport& report) {
+        for (const LoadMessage& message : report.messages) {
+            switch (message.kind) {
+            case LoadMessage::Kind::Line: text += message.text + "\n"; break;
+            case LoadMessage::Kind::Sketch: text += "<sketch>" + message.text + "\n"; break;
+            case LoadMessage::Kind::JoinShift: text += "<shift " + std::to_string(message.shift) + ">\n"; break;
+            }
+        }
+    }
 };
 
-std::string written(const Model& m) {
-    StringOutput out;
-    writeModel(m, out);
-    return out.text;
+// The load's report, its messages also taken when the load throws.
+LoadReport loadFrom(Model& m, InputFile& in, Said& said, LoadMode mode = LoadMode::Load) {
+    LoadReport report;
+    try {
+        readModel(m, in, mode, report);
+    } catch (...) {
+        said.take(report);
+        throw;
+    }
+    said.take(report);
+    return report;
 }
 
-LoadResult load(Model& m, const std::string& content, RecordingConsole& con, LoadMode mode = LoadMode::Load) {
+LoadReport load(Model& m, const std::string& content, Said& said, LoadMode mode = LoadMode::Load) {
     StringInput in(content);
-    LoadResult r = readModel(m, in, mode, con);
+    LoadReport r = loadFrom(m, in, said, mode);
     EXPECT_TRUE(in.closed);
     return r;
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
-
-const std::string Header = "ZEBEDIT Model File. File version";
-const std::string WireHeader = "WIRES: Element,Pin => Element,pin. Outputs=pin 1. Inputs=any pin.";
-const std::vector<std::string> Comments = {
-    "% Add comment lines (with leading %) here.",
-    "% Element data are:",
-    "% El no     X      Y  W  H D T  ( Width/2, Height/2, Dir, Type   )",
-    "%                               ( Dir = 1,2,3,4 => East, N, W, S )",
-};
-
-// A file with the given element and wire lines between the fixed parts.
-std::string modelFile(const std::vector<std::string>& elementLines, const std::vector<std::string>& wireLines,
-                      const std::string& version = "1.0") {
-    std::vector<std::string> lines = {Header, version};
-    lines.insert(lines.end(), Comments.begin(), Comments.end());
-    lines.insert(lines.end(), elementLines.begin(), elementLines.end());
-    lines.push_back("");
-    lines.push_back(WireHeader);
-    lines.insert(lines.end(), wireLines.begin(), wireLines.end());
-    return crlf(lines);
-}
-
-void wire(Model& m, int k, int from, int fp, int to, int tp) {
-    m.link(k) = Link{static_cast<int16_t>(from), static_cast<int16_t>(fp), static_cast<int16_t>(to),
-                     static_cast<int16_t>(tp), 0, 0};
-}
-
-Model workedExample() {
-    Model m(50);
-    putElement(m, 1, KindInput, -48, 0, 2, 2, 1);
-    putElement(m, 2, KindBlock, 0, 0, 8, 5, 1);
-    m.item(2).itemset = "G(s)";
-    m.item(2).itemtxt = "G";
-    m.item(2).itemnum = "1";
-    m.item(2).itemden = "1 2";
-    putElement(m, 3, KindOutput, 48, 0, 2, 2, 1);
-    wire(m, 1, 1, 1, 2, 2);
-    wire(m, 2, 2, 1, 3, 1);
-    return m;
 }
 
 // ---------------------------------------------------------------- writer
@@ -205,8 +164,8 @@ TEST(ModelFileRoundTrip, SaveLoadSaveIsByteIdentical) {
     const std::string first = written(m);
 
     Model back(80);
-    RecordingConsole con;
-    LoadResult r = load(back, first, con);
+    Said con;
+    LoadReport r = load(back, first, con);
     EXPECT_TRUE(r.complete) << con.text;
     EXPECT_EQ(con.text, "");
     EXPECT_EQ(written(back), first);
@@ -246,7 +205,7 @@ TEST(ModelFileRoundTrip, ValuesInOverflowFormSurvive) {
     const std::string text = written(m);
     EXPECT_NE(text.find("\r\nEl%10000       5      5  0 %250  0 8  Cir\r\n"), std::string::npos) << text;
     Model back(12000);
-    RecordingConsole con;
+    Said con;
     EXPECT_TRUE(load(back, text, con).complete) << con.text;
     EXPECT_EQ(back.item(3).itemw, 120);
     EXPECT_EQ(back.item(3).itemh, -15);
@@ -261,12 +220,12 @@ TEST(ModelFileRoundTrip, SketchFileSwitchesToSketchMode) {
     m.sketch = true;
     putElement(m, 1, KindCircle, 0, 0, 0, 12, 0);
     Model back(50);
-    RecordingConsole con;
-    con.answers = {""};
-    EXPECT_TRUE(load(back, written(m), con).complete);
+    Said con;
+    const LoadReport r = load(back, written(m), con);
+    EXPECT_TRUE(r.complete);
+    EXPECT_TRUE(r.sketch);
     EXPECT_TRUE(back.sketch);
-    EXPECT_EQ(con.text,
-              "File tagged as a SKETCH. ( line 2<0 )    Changing to SKETCH MODE.\n\nRETURN to continue.\n");
+    EXPECT_EQ(con.text, "<sketch>File tagged as a SKETCH. ( line 2<0 )    Changing to SKETCH MODE.\n");
     EXPECT_EQ(written(back), written(m));
 }
 
@@ -277,7 +236,7 @@ TEST(ModelReader, AcceptsTheLooserFormsOfTheFormat) {
                                    "El   2      0      0 %100  5 1 4  G(s)   - ZEB  1", " l set via l", " n 1",
                                    "", WireHeader, "1 1 2 2", "2.4, 1.0 , 2, 1.6", ""});
     Model m(50);
-    RecordingConsole con;
+    Said con;
     EXPECT_TRUE(load(m, file, con).complete) << con.text;
     EXPECT_EQ(m.item(1).itemx, -48);
     EXPECT_EQ(m.item(1).itemt, KindInput);
@@ -312,7 +271,7 @@ TEST(ModelReader, ElementLinesReadAlikeInAnyLayout) {
     };
     for (const auto& c : cases) {
         Model m(12000);
-        RecordingConsole con;
+        Said con;
         load(m, modelFile({c.line}, {}), con);
         const Element& e = m.item(c.number);
         EXPECT_EQ(m.highestElement(), c.number) << c.line << "\n" << con.text;
@@ -343,8 +302,8 @@ TEST(ModelReader, WireLinesCompactAndNot) {
     };
     for (const auto& c : cases) {
         Model m(50);
-        RecordingConsole con;
-        const LoadResult r = load(
+        Said con;
+        const LoadReport r = load(
             m, modelFile({"El   1      0      0  2  2 1 1  In ", "El   2     20      0  4  4 1 5  Sum"}, {c.line}), con);
         EXPECT_EQ(r.complete, c.loaded) << c.line << "\n" << con.text;
         EXPECT_EQ(m.highestLink(), c.loaded ? 1 : 0) << c.line;
@@ -356,7 +315,7 @@ TEST(ModelReader, WireLinesCompactAndNot) {
         }
     }
     Model m(50);
-    RecordingConsole con;
+    Said con;
     EXPECT_THROW(load(m, modelFile({"El   1      0      0  2  2 1 1  In "}, {"1,1,40000,1"}), con), ZebError);
 }
 
@@ -365,7 +324,7 @@ TEST(ModelReader, AttributeLinesOutOfOrderEndTheElementRecords) {
                                         "El   2     20      0  2  2 1 2  Out"},
                                        {"1,1,2,1"});
     Model m(50);
-    RecordingConsole con;
+    Said con;
     load(m, file, con);
     EXPECT_EQ(m.item(1).itemtxt, "G");
     EXPECT_EQ(m.item(1).itemset, "");
@@ -378,7 +337,7 @@ Model oldModel();
 
 TEST(ModelReader, EmptyModel) {
     Model m(50);
-    RecordingConsole con;
+    Said con;
     EXPECT_TRUE(load(m, written(Model(50)), con).complete);
     EXPECT_EQ(m.highestElement(), 0);
     EXPECT_EQ(m.highestLink(), 0);
@@ -386,7 +345,7 @@ TEST(ModelReader, EmptyModel) {
 
     Model j = oldModel();
     const std::string before = written(j);
-    RecordingConsole jcon;
+    Said jcon;
     EXPECT_TRUE(load(j, written(Model(50)), jcon, LoadMode::Join).complete);
     EXPECT_EQ(jcon.text, "");  // nothing to move, so no shift message
     EXPECT_EQ(written(j), before);
@@ -409,8 +368,8 @@ TEST(ModelJoin, ShiftsNumbersAndMovesTheNewPartBelow) {
         {"El   1    -48     30  2  2 1 1  In ", "El   2      0     40  8  5 1 4  G(s)   - ZEB  1", " t G",
          "El   3     48     30  2  2 1 2  Out", "El   4      0      0  4  4 3 5  Sum", "El   5     48      0  0  0 0 3  Cor"},
         {"1,1,4,2", "4,1,2,2", "2,1,3,1", "-5,1,4,3", "5,1,9,1"});
-    RecordingConsole con;
-    LoadResult r = load(m, file, con, LoadMode::Join);
+    Said con;
+    LoadReport r = load(m, file, con, LoadMode::Join);
     EXPECT_TRUE(r.complete) << con.text;
     EXPECT_EQ(r.offset, 12);
     EXPECT_EQ(r.lastElementRead, 5);
@@ -442,8 +401,8 @@ TEST(ModelJoin, ElementLinesInAnyOrderAreAllMovedBelow) {
     Model m = oldModel();
     const std::string file =
         modelFile({"El   5      0     10  2  2 1 2  Out", "El   2    -40     10  2  2 1 1  In "}, {"2,1,5,1"});
-    RecordingConsole con;
-    LoadResult r = load(m, file, con, LoadMode::Join);
+    Said con;
+    LoadReport r = load(m, file, con, LoadMode::Join);
     EXPECT_TRUE(r.complete) << con.text;
     EXPECT_EQ(r.lastElementRead, 5);
     EXPECT_EQ(m.item(17).itemy, -20 - 50);  // 50 below the lowest old y (-20)
@@ -454,19 +413,18 @@ TEST(ModelJoin, ElementLinesInAnyOrderAreAllMovedBelow) {
 TEST(ModelJoin, ShiftBeyondThousandUses200) {
     Model m = oldModel();
     const std::string file = modelFile({"El   1      0   5000  2  2 1 1  In ", "El   2      0   4000  2  2 1 2  Out"}, {});
-    RecordingConsole con;
-    load(m, file, con, LoadMode::Join);
-    EXPECT_EQ(con.text, "shifty%<zone> 5070 \n");  // 5000 - (-20) + 50
-    EXPECT_EQ(con.tones.size(), 1u);
-    EXPECT_EQ(con.waits, std::vector<double>{5});
+    Said con;
+    const LoadReport r = load(m, file, con, LoadMode::Join);
+    EXPECT_EQ(con.text, "<shift 5070>\n");  // 5000 - (-20) + 50
+    EXPECT_EQ(r.joinShift, 200);
     EXPECT_EQ(m.item(13).itemy, 4800);
     EXPECT_EQ(m.item(14).itemy, 3800);
 }
 
 TEST(ModelJoin, IntoAnEmptyModelIsALoad) {
     Model m(50);
-    RecordingConsole con;
-    LoadResult r = load(m, written(workedExample()), con, LoadMode::Join);
+    Said con;
+    LoadReport r = load(m, written(workedExample()), con, LoadMode::Join);
     EXPECT_EQ(r.offset, 0);
     EXPECT_EQ(written(m), written(workedExample()));  // no shift either
 }
@@ -501,7 +459,7 @@ TEST(ModelReaderFailures, MessageAndWhatSurvives) {
     };
     for (const auto& c : cases) {
         Model m(50);
-        RecordingConsole con;
+        Said con;
         EXPECT_FALSE(load(m, c.file, con).complete) << c.name;
         EXPECT_EQ(con.text, c.loadMessage) << c.name;
         EXPECT_EQ(m.highestElement(), c.elementsAfterLoad) << c.name;
@@ -509,7 +467,7 @@ TEST(ModelReaderFailures, MessageAndWhatSurvives) {
 
         Model j = oldModel();
         const std::string before = written(j);
-        RecordingConsole jcon;
+        Said jcon;
         EXPECT_FALSE(load(j, c.file, jcon, LoadMode::Join).complete) << c.name;
         EXPECT_EQ(jcon.text, c.joinMessage) << c.name;
         EXPECT_EQ(j.highestElement(), c.elementsAfterJoin) << c.name;
@@ -576,11 +534,11 @@ TEST(ModelReaderDamagedFiles, ClearMessageSafeTables) {
     };
     for (const auto& c : cases) {
         Model m(50);
-        RecordingConsole con;
+        Said con;
         StringInput in(fixture(c.file));
         bool threw = false;
         try {
-            LoadResult r = readModel(m, in, LoadMode::Load, con);
+            LoadReport r = loadFrom(m, in, con, LoadMode::Load);
             EXPECT_EQ(r.complete, std::string(c.message).empty()) << c.file;
         } catch (const ZebError& e) {
             threw = true;
@@ -600,10 +558,10 @@ TEST(ModelReaderDamagedFiles, ClearMessageSafeTables) {
         // Joined into a model, the same file never harms the old part.
         Model j = oldModel();
         const std::string before = written(j);
-        RecordingConsole jcon;
+        Said jcon;
         StringInput jin(fixture(c.file));
         try {
-            readModel(j, jin, LoadMode::Join, jcon);
+            loadFrom(j, jin, jcon, LoadMode::Join);
         } catch (const ZebError&) {
         }
         expectConsistent(j, c.file);
@@ -620,7 +578,7 @@ TEST(ModelReaderDamagedFiles, VeryLongLines) {
                                         " t " + longText, "El   2 " + std::string(100000, '7')},
                                        {std::string(100000, '1') + ",1,1,1"});
     Model m(50);
-    RecordingConsole con;
+    Said con;
     bool threw = false;
     try {
         load(m, file, con);
@@ -632,7 +590,7 @@ TEST(ModelReaderDamagedFiles, VeryLongLines) {
     EXPECT_NE(con.text.find("line 9"), std::string::npos) << con.text;
 
     Model ok(50);
-    RecordingConsole okCon;
+    Said okCon;
     EXPECT_TRUE(load(ok, modelFile({"El   1      0      0  8  5 1 4", " t " + longText}, {}), okCon).complete);
     EXPECT_EQ(ok.item(1).itemtxt, longText);
 }
@@ -659,7 +617,7 @@ TEST(ModelReaderFailures, StoppedLoadsAreRejected) {
     };
     for (const auto& c : cases) {
         Model m(50);
-        RecordingConsole con;
+        Said con;
         EXPECT_EQ(load(m, c.file, con).rejected, c.rejected) << c.name << ": " << con.text;
     }
 }
@@ -684,9 +642,9 @@ TEST(ModelReaderDamagedFiles, LineBeyondTheBoundStopsTheLoad) {
     };
     for (const auto& c : cases) {
         Model m(50);
-        RecordingConsole con;
+        Said con;
         auto in = openInput(c.file);
-        const LoadResult r = readModel(m, *in, LoadMode::Load, con);
+        const LoadReport r = loadFrom(m, *in, con, LoadMode::Load);
         EXPECT_TRUE(r.rejected) << c.file;
         EXPECT_FALSE(r.complete) << c.file;
         EXPECT_EQ(con.text, c.message) << c.file;
@@ -694,9 +652,9 @@ TEST(ModelReaderDamagedFiles, LineBeyondTheBoundStopsTheLoad) {
 
         Model j = oldModel();
         const std::string before = written(j);
-        RecordingConsole jcon;
+        Said jcon;
         auto jin = openInput(c.file);
-        EXPECT_TRUE(readModel(j, *jin, LoadMode::Join, jcon).rejected) << c.file;
+        EXPECT_TRUE(loadFrom(j, *jin, jcon, LoadMode::Join).rejected) << c.file;
         EXPECT_EQ(written(j), before) << c.file;
     }
     fs::remove_all(dir);
@@ -726,35 +684,6 @@ TEST(ModelFileNames, Completion) {
         EXPECT_EQ(completeModelName(c.answer), c.load) << c.answer;
         EXPECT_EQ(completeSaveName(c.answer), c.save) << c.answer;
     }
-}
-
-// ---------------------------------------------------------------- save
-
-TEST(ModelSave, MessagesFileAndLoadname) {
-    const std::filesystem::path dir = testkit::freshFolder("zeb-modelfile");
-    const std::string name = (dir / "loop.zem").string();
-    Model m = workedExample();
-    m.contact(4).owner = 3;
-    RecordingConsole con;
-    saveModel(m, name, con);
-    EXPECT_EQ(m.loadname, name);
-    EXPECT_EQ(con.text, "Saving to " + name + "\n<cls>Saving  3  elements   +    2  links,   using    4    contacts\n");
-    EXPECT_EQ(con.waits, std::vector<double>{1});
-    EXPECT_EQ(con.keysWaited, 0);
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    EXPECT_EQ(s.str(), written(m));
-    std::filesystem::remove_all(dir);
-}
-
-TEST(ModelSave, ConsoleNameShowsTheModelAndWaitsForAKey) {
-    Model m = workedExample();
-    RecordingConsole con;
-    saveModel(m, "con.zem", con);
-    EXPECT_NE(con.text.find("El   2      0      0  8  5 1 4  G(s)   - ZEB  1"), std::string::npos) << con.text;
-    EXPECT_NE(con.text.find("Hit any key"), std::string::npos);
-    EXPECT_EQ(con.keysWaited, 1);
 }
 
 }  // namespace

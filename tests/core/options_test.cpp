@@ -9,13 +9,10 @@
 
 #include "base/error.h"
 #include "core/model.h"
-#include "platform/console.h"
-#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-using test::RecordingConsole;
 
 TEST(Options, PresentAndValueBySubstringSearch) {
     const Options o = parseOptions("-#300 -X10 model-Y7.zem -TTx");
@@ -45,12 +42,9 @@ TEST(Options, ModsizeLimits) {
                  {"-#1000", 1000}, {"-#32000", 32000}, {"-#32001", Model::MaxModsize}, {"-#1e9", Model::MaxModsize}};
     for (const auto& c : cases) EXPECT_EQ(parseOptions(c.tail).modsize, c.modsize) << c.tail;
 
-    RecordingConsole con;
-    EXPECT_EQ(readOptions("-#40000", con).modsize, Model::MaxModsize);
-    EXPECT_EQ(con.text, "Modsize above 32000 does not fit the tables. Using 32000 \n");
-    RecordingConsole quiet;
-    readOptions("-#32000", quiet);
-    EXPECT_EQ(quiet.text, "");
+    EXPECT_EQ(capMessages(parseOptions("-#40000")),
+              std::vector<std::string>{"Modsize above 32000 does not fit the tables. Using 32000 "});
+    EXPECT_TRUE(capMessages(parseOptions("-#32000")).empty());
 }
 
 TEST(Options, BlockHalfSizesBeyondSixteenBitsAreCappedWithAMessage) {
@@ -59,21 +53,20 @@ TEST(Options, BlockHalfSizesBeyondSixteenBitsAreCappedWithAMessage) {
     const struct {
         const char* tail;
         int halfWidth, halfHeight;
-        const char* message;
+        std::vector<std::string> messages;
     } cases[] = {
-        {"-X32767 -Y-32768", 32767, -32768, ""},
-        {"-X40000", 32767, 5, "-X value 40000 does not fit the tables. Using 32767 \n"},
-        {"-Y-99999", 8, -32768, "-Y value-99999 does not fit the tables. Using-32768 \n"},
+        {"-X32767 -Y-32768", 32767, -32768, {}},
+        {"-X40000", 32767, 5, {"-X value 40000 does not fit the tables. Using 32767 "}},
+        {"-Y-99999", 8, -32768, {"-Y value-99999 does not fit the tables. Using-32768 "}},
         {"-X1e12 -Y70000", 32767, 32767,
-         "-X value 2147483647 does not fit the tables. Using 32767 \n"
-         "-Y value 70000 does not fit the tables. Using 32767 \n"},
+         {"-X value 2147483647 does not fit the tables. Using 32767 ",
+          "-Y value 70000 does not fit the tables. Using 32767 "}},
     };
     for (const auto& c : cases) {
-        RecordingConsole con;
-        const Options o = readOptions(c.tail, con);
+        const Options o = parseOptions(c.tail);
         EXPECT_EQ(o.defaultHalfWidth, c.halfWidth) << c.tail;
         EXPECT_EQ(o.defaultHalfHeight, c.halfHeight) << c.tail;
-        EXPECT_EQ(con.text, c.message) << c.tail;
+        EXPECT_EQ(capMessages(o), c.messages) << c.tail;
     }
 }
 
@@ -118,53 +111,6 @@ TEST(Options, OtherFlagsAndDefaults) {
     EXPECT_EQ(all.textDisplay, -1);
     EXPECT_EQ(all.defaultHalfWidth, 12);
     EXPECT_EQ(all.defaultHalfHeight, 3);
-}
-
-const std::string EmptyLineDialog =
-    "<cls> Command line was empty. Enter now, and in future on command line\n"
-    " -cg  For color graphics or Hercules monochrome\n"
-    " -hc  For Hercules color\n"
-    " -em  For EGA/VGA monochrome\n"
-    " -ec  For EGA color\n"
-    "\n"
-    "Command line ==>\n";
-
-TEST(ReadOptions, GivenTailAsksNothing) {
-    RecordingConsole con;
-    const Options o = readOptions("-ec -#300", con);
-    EXPECT_EQ(con.text, "");
-    EXPECT_EQ(o.modsize, 300);
-    EXPECT_EQ(o.display.graphicsMode, 9);
-}
-
-TEST(ReadOptions, EmptyCommandLineAsksForTheOptions) {
-    RecordingConsole con;
-    con.answers = {"-hc -#400"};
-    const Options o = readOptions("", con);
-    EXPECT_EQ(con.text, EmptyLineDialog);
-    EXPECT_TRUE(o.emptyCommandLine);
-    EXPECT_EQ(o.optionString, " -hc -#400 ");
-    EXPECT_EQ(o.display.graphicsMode, 3);
-    EXPECT_EQ(o.modsize, 400);
-}
-
-TEST(ReadOptions, EmptyAnswerShowsTheSettingsScreen) {
-    RecordingConsole con;
-    con.answers = {"", "ignored"};
-    const Options o = readOptions("", con);
-    EXPECT_EQ(con.text, EmptyLineDialog +
-                            "Alpha mode<zone>Backcolor<zone>Forecolor\n 0 <zone> 0 <zone> 7 \n\n"
-                            "Graphics mode<zone>Backcolor<zone>Forecolor\n 2 <zone> 0 <zone> 7 \n\n"
-                            "Modsize<zone>Latex<zone>Text\n 200 <zone>t<zone> 1 \n\n"
-                            "Press Enter\n");
-    EXPECT_EQ(o.modsize, 200);
-    EXPECT_EQ(o.display.graphicsMode, 2);
-    EXPECT_TRUE(con.answers.empty());
-}
-
-TEST(ReadOptions, EndOfInputAtTheQuestion) {
-    RecordingConsole con;
-    EXPECT_THROW(readOptions("   ", con), EndOfInput);  // blanks only count as empty
 }
 
 }  // namespace

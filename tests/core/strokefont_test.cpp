@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "base/error.h"
-#include "platform/console.h"
-#include "tests/core/recording_console.h"
 
 namespace zeb {
 namespace {
 
-using test::RecordingConsole;
 
 struct Stroke {
     double x1, y1, x2, y2;
@@ -23,8 +20,16 @@ struct Stroke {
 class RecordingSink : public StrokeSink {
 public:
     std::vector<Stroke> strokes;
+    std::vector<int> replaced;        // the characters drawn as '?'
+    std::vector<size_t> replacedAt;   // the strokes drawn when each was told
+    int fontProblems = 0;
     void stroke(double x1, double y1, double x2, double y2) override {
         strokes.push_back({x1, y1, x2, y2});
+    }
+    void fontNotLoaded(const FontLoad&) override { ++fontProblems; }
+    void characterReplaced(int code) override {
+        replaced.push_back(code);
+        replacedAt.push_back(strokes.size());
     }
     // Strokes that do not start where the previous one ended: the pen was
     // lifted (or a new character began) before them.
@@ -40,10 +45,10 @@ public:
 constexpr double kEps = 1e-5;
 
 RecordingSink draw(const std::string& text, double x = 0, double y = 0) {
-    RecordingConsole console;
     RecordingSink sink;
-    strokeFont().plotText(text, x, y, 6, sink, console);
-    EXPECT_EQ(console.text, "") << "unexpected message for " << text;
+    strokeFont().plotText(text, x, y, 6, sink);
+    EXPECT_TRUE(sink.replaced.empty()) << "unexpected replacement in " << text;
+    EXPECT_EQ(sink.fontProblems, 0);
     return sink;
 }
 
@@ -56,11 +61,9 @@ int penUpMarkers(const StrokeFont& font, char c) {
 }
 
 TEST(StrokeFontTable, StrokeAndPenUpCountsOfCharacters) {
-    RecordingConsole console;
     StrokeFont font;
-    ASSERT_TRUE(font.loadFont(console));
+    ASSERT_TRUE(font.loadFont().loaded);
     ASSERT_TRUE(font.loaded());
-    EXPECT_EQ(console.text, "");
 
     // Counted by hand from the font's drawing of each character.
     const struct {
@@ -81,9 +84,8 @@ TEST(StrokeFontTable, StrokeAndPenUpCountsOfCharacters) {
 }
 
 TEST(StrokeFontTable, CharactersFollowEachOtherAndFillEntriesOneTo665) {
-    RecordingConsole console;
     StrokeFont font;
-    ASSERT_TRUE(font.loadFont(console));
+    ASSERT_TRUE(font.loadFont().loaded);
     EXPECT_EQ(font.first(' '), 1);
     for (int c = 33; c <= 122; ++c) {
         EXPECT_EQ(font.first(c), font.first(c - 1) + font.count(c - 1)) << "code " << c;
@@ -96,32 +98,37 @@ TEST(StrokeFontTable, CharactersFollowEachOtherAndFillEntriesOneTo665) {
 }
 
 TEST(StrokeFontTable, WrongCheckValueLeavesTheFontUnloaded) {
-    RecordingConsole console;
     StrokeFont font;
     const int16_t table[] = {1234, 999, 0, 998, 0};
-    EXPECT_FALSE(font.loadFont(table, console));
+    const FontLoad wrong = font.loadFont(table);
+    EXPECT_FALSE(wrong.loaded);
+    EXPECT_TRUE(wrong.wrongCheckValue);
+    EXPECT_EQ(wrong.checkValue, 1234);
     EXPECT_FALSE(font.loaded());
-    EXPECT_EQ(console.text, "Font data out of sink<zone> 1234 \n");
     // A later load with the right table succeeds.
-    console.text.clear();
-    EXPECT_TRUE(font.loadFont(console));
-    EXPECT_EQ(console.text, "");
+    const FontLoad right = font.loadFont();
+    EXPECT_TRUE(right.loaded);
+    EXPECT_FALSE(right.wrongCheckValue);
+    EXPECT_TRUE(font.loaded());
 }
 
 TEST(StrokeFontTable, DamagedTablesNeverOverrunTheStrokeEntries) {
-    RecordingConsole console;
     StrokeFont font;
     const int16_t noEnd[] = {12345, 1, 1, 2, 2};
-    EXPECT_FALSE(font.loadFont(noEnd, console));
+    const FontLoad unended = font.loadFont(noEnd);
+    EXPECT_FALSE(unended.loaded);
+    EXPECT_FALSE(unended.wrongCheckValue);  // damaged after a right check value
     EXPECT_FALSE(font.loaded());
-    EXPECT_NE(console.text.find("Font data out of sink"), std::string::npos);
 
     std::vector<int16_t> tooLong(1 + 2 * 1200, 1);  // 1200 strokes for one character
     tooLong[0] = StrokeFont::CheckValue;
-    EXPECT_FALSE(font.loadFont(tooLong, console));
+    EXPECT_FALSE(font.loadFont(tooLong).loaded);
     EXPECT_FALSE(font.loaded());
 
-    EXPECT_FALSE(font.loadFont(std::span<const int16_t>(), console));
+    const FontLoad empty = font.loadFont(std::span<const int16_t>());
+    EXPECT_FALSE(empty.loaded);
+    EXPECT_TRUE(empty.wrongCheckValue);
+    EXPECT_EQ(empty.checkValue, 0);
 }
 
 TEST(PlotText, ExclamationMarkMovesAndDrawsAsTheTableSays) {
@@ -201,23 +208,19 @@ TEST(PlotText, StrokesChainWithinACharacterExceptAfterAPenUp) {
 }
 
 TEST(PlotText, UnprintableCharactersAreDrawnAsQuestionMarksWithOneWarningEach) {
-    RecordingConsole console;
     RecordingSink sink;
-    strokeFont().plotText("a{|}~b", 0, 0, 4, sink, console);
-    const std::string expected = "ASCII character #  123  being replaced by  ? \n"
-                                 "ASCII character #  124  being replaced by  ? \n"
-                                 "ASCII character #  125  being replaced by  ? \n"
-                                 "ASCII character #  126  being replaced by  ? \n";
-    EXPECT_EQ(console.text, expected);
+    strokeFont().plotText("a{|}~b", 0, 0, 4, sink);
+    EXPECT_EQ(sink.replaced, (std::vector<int>{123, 124, 125, 126}));
+    const size_t a = draw("a").strokes.size();
     const size_t question = draw("?").strokes.size();
-    EXPECT_EQ(sink.strokes.size(), draw("a").strokes.size() + 4 * question + draw("b").strokes.size());
+    EXPECT_EQ(sink.strokes.size(), a + 4 * question + draw("b").strokes.size());
+    // Each warning comes as its character is reached, before its '?' is drawn.
+    EXPECT_EQ(sink.replacedAt, (std::vector<size_t>{a, a + question, a + 2 * question, a + 3 * question}));
 
     // Bytes above 127 (for example UTF-8) are checked byte by byte.
-    console.text.clear();
     RecordingSink wide;
-    strokeFont().plotText("\xC3\xA9", 0, 0, 4, wide, console);
-    EXPECT_EQ(console.text, "ASCII character #  195  being replaced by  ? \n"
-                           "ASCII character #  169  being replaced by  ? \n");
+    strokeFont().plotText("\xC3\xA9", 0, 0, 4, wide);
+    EXPECT_EQ(wide.replaced, (std::vector<int>{195, 169}));
     EXPECT_EQ(wide.strokes.size(), 2 * question);
 }
 

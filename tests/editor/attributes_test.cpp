@@ -7,6 +7,7 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "present/contacts.h"
 #include "tests/common/case_names.h"
 
 namespace zeb::test {
@@ -56,7 +57,7 @@ void scene(Harness& h) {
     place(h, 3, KindLabel, 40, 0);
     h.item(3).itemtxt = "lab";
     h.item(3).itemset = "lab";
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
 }
 
 TEST(AttributeMode, NoElements) {
@@ -98,7 +99,7 @@ TEST(AttributeMode, EqualDistancesChooseTheLowerNumber) {
     place(h, 2, KindLabel, -4, 0);
     h.item(1).itemtxt = "one";
     h.item(2).itemtxt = "two";
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
     h.at(0, 0).keys({"a", "x", "Esc"});
     h.run();
     EXPECT_TRUE(h.shown(labelRow(1)));
@@ -257,7 +258,7 @@ TEST(AttributeMode, TheNewTxtIsDrawnRightAfterItsLine) {
     for (const char* ending : {"Enter", "Esc"}) {
         Harness h("-cg -TT");
         place(h, 1, KindLabel, 0, 0);
-        deriveContacts(h.model, h.platform);
+        present(h.platform, deriveContacts(h.model));
         h.at(0, 0).keys({"a", "x", "Enter", "W", "W", "W", ending, "x"});
         h.run();
         // Ink just above the label's centre row, clear of the grid dots.

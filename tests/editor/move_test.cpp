@@ -7,6 +7,7 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "present/contacts.h"
 #include "tests/common/case_names.h"
 
 namespace zeb::test {
@@ -42,7 +43,7 @@ struct Diagram {
         l.linktopin = static_cast<int16_t>(toPin);
         return k;
     }
-    void ready() { deriveContacts(h.model, h.platform); }
+    void ready() { present(h.platform, deriveContacts(h.model)); }
 };
 
 // Position of the contact of element e, pin p (NaN-free: fails when absent).

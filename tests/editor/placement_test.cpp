@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/contacts.h"
+#include "present/contacts.h"
 #include "tests/editor/harness.h"
 #include "tests/common/case_names.h"
 
@@ -333,7 +334,7 @@ TEST(Placement, JunctionBackToCorner) {
     m.link(1) = wire(1, 1, 2, 1);
     m.link(2) = wire(2, 1, 3, 1);
     m.link(3) = wire(2, 1, 4, 1);
-    deriveContacts(m, h.platform);
+    present(h.platform, deriveContacts(m));
     h.at(0, 0).type("j");
     h.run();
     EXPECT_EQ(h.item(2).itemt, KindJunction);  // two outgoing wires: nothing

@@ -8,6 +8,7 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "present/contacts.h"
 #include "tests/common/case_names.h"
 
 namespace zeb::test {
@@ -71,7 +72,7 @@ TEST(SketchMode, ExportIsIgnored) {
 TEST(SketchMode, WireFarFromEveryContactStartsAtTheNearestOne) {
     Harness h;
     place(h, 1, KindCorner, 40, 0);
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
     h.model.sketch = true;
     h.at(-60, 30).key("w");
     h.run();
@@ -146,7 +147,7 @@ TEST_P(Differences, BetweenTheModes) {
         // A block at (0, 0) (pins (8, 0) and (-8, 0)) and a corner at (0, 40).
         place(h, 1, KindCorner, 0, 40);
         place(h, 2, KindBlock, 0, 0, 8, 5);
-        deriveContacts(h.model, h.platform);
+        present(h.platform, deriveContacts(h.model));
         h.model.sketch = sketch;
         h.at(d.atX, d.atY);
         if (d.mouseX) h.mouseMove(d.mouseX, 0);
@@ -170,7 +171,7 @@ TEST(SketchMode, CornersWhileRoutingAreNotSnapped) {
     for (bool sketch : {false, true}) {
         Harness h;
         place(h, 1, KindCorner, 0, 40);
-        deriveContacts(h.model, h.platform);
+        present(h.platform, deriveContacts(h.model));
         h.model.sketch = sketch;
         h.at(0, 40).key("w").at(13, 45).key("c");
         h.run();
@@ -205,7 +206,7 @@ TEST_P(WireRules, HoldOnlyInBlockDiagramMode) {
         place(h, 2, KindBlock, 0, 0, 8, 5);
         place(h, 3, KindInput, -40, 0);
         h.link(1) = wire(3, 1, 2, 2);
-        deriveContacts(h.model, h.platform);
+        present(h.platform, deriveContacts(h.model));
         h.model.sketch = sketch;
         for (const auto& [x, y, key] : r.steps) h.at(x, y).key(key);
         h.run();
@@ -239,7 +240,7 @@ TEST(SketchMode, NoArrowheadUntilTheRedraw) {
         Harness h;
         place(h, 1, KindCorner, 0, 40);
         place(h, 2, KindCorner, 40, 40);
-        deriveContacts(h.model, h.platform);
+        present(h.platform, deriveContacts(h.model));
         h.model.sketch = sketch;
         h.at(0, 40).key("w").at(40, 40).key("w").at(100, -60);
         h.run();
@@ -271,7 +272,7 @@ TEST(SketchMode, SummersAndConnectorsKeepTheirRules) {
         Harness h;
         place(h, 1, KindBlock, 4, 0, 8, 5);  // pins (12, 0) and (-4, 0)
         place(h, 2, KindCorner, 32, 0);
-        deriveContacts(h.model, h.platform);
+        present(h.platform, deriveContacts(h.model));
         h.model.sketch = sketch;
         // A summer at (-8, 0) with its output East would put that pin on the
         // block's input; an input connector at the corner's contact.

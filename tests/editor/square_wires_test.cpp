@@ -12,6 +12,7 @@
 #include "core/contacts.h"
 #include "editor/help.h"
 #include "editor/square_wires.h"
+#include "present/contacts.h"
 #include "tests/common/case_names.h"
 #include "tests/common/model_rows.h"
 #include "tests/editor/session.h"
@@ -288,7 +289,7 @@ TEST(SquareWires, ACornerThatWouldLeaveThePlaneRefuses) {
 // load would leave them.
 void start(Session& s, const std::function<void(Model&)>& build) {
     build(s.h.model);
-    deriveContacts(s.h.model, s.h.platform);
+    present(s.h.platform, deriveContacts(s.h.model));
     s.h.run();
 }
 

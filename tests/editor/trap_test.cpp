@@ -15,6 +15,7 @@
 #include "editor/commands.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
+#include "present/contacts.h"
 #include "tests/common/files.h"
 #include "tests/editor/harness.h"
 
@@ -193,7 +194,7 @@ TEST_F(Trap, CrashSaveWritesWhatTheSaveDialogWrites) {
     m.link(1) = wire(1, 1, 2, 1);
     m.link(2) = wire(2, 1, 3, 1);
     m.link(3) = wire(3, 1, 4, 1);
-    deriveContacts(m, h.platform);
+    present(h.platform, deriveContacts(m));
     EXPECT_EQ(twoErrors(h).run(), 2);
     const std::string crashSaved = readFile("zebsalve.zem");
     ASSERT_NE(crashSaved.find("El   2      0      0  0  0 0 3  Cor"), std::string::npos) << crashSaved;

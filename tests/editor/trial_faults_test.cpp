@@ -12,6 +12,7 @@
 
 #include "core/contacts.h"
 #include "platform/files.h"
+#include "present/contacts.h"
 #include "tests/editor/session.h"
 
 namespace zeb::test {
@@ -112,7 +113,7 @@ void chain(Harness& h, const std::string& num, const std::string& den) {
     h.item(3) = element(KindOutput, 32, 0);
     h.link(1) = wire(1, 1, 2, 2);
     h.link(2) = wire(2, 1, 3, 1);
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
 }
 
 TEST(TrialFaults, BRefusesABlockWithoutNumOrDenAndSaysWhenItWrote) {

@@ -7,6 +7,7 @@
 
 #include "core/contacts.h"
 #include "harness.h"
+#include "present/contacts.h"
 #include "tests/common/case_names.h"
 
 namespace zeb::test {
@@ -164,7 +165,7 @@ void overlayScene(Harness& h) {
     place(h, 1, KindInput, -36, 4);
     place(h, 2, KindBlock, 0, 0, 8, 5);
     place(h, 3, KindOutput, 36, 4);
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
 }
 
 // Where "n" writes: the block number at (x + w + h/2, y + 1.8 h) = (10.5, 9),
@@ -237,7 +238,7 @@ int pinInk(Harness& h, double x, double y) { return litPixels(h, x - 1.5, y - 1.
 TEST(ContactOverlay, QuestionMarkCirclesEveryContact) {
     Harness h;
     place(h, 1, KindBlock, 0, 0, 8, 5);
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
     h.at(100, 60).key("r");
     h.run();
     const int bareOut = pinInk(h, 8, 0), bareIn = pinInk(h, -8, 0);
@@ -252,7 +253,7 @@ TEST(ContactOverlay, RecomputeShowsSourcesLarger) {
     Harness h;
     place(h, 1, KindBlock, 0, 0, 8, 5);
     place(h, 2, KindInput, -40, 0);
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
     h.at(100, 60).key("r");
     h.run();
     const int bareIn = pinInk(h, -8, 0), bareOut = pinInk(h, 8, 0), bareConnector = pinInk(h, -40, 0);
@@ -268,7 +269,7 @@ TEST(ContactOverlay, RecomputeShowsSourcesLarger) {
 TEST(ContactOverlay, RecomputeMovesStaleContacts) {
     Harness h;
     place(h, 1, KindBlock, 0, 0, 8, 5);
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
     h.item(1).itemx = 16;  // contacts are stale until "R"
     h.at(100, 60).key("R");
     h.run();
@@ -278,7 +279,7 @@ TEST(ContactOverlay, RecomputeMovesStaleContacts) {
 TEST(ContactOverlay, RecomputeInSketchModeOnlyRedraws) {
     Harness h;
     place(h, 1, KindBlock, 0, 0, 8, 5);
-    deriveContacts(h.model, h.platform);
+    present(h.platform, deriveContacts(h.model));
     h.at(100, 60).key("r");
     h.run();
     const int bare = pinInk(h, 8, 0);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/contacts.h"
+#include "present/contacts.h"
 #include "tests/editor/harness.h"
 #include "tests/common/case_names.h"
 
@@ -26,7 +27,7 @@ void smallModel(Harness& h) {
     m.item(4) = element(KindBlock, 0, -40, 8, 5, East);
     m.item(5) = element(KindInput, -40, 40, 0, 0, East);
     m.item(6) = element(KindCorner, -40, -40, 0, 0, East);
-    deriveContacts(m, h.platform);
+    present(h.platform, deriveContacts(m));
 }
 
 struct StartCase {
@@ -257,7 +258,7 @@ void wireThroughCorners(Harness& h, bool withFirstLink = true) {
     if (withFirstLink) m.link(1) = wire(1, 1, 2, 1);
     m.link(2) = wire(2, 1, 3, 1);
     m.link(3) = wire(3, 1, 4, 3);
-    deriveContacts(m, h.platform);
+    present(h.platform, deriveContacts(m));
 }
 
 TEST(Wires, ReversePolarityNegatesTheWholeChainAndBack) {
@@ -300,7 +301,7 @@ TEST(Wires, MinusWhileRoutingEndsTheWireThenInverts) {
     Harness h;
     Model& m = h.model;
     m.item(1) = element(KindSummer, 0, 0, 4, 4, East);
-    deriveContacts(m, h.platform);
+    present(h.platform, deriveContacts(m));
     h.at(-40, 0).type("i").at(-4, 0).type("-");
     h.run();
     const int k = h.findLink(2, 1);

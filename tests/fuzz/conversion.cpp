@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "converter/converter_start.h"
 #include "core/model.h"
+#include "core/modelfile.h"
 #include "core/options.h"
 #include "memory_files.h"
 #include "platform/display.h"
@@ -11,14 +12,13 @@
 
 namespace zeb::fuzz {
 
-LoadResult readBytes(Model& model, std::string_view bytes, LoadMode mode) {
-    ReturnConsole console;
+LoadReport readBytes(Model& model, std::string_view bytes, LoadMode mode) {
     if (mode == LoadMode::Load) model.clear();
     MemoryInput in(bytes);
     try {
-        return readModel(model, in, mode, console);
+        return readModel(model, in, mode);
     } catch (const ZebError&) {
-        LoadResult stopped;
+        LoadReport stopped;
         stopped.complete = false;
         return stopped;
     }

@@ -17,7 +17,7 @@ namespace zeb::fuzz {
 // Reads the bytes into the model as Load (the tables cleared first) or Join
 // does. A value beyond 16 bits ends the read with the error the program
 // reports; the rows read until then stay, as in the programs.
-LoadResult readBytes(Model& model, std::string_view bytes, LoadMode mode);
+LoadReport readBytes(Model& model, std::string_view bytes, LoadMode mode);
 
 // Derives the contacts and draws the preview off-screen.
 void preview(Model& model);

@@ -91,7 +91,7 @@ private:
 
 int layoutTarget(const uint8_t* data, size_t size) {
     Model model(Model::MinModsize);
-    const LoadResult loaded = readBytes(model, kModel, LoadMode::Load);
+    const LoadReport loaded = readBytes(model, kModel, LoadMode::Load);
     preview(model);
     PictureLayout layout;
     resetLayout(layout);

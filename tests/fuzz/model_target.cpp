@@ -15,7 +15,7 @@ int modelTarget(const uint8_t* data, size_t size) {
     PictureLayout layout;
     resetLayout(layout);
 
-    const LoadResult loaded = readBytes(model, bytes, LoadMode::Load);
+    const LoadReport loaded = readBytes(model, bytes, LoadMode::Load);
     preview(model);
     writeEverything(model, loaded.lastElementRead, layout, false);
 

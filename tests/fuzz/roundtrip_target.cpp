@@ -25,7 +25,7 @@ int roundTripTarget(const uint8_t* data, size_t size) {
     const std::string first = saved(model);
 
     Model again(Model::MinModsize);
-    const LoadResult reread = readBytes(again, first, LoadMode::Load);
+    const LoadReport reread = readBytes(again, first, LoadMode::Load);
     if (!reread.complete) propertyFailed("a saved model does not load completely:\n" + first);
     const std::string second = saved(again);
     if (second != first) {

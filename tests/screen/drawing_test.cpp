@@ -137,8 +137,7 @@ protected:
         display.setMode(GetParam());
         setView(view, display);
         model = smallDiagram();
-        RecordingConsole quiet;
-        ASSERT_TRUE(deriveContacts(model, quiet));
+        ASSERT_TRUE(deriveContacts(model).complete);
     }
 
     bool redraw(RedrawOptions options = {}) {
@@ -315,8 +314,7 @@ TEST_P(Redraw, WarnsForAWireEndInTheLastFiveContactRows) {
         s.itemd = East;
     }
     crowded.link(1) = Link{1, 1, 12, 3, 0, 0};  // row 47
-    RecordingConsole quiet;
-    ASSERT_TRUE(deriveContacts(crowded, quiet));
+    ASSERT_TRUE(deriveContacts(crowded).complete);
     ASSERT_TRUE(fullRedraw(crowded, view, display, console, &hooks));
     EXPECT_EQ(console.text, "WARNING: Only  3  contacts left. Use `u' to check\n");
     EXPECT_EQ(crowded.link(1).linktocon, 47);
@@ -343,8 +341,7 @@ TEST_P(Redraw, DamagedModelDrawsWhatItCanWithoutFailing) {
     model.link(1) = Link{3, 1, 3, 2, 0, 0};
     model.link(2) = Link{0, 1, 3, 1, 0, 0};  // free row: skipped
     model.link(3) = Link{-32768, 1, 3, 1, 0, 0};
-    RecordingConsole quiet;
-    ASSERT_TRUE(deriveContacts(model, quiet));
+    ASSERT_TRUE(deriveContacts(model).complete);
     EXPECT_FALSE(redraw());
     EXPECT_NE(model.link(1).linkfromcon, 0);
     EXPECT_NE(console.text.find("Insufficient contacts. Use `u' to check"), std::string::npos);
@@ -450,8 +447,7 @@ TEST(RedrawCulling, ALargeModelDrawsTheSamePixelsAndMessagesWithAndWithoutCullin
             for (const auto& v : views) {
                 Model model = randomModel(42);
                 model.textDisplay = textDisplay;
-                RecordingConsole quiet;
-                ASSERT_TRUE(deriveContacts(model, quiet));
+                ASSERT_TRUE(deriveContacts(model).complete);
                 Display culled, full;
                 RecordingConsole culledConsole, fullConsole;
                 View view;

@@ -18,6 +18,8 @@
 #include "core/modelfile.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
+#include "present/contacts.h"
+#include "present/load.h"
 #include "scene/figure.h"
 #include "svg/svgwriter.h"
 #include "svg_tools.h"
@@ -198,8 +200,8 @@ inline void loadModel(Model& model, const std::string& path) {
     KeyConsole console;
     std::unique_ptr<InputFile> in = openInput(path);
     ASSERT_TRUE(in) << path;
-    readModel(model, *in, LoadMode::Load, console);
-    deriveContacts(model, console);
+    loadModel(model, *in, LoadMode::Load, console);
+    present(console, deriveContacts(model));
 }
 
 }  // namespace zeb::svgtest

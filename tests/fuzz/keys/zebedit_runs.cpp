@@ -87,7 +87,7 @@ std::string runZebedit(const std::string& zebedit, const fs::path& dir, const st
 
 std::string roundTripProblem(const std::string& bytes) {
     Model model;
-    const LoadResult loaded = readBytes(model, bytes, LoadMode::Load);
+    const LoadReport loaded = readBytes(model, bytes, LoadMode::Load);
     if (!loaded.complete) return "does not load completely";
     MemoryOutput out;
     writeModel(model, out);
