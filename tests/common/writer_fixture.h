@@ -11,7 +11,6 @@
 #include "core/model.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "present/contacts.h"
 #include "tests/common/model_rows.h"
 
 namespace zeb::testing {
@@ -77,10 +76,7 @@ inline void addWire(Model& model, int k, int from, int frompin, int to, int topi
     testkit::putLink(model, k, from, frompin, to, topin);
 }
 
-inline void derive(Model& model) {
-    RecordingConsole console;
-    present(console, deriveContacts(model));
-}
+inline void derive(Model& model) { deriveContacts(model); }
 
 // The model of the worked examples: input 1 at (-40, 0), an East block K/(s+1)
 // at (0, 0) of half-size 8 x 5, output 1 at (40, 0), two wires.
