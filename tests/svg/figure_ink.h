@@ -17,9 +17,6 @@
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "platform/files.h"
-#include "platform/quiet_console.h"
-#include "present/contacts.h"
-#include "present/load.h"
 #include "scene/figure.h"
 #include "svg/svgwriter.h"
 #include "svg_tools.h"
@@ -189,19 +186,11 @@ inline void expectFigureInk(const Drawing& d, const Figure& f, const Page& page,
     EXPECT_EQ(atEdge, 0) << what << ": ink at the page's edge, the first at " << first << " mm";
 }
 
-// A sketch's file asks for RETURN when it switches the model to sketch mode.
-class KeyConsole : public QuietConsole {
-public:
-    std::string input(std::string_view) override { return ""; }
-    std::string waitKey(bool) override { return "\r"; }
-};
-
 inline void loadModel(Model& model, const std::string& path) {
-    KeyConsole console;
     std::unique_ptr<InputFile> in = openInput(path);
     ASSERT_TRUE(in) << path;
-    loadModel(model, *in, LoadMode::Load, console);
-    present(console, deriveContacts(model));
+    readModel(model, *in, LoadMode::Load);
+    deriveContacts(model);
 }
 
 }  // namespace zeb::svgtest
