@@ -352,6 +352,7 @@ std::unique_ptr<RedrawModels> redrawModels(Display& display) {
     const Diagram d = feedbackRows((Model::MaxModsize - 10) / 10, true);
     fillModel(r->full, d);
     present(console, deriveContacts(r->full));
+    present(console, resolveAllWires(r->full));
 
     display.setMode(9);
     r->view.m = 0.4f;
@@ -371,6 +372,7 @@ std::unique_ptr<RedrawModels> redrawModels(Display& display) {
         r->alone.link(next++) = l;
     }
     present(console, deriveContacts(r->alone));
+    present(console, resolveAllWires(r->alone));
     return r;
 }
 
@@ -381,9 +383,6 @@ void redrawRow() {
     Model& full = models->full;
     Model& alone = models->alone;
     const View& view = models->view;
-    // The first redraw resolves the wires; the ones timed find them resolved.
-    fullRedraw(full, view, display, console);
-    fullRedraw(alone, view, display, console);
     const int reps = 200;
     const std::vector<double> t = alternately(
         15, {[&] {

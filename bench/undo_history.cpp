@@ -31,7 +31,7 @@ void fillHalf(Model& m) {
         Contact& c = m.contact(i);
         c.x = e.itemx;
         c.y = e.itemy;
-        c.owner = static_cast<float>(i);
+        c.owner = static_cast<int16_t>(i);
         c.pin = 1;
     }
 }
@@ -56,7 +56,7 @@ int main() {
         e.itemt = KindInput;
         e.itemx = static_cast<int16_t>(k % 500);
         e.itemy = static_cast<int16_t>(k / 500);
-        model.contact(next).owner = static_cast<float>(next);
+        model.contact(next).owner = static_cast<int16_t>(next);
         model.contact(next).x = e.itemx;
         const auto t0 = Clock::now();
         history.record(model, "input");

@@ -63,7 +63,8 @@ constexpr SizeRow kSizes[] = {
 };
 
 // The preview: a window for a user at a terminal with a display, otherwise an
-// off-screen display (the drawing still resolves the wires).
+// off-screen display. Each showing derives the contacts and resolves the
+// wires first, and repeats their messages.
 class Preview {
 public:
     explicit Preview(const std::string& title) : title_(title) {}
@@ -71,6 +72,7 @@ public:
     void show(Model& model, const DisplaySettings& settings, Console& console) {
         Display& display = screen(console);
         openPreviewGraphics(display, settings);
+        resolveForPreview(model, console);
         drawPreview(model, display, console);
         if (window_) window_->backend().pump(*window_, 0);
     }

@@ -98,8 +98,12 @@ void openPreviewGraphics(Display& display, const DisplaySettings& settings) {
                    PreviewWindow::top);
 }
 
-void drawPreview(Model& model, Display& display, Console& console) {
+void resolveForPreview(Model& model, Console& console) {
     present(console, deriveContacts(model));
+    present(console, resolveAllWires(model));
+}
+
+void drawPreview(const Model& model, Display& display, Console& console) {
     RedrawOptions redraw;
     redraw.frame = false;
     redraw.grid = false;

@@ -55,10 +55,14 @@ std::unique_ptr<Platform> openPreviewWindow(const std::string& title);
 // The graphics screen of the start-up settings, showing the preview window.
 void openPreviewGraphics(Display& display, const DisplaySettings& settings);
 
-// Derives the contacts and draws the model without frame or grid, which
-// resolves every wire. When ZEB_PREVIEW_PNG names a file, the picture is also
-// saved there; a picture that cannot be saved is reported and the run goes on.
-void drawPreview(Model& model, Display& display, Console& console);
+// Derives the contacts and resolves every wire, saying what both say, as
+// before each preview.
+void resolveForPreview(Model& model, Console& console);
+
+// Draws a model whose wires are resolved without frame or grid. When
+// ZEB_PREVIEW_PNG names a file, the picture is also saved there; a picture
+// that cannot be saved is reported and the run goes on.
+void drawPreview(const Model& model, Display& display, Console& console);
 
 // The model name up to and including the first "." of its last path
 // component (the whole name without one): an output name is this and its

@@ -2,12 +2,13 @@
 // each wire (element and pin numbers) to its two contact rows.
 //
 // Contacts are handed out consecutively from row 1 in element order; each
-// element records its first row in itemcon. A wire is resolved by searching
-// up the table from the element's itemcon, so the search normally ends inside
-// the element's own rows. Model files can name any element or pin, so every
-// index is checked before it is used.
+// element records its first row in itemcon. A wire's end is the first row at
+// or above the element's itemcon that the element owns with the pin, so it
+// normally lies among the element's own rows. Model files can name any
+// element or pin, so every index is checked before it is used.
 #include "core/contacts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -46,28 +47,65 @@ void setContact(Model& model, int row, float x, float y, int owner, int pin) {
     Contact& c = model.contact(row);
     c.x = x;
     c.y = y;
-    c.owner = static_cast<float>(owner);
-    c.pin = static_cast<float>(pin);
+    c.owner = static_cast<int16_t>(owner);
+    c.pin = static_cast<int16_t>(pin);
 }
 
-// Searches up the contact table from element e's first row for its pin;
-// returns the row, or 0 when the search reached row N.
-int findContact(const Model& model, int e, int pin) {
+WireResolution resolveWireWith(Model& model, const ContactIndex& contacts, int k) {
     const int n = model.modsize();
-    if (!validElement(model, e)) return 0;
-    int row = model.item(e).itemcon;
-    if (row < 1) row = 1;
-    // The rows beyond those held are free: they match no element.
-    for (; row < n && row <= model.heldContacts(); ++row) {
-        const Contact& c = model.contact(row);
-        if (std::fabs(c.pin - static_cast<float>(pin)) + std::fabs(c.owner - static_cast<float>(e)) <=
-            0.01f)
-            return row;
+    if (k < 1 || k > n) return {Resolve::Missing, {}};
+    Link& link = model.link(k);
+
+    // The sign of linkfrom is the wire's polarity, not part of the element number.
+    const int from = std::abs(static_cast<int>(link.linkfrom));
+    const int fromRow = contacts.find(from, link.linkfrompin);
+    const int toRow = fromRow == 0 ? 0 : contacts.find(link.linkto, link.linktopin);
+    if (fromRow == 0 || toRow == 0) return {Resolve::Missing, "Insufficient contacts. Use `u' to check"};
+
+    link.linkfromcon = static_cast<int16_t>(fromRow);
+    link.linktocon = static_cast<int16_t>(toRow);
+    if (toRow > n - 5) {
+        return {Resolve::Warning,
+                "WARNING: Only " + printForm(static_cast<double>(n - toRow)) + " contacts left. Use `u' to check"};
+    }
+    return {};
+}
+
+}  // namespace
+
+ContactIndex::ContactIndex(const Model& model) : model_(model) {
+    // Rows from N up are the reserve of the editor's additions: no wire ends there.
+    const int last = std::min(model.modsize() - 1, model.heldContacts());
+    int owners = 0;
+    for (int row = 1; row <= last; ++row) owners = std::max(owners, int{model.contact(row).owner});
+    first_.assign(static_cast<size_t>(owners) + 2, 0);
+    for (int row = 1; row <= last; ++row) {
+        const int owner = model.contact(row).owner;
+        if (owner >= 1) ++first_[static_cast<size_t>(owner) + 1];
+    }
+    for (size_t e = 1; e < first_.size(); ++e) first_[e] += first_[e - 1];
+    rows_.resize(static_cast<size_t>(first_.back()));
+    std::vector<int> next(first_.begin(), first_.end() - 1);
+    for (int row = 1; row <= last; ++row) {
+        const int owner = model.contact(row).owner;
+        if (owner >= 1) rows_[static_cast<size_t>(next[static_cast<size_t>(owner)]++)] = static_cast<int16_t>(row);
+    }
+}
+
+int ContactIndex::find(int element, int pin) const {
+    if (!validElement(model_, element) || static_cast<size_t>(element) + 1 >= first_.size()) return 0;
+    const int from = std::max(1, int{model_.item(element).itemcon});
+    for (int i = first_[static_cast<size_t>(element)]; i < first_[static_cast<size_t>(element) + 1]; ++i) {
+        const int row = rows_[static_cast<size_t>(i)];
+        if (row >= from && model_.contact(row).pin == pin) return row;
     }
     return 0;
 }
 
-}  // namespace
+bool wireResolved(const Model& model, const Link& link) {
+    auto valid = [&](int row) { return row >= 1 && row <= model.contactRows(); };
+    return valid(link.linkfromcon) && valid(link.linktocon);
+}
 
 std::optional<PinPlace> pinPlace(const Element& item, int pin) {
     if (pin < 1 || pin > pinCount(item.itemt)) return std::nullopt;
@@ -114,37 +152,19 @@ ContactsReport deriveContacts(Model& model) {
     return {};
 }
 
-WireResolution resolveWire(Model& model, int k) {
-    const int n = model.modsize();
-    if (k < 1 || k > n) return {Resolve::Missing, {}};
-    Link& link = model.link(k);
-
-    // The sign of linkfrom is the wire's polarity, not part of the element number.
-    const int from = std::abs(static_cast<int>(link.linkfrom));
-    const int fromRow = findContact(model, from, link.linkfrompin);
-    const int toRow = fromRow == 0 ? 0 : findContact(model, link.linkto, link.linktopin);
-    if (fromRow == 0 || toRow == 0) return {Resolve::Missing, "Insufficient contacts. Use `u' to check"};
-
-    link.linkfromcon = static_cast<int16_t>(fromRow);
-    link.linktocon = static_cast<int16_t>(toRow);
-    if (toRow > n - 5) {
-        return {Resolve::Warning,
-                "WARNING: Only " + printForm(static_cast<double>(n - toRow)) + " contacts left. Use `u' to check"};
-    }
-    return {};
-}
+WireResolution resolveWire(Model& model, int k) { return resolveWireWith(model, ContactIndex(model), k); }
 
 ContactsReport resolveAllWires(Model& model) {
     ContactsReport report;
+    std::optional<ContactIndex> contacts;  // built when a wire needs it
     for (int k = 1; k <= model.heldLinks(); ++k) {
         const Link& link = model.link(k);
-        if (link.linkfrom == 0 || link.linkfromcon != 0) continue;
-        WireResolution wire = resolveWire(model, k);
-        if (!wire.message.empty()) report.messages.push_back(std::move(wire.message));
-        if (wire.status == Resolve::Missing) {
-            report.complete = false;
-            break;
-        }
+        if (link.linkfrom == 0 || wireResolved(model, link)) continue;
+        if (!contacts) contacts.emplace(model);
+        WireResolution wire = resolveWireWith(model, *contacts, k);
+        // After the first wire without contacts the rest resolve without a word.
+        if (report.complete && !wire.message.empty()) report.messages.push_back(std::move(wire.message));
+        if (wire.status == Resolve::Missing) report.complete = false;
     }
     return report;
 }
@@ -154,7 +174,7 @@ bool contactsOverlap(const Model& model, int e) { return overlappingContact(mode
 int overlappingContact(const Model& model, int e) {
     if (!validElement(model, e)) return 0;
     const int n = model.modsize();
-    const float owner = static_cast<float>(e);
+    const int owner = e;
     for (int a = 1; a <= n; ++a) {
         const Contact& mine = model.contact(a);
         if (mine.owner != owner) continue;

@@ -1,6 +1,7 @@
 // Contacts (pin positions derived from the elements) and wire resolution.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@ namespace zeb {
 
 class Model;
 struct Element;
+struct Link;
 
 // A pin's place in model units.
 struct PinPlace {
@@ -31,9 +33,29 @@ struct ContactsReport {
 };
 
 // Rebuilds the contact table and clears every wire's resolved contacts.
-// Not complete when "CONTACT memory exceeded" stopped it. Does not redraw:
-// callers redraw (which resolves the wires).
+// Not complete when "CONTACT memory exceeded" stopped it. Callers resolve the
+// wires (resolveAllWires) before anything draws or writes.
 ContactsReport deriveContacts(Model& model);
+
+// The contact row of an element's pin: the first row from the element's
+// first contact row (itemcon) up, below row N, that the element owns with
+// that pin. The rows are indexed by owner in one pass over the table, so
+// looking up every wire of a large model stays linear, also when many pins
+// have no row (the contacts overflowed).
+class ContactIndex {
+public:
+    explicit ContactIndex(const Model& model);
+    // The row of pin `pin` of element `element`; 0 when there is none.
+    int find(int element, int pin) const;
+
+private:
+    const Model& model_;
+    std::vector<int> first_;     // the rows of owner e: rows_[first_[e]] .. rows_[first_[e + 1] - 1]
+    std::vector<int16_t> rows_;  // ascending within each owner
+};
+
+// True when the wire's contact rows are set and lie inside the table.
+bool wireResolved(const Model& model, const Link& link);
 
 enum class Resolve { Ok, Warning, Missing };
 struct WireResolution {
@@ -44,8 +66,10 @@ struct WireResolution {
 // Resolves wire k (fills linkfromcon and linktocon).
 WireResolution resolveWire(Model& model, int k);
 
-// Resolves every unresolved wire (what a redraw does); not complete when one
-// is missing (its message is the last).
+// Resolves every wire in use that is not resolved, in link order. The
+// messages stop after the first wire without contacts (that message is the
+// last); the wires after it are resolved without a word. Not complete when a
+// wire is left without contacts.
 ContactsReport resolveAllWires(Model& model);
 
 // True when a contact of element e lies within Manhattan distance 3 of a

@@ -5,7 +5,7 @@
 // free row (the const accessors return one). Numbers start at 1; row 0
 // exists but is never used. A row is free when its kind (itemt), start element
 // (linkfrom) or owner is 0. Contact x = 30000 also marks a free row.
-// Every 16-bit column is int16_t; contact columns are single precision.
+// Every 16-bit column is int16_t; contact positions are single precision.
 #pragma once
 
 #include <algorithm>
@@ -65,8 +65,8 @@ struct Link {
 struct Contact {
     float x = FreeContactX;
     float y = 0.0f;
-    float owner = 0.0f;  // owning element number, 0 = free
-    float pin = 0.0f;    // pin number within the element, 1-based
+    int16_t owner = 0;  // owning element number, 0 = free
+    int16_t pin = 0;    // pin number within the element, 1-based
     friend bool operator==(const Contact&, const Contact&) = default;
 };
 

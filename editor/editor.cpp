@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/contacts.h"
 #include "core/numfmt.h"
 #include "editor/commands.h"
 
@@ -141,6 +142,9 @@ void Editor::centreOnCursor() {
 void Editor::redraw(bool blockTexts) {
     RedrawOptions o;
     o.blockTexts = blockTexts;
+    // The wires are resolved before the drawing; what the resolution says
+    // shows on the screen where the drawing of the wires ends (afterRedraw).
+    heldLines_ = resolveAllWires(model).messages;
     fullRedraw(model, view, display, platform, this, o);
     const EditorState::Selection& s = st.selection;
     if (s.active) display.box(s.x1, s.y1, s.x2, s.y2, display.foreground(), 0xCCCC);
@@ -159,6 +163,11 @@ void Editor::afterRedraw() {
     st.cursorY = savedCursorY_;
     st.anchorX = savedAnchorX_;
     st.anchorY = savedAnchorY_;
+    for (const std::string& line : heldLines_) {
+        platform.print(line);
+        platform.newline();
+    }
+    heldLines_.clear();
 }
 
 // --- cursor feedback, movement and mouse buttons ---------------------------
@@ -382,7 +391,7 @@ int Editor::nearestContact(float x, float y, float& distance) const {
     distance = NoneNear;
     for (int c = 1; c <= model.contactRows(); ++c) {
         const Contact& k = model.contacts[static_cast<size_t>(c)];
-        if (k.owner == 0.0f || k.x == FreeContactX) continue;
+        if (k.owner == 0 || k.x == FreeContactX) continue;
         const float d = std::fabs(k.x - x) + std::fabs(k.y - y);
         if (d < distance) {
             distance = d;
@@ -431,7 +440,7 @@ int Editor::freeContacts(int count, bool report) {
     for (int c = 1; c + count - 1 <= rows; ++c) {
         bool free = true;
         for (int j = 0; j < count && free; ++j)
-            free = model.contacts[static_cast<size_t>(c + j)].owner == 0.0f;
+            free = model.contacts[static_cast<size_t>(c + j)].owner == 0;
         if (!free) continue;
         if (c + count - 1 == rows && report) cmdMemoryReport(*this);
         return c;
@@ -481,9 +490,7 @@ void removeOrphans(Model& model) {
     // Every contact row an orphan owns, found in one pass over the table.
     for (int c = 1; c <= model.contactRows(); ++c) {
         Contact& k = model.contacts[static_cast<size_t>(c)];
-        if (!(k.owner >= 1.0f && k.owner <= static_cast<float>(n))) continue;
-        const int owner = static_cast<int>(k.owner);
-        if (static_cast<float>(owner) == k.owner && orphan[static_cast<size_t>(owner)]) k.x = FreeContactX;
+        if (k.owner >= 1 && k.owner <= n && orphan[static_cast<size_t>(k.owner)]) k.x = FreeContactX;
     }
 }
 

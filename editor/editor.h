@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "canvas/canvas_view.h"
 #include "core/model.h"
@@ -196,6 +197,7 @@ public:
 
 private:
     float savedCursorX_ = 0, savedCursorY_ = 0, savedAnchorX_ = 0, savedAnchorY_ = 0;
+    std::vector<std::string> heldLines_;  // the wire resolution's messages, shown after the wires
 };
 
 }  // namespace zeb

@@ -194,7 +194,7 @@ bool translateInside(Model& model, double x1, double y1, double x2, double y2, d
     moveElements(model, moving, static_cast<int>(ix), static_cast<int>(iy));
     for (int c = 1; c <= model.contactRows(); ++c) {
         Contact& k = model.contact(c);
-        if (k.owner == 0.0f || k.x == FreeContactX || !inside(k.x, k.y)) continue;
+        if (k.owner == 0 || k.x == FreeContactX || !inside(k.x, k.y)) continue;
         k.x = static_cast<float>(k.x + dx);
         k.y = static_cast<float>(k.y + dy);
     }
@@ -218,8 +218,8 @@ void keepWireInProgress(Editor& ed) {
     const Model& model = ed.model;
     for (int c = 1; c <= model.contactRows(); ++c) {
         const Contact& k = model.contact(c);
-        if (k.x == FreeContactX || std::lround(k.owner) != st.wireFrom ||
-            std::lround(k.pin) != st.wireFromPin)
+        if (k.x == FreeContactX || k.owner != st.wireFrom ||
+            k.pin != st.wireFromPin)
             continue;
         st.wireSource = c;
         st.anchorX = k.x;
@@ -353,8 +353,8 @@ void cmdDeleteLinks(Editor& ed) {
     Contact& c = model.contact(pick.index);
     ed.st.cursorX = c.x;
     ed.st.cursorY = c.y;
-    const int owner = static_cast<int>(std::lround(c.owner));
-    const int pin = static_cast<int>(std::lround(c.pin));
+    const int owner = c.owner;
+    const int pin = c.pin;
 
     if (owner >= 1 && owner <= model.modsize() && model.item(owner).itemt == KindCorner) {
         Element& corner = model.item(owner);
@@ -388,7 +388,7 @@ void deleteElementRows(Model& model, int e) {
     item.itemcon = 1;
     item.itemd = 1;
     for (int c = 1; c <= model.contactRows(); ++c)
-        if (std::lround(model.contact(c).owner) == e) releaseContact(model.contact(c));
+        if (model.contact(c).owner == e) releaseContact(model.contact(c));
     for (int k = 1; k <= model.modsize(); ++k) {
         Link& l = model.link(k);
         if (l.linkfrom != 0 && (std::abs(l.linkfrom) == e || l.linkto == e)) clearLink(l);

@@ -111,12 +111,12 @@ void showContacts(Editor& ed, bool all) {
     const int fg = ed.display.foreground();
     for (int c = 1; c <= model.contactRows(); ++c) {
         const Contact& k = model.contact(c);
-        if (k.x == FreeContactX || k.owner == 0.0f) continue;
-        const long owner = std::lround(k.owner);
+        if (k.x == FreeContactX || k.owner == 0) continue;
+        const long owner = k.owner;
         if (owner < 1 || owner > model.modsize()) continue;
         if (std::abs(static_cast<int>(model.item(static_cast<int>(owner)).itemt)) <= KindOutput)
             continue;
-        const bool source = std::lround(k.pin) == 1;
+        const bool source = k.pin == 1;
         ed.display.circle(k.x, k.y, all || source ? 1.0 : 0.5, fg);
     }
 }

@@ -21,8 +21,8 @@ namespace {
 
 int16_t rounded(float v) { return static_cast<int16_t>(std::nearbyint(v)); }
 
-int ownerOf(const Model& m, int c) { return static_cast<int>(m.contact(c).owner); }
-int pinOf(const Model& m, int c) { return static_cast<int>(m.contact(c).pin); }
+int ownerOf(const Model& m, int c) { return m.contact(c).owner; }
+int pinOf(const Model& m, int c) { return m.contact(c).pin; }
 int kindOf(const Model& m, int e) { return (e >= 1 && e <= m.modsize()) ? m.item(e).itemt : 0; }
 
 bool isCornerLike(int kind) { return kind == KindCorner || kind == KindJunction; }
@@ -70,7 +70,7 @@ int nearestSink(const Editor& ed, float& distance) {
     distance = NoneNear;
     for (int k = 1; k <= m.contactRows(); ++k) {
         const Contact& other = m.contact(k);
-        if (k == c || other.owner == 0.0f || other.x == FreeContactX) continue;
+        if (k == c || other.owner == 0 || other.x == FreeContactX) continue;
         const float d = std::fabs(other.x - ed.st.cursorX) + std::fabs(other.y - ed.st.cursorY);
         if (d < distance) {
             distance = d;

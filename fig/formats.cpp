@@ -4,14 +4,12 @@
 #include <cctype>
 
 #include "converter/converter.h"
-#include "converter/converter_start.h"
 #include "converter/layout.h"
 #include "core/model.h"
 #include "fig/pdfeps.h"
 #include "hpgl/plot.h"
 #include "hpgl/plotter.h"
 #include "latex/latexwriter.h"
-#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/quiet_console.h"
 #include "postscript/pswriter.h"
@@ -80,15 +78,11 @@ void writeZebpage(const FigureJob& job, OutputFile& out) {
     writePostScript(model, settings, layout, out, nullptr);
 }
 
-// ZEBPLOT's plot, after the preview that resolves the wires as ZEBPLOT's does.
+// ZEBPLOT's plot of the resolved model.
 void writeZebplot(const FigureJob& job, OutputFile& out) {
-    Model model = job.model;
     QuietConsole quiet;
-    Display offscreen;
-    openPreviewGraphics(offscreen, job.options.display);
-    drawPreview(model, offscreen, quiet);
     HpglPlotter plotter(out, nullptr);
-    plotModel(model, plotter, quiet);
+    plotModel(job.model, plotter, quiet);
 }
 
 }  // namespace

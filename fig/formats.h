@@ -21,7 +21,7 @@ inline constexpr double DefaultTexTimeoutSeconds = 60;
 
 struct FigureJob {
     const Model& model;          // loaded, contacts derived, wires resolved
-    const Figure& figure;        // the model's figure (picture/figure.h)
+    const Figure& figure;        // the model's figure (scene/figure.h)
     double mmPerUnit;            // the scale of the new figures
     const Options& options;      // the shared option string (the HPGL preview's screen)
     std::string source;          // the model file's name, for comments

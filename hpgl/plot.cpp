@@ -3,15 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 
+#include "core/contacts.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/strokefont.h"
 #include "hpgl/plotter.h"
 #include "platform/console.h"
 #include "present/strokes.h"
-#include "scene/wires.h"
 
 namespace zeb {
 
@@ -50,8 +49,6 @@ void plotElementText(const Element& e, HpglPlotter& plotter, Console& console) {
     PlotterSink sink(plotter, console);
     strokeFont().plotText(e.itemtxt, e.itemx, e.itemy, e.itemt, sink);
 }
-
-bool validRow(const Model& model, int c) { return c >= 1 && c <= model.contactRows(); }
 
 // A model loaded with too few contacts has one of these for most wires:
 // laid out in one text.
@@ -117,46 +114,36 @@ void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float 
     }
 }
 
-int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
+int plotWires(const Model& model, HpglPlotter& plotter, Console& console) {
     const int n = model.modsize();
     int leftOut = 0;
-    // Wires the preview left unresolved (the contacts overflowed, say) are
-    // looked up by element and pin, the first matching row as the writers
-    // find it; the index is built the first time one is needed.
+    // A wire left unresolved (the contacts overflowed, say) names the end
+    // without a row; the index is built the first time one is needed.
     std::optional<ContactIndex> contacts;
     for (int k = 1; k <= model.heldLinks(); ++k) {
-        Link& link = model.link(k);
+        const Link& link = model.link(k);
         if (link.linkfrom == 0) continue;
-        const int fromElement = std::abs(int{link.linkfrom});
-        // Resolved by the preview, unless it stopped early; a cached row
-        // outside the table (a damaged file) is searched for again.
-        if (!validRow(model, link.linkfromcon) || !validRow(model, link.linktocon)) {
+        if (!wireResolved(model, link)) {
             if (!contacts) contacts.emplace(model);
-            const int from = contacts->find(fromElement, link.linkfrompin);
-            const int to = contacts->find(link.linkto, link.linktopin);
-            if (from == 0 || to == 0) {
-                if (from == 0) {
-                    reportUnplottedWire(k, fromElement, link.linkfrompin, console);
-                } else {
-                    reportUnplottedWire(k, link.linkto, link.linktopin, console);
-                }
-                ++leftOut;
-                continue;
+            const int fromElement = std::abs(int{link.linkfrom});
+            if (contacts->find(fromElement, link.linkfrompin) == 0) {
+                reportUnplottedWire(k, fromElement, link.linkfrompin, console);
+            } else {
+                reportUnplottedWire(k, link.linkto, link.linktopin, console);
             }
-            link.linkfromcon = static_cast<int16_t>(from);
-            link.linktocon = static_cast<int16_t>(to);
+            ++leftOut;
+            continue;
         }
         const int toContact = link.linktocon;
         if (toContact > n - 5) {
             console.printLine("WARNING: Only " + printForm(double(n - toContact)) +
                               " contacts left. Use `u' to check");
         }
-        const Contact& from = std::as_const(model).contact(link.linkfromcon);
-        const Contact& to = std::as_const(model).contact(toContact);
+        const Contact& from = model.contact(link.linkfromcon);
+        const Contact& to = model.contact(toContact);
         plotter.plotVector(from.x, from.y, to.x, to.y);
-        const int owner = static_cast<int>(to.owner);
-        const int ownerKind =
-            owner >= 1 && owner <= n ? int{std::as_const(model).item(owner).itemt} : int{KindFree};
+        const int owner = to.owner;
+        const int ownerKind = owner >= 1 && owner <= n ? int{model.item(owner).itemt} : int{KindFree};
         if (ownerKind != KindCorner && ownerKind != KindJunction) {
             plotArrow(plotter, from.x, from.y, to.x, to.y, link.linkfrom < 0);
         }
@@ -164,7 +151,7 @@ int plotWires(Model& model, HpglPlotter& plotter, Console& console) {
     return leftOut;
 }
 
-int plotModel(Model& model, HpglPlotter& plotter, Console& console) {
+int plotModel(const Model& model, HpglPlotter& plotter, Console& console) {
     plotter.writePrologue();
     for (int i = 1; i <= model.heldElements(); ++i) {
         if (model.item(i).itemt != KindFree) plotElement(model, i, plotter, console);

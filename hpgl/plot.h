@@ -17,13 +17,13 @@ void plotElement(const Model& model, int i, HpglPlotter& plotter, Console& conso
 void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float toy,
                bool negative);
 
-// Draws every wire. Wires the preview left unresolved are resolved here by a
-// search of the whole contact table; a wire whose pin has no contact is left
-// out with a message. Returns the number of wires left out.
-int plotWires(Model& model, HpglPlotter& plotter, Console& console);
+// Draws every wire of a model whose wires are resolved (resolveAllWires); a
+// wire whose pin has no contact is left out with a message. Returns the
+// number of wires left out.
+int plotWires(const Model& model, HpglPlotter& plotter, Console& console);
 
 // The whole plot: prologue, elements, wires, epilogue. Returns the number of
 // wires left out.
-int plotModel(Model& model, HpglPlotter& plotter, Console& console);
+int plotModel(const Model& model, HpglPlotter& plotter, Console& console);
 
 }  // namespace zeb

@@ -70,7 +70,7 @@ public:
     LatexWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress, bool document = true)
         : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress),
-          contacts_(model), document_(document) {}
+          document_(document) {}
 
     void write() {
         preamble();
@@ -193,7 +193,7 @@ private:
 
     void wire(int k) {
         WireEnds ends;
-        if (!wireEnds(model_, contacts_, k, ends)) return;
+        if (!wireEnds(model_, k, ends)) return;
         lineWriter(ends.x1, ends.y1, ends.x2, ends.y2, ends.arrowhead);
         if (ends.negative && ends.arrowhead) {
             float px, py;
@@ -253,7 +253,6 @@ private:
     const PictureLayout& layout_;
     LineOutput out_;
     Console* progress_;
-    ContactIndex contacts_;
     bool document_;  // false: the picture alone, to \input into a document
     SlopeTable slopes_;
 };

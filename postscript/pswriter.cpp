@@ -62,8 +62,7 @@ class PostScriptWriter {
 public:
     PostScriptWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
                      OutputFile& out, Console* progress)
-        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress),
-          contacts_(model) {}
+        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress) {}
 
     void write() {
         prolog();
@@ -181,7 +180,7 @@ private:
 
     void wire(int k) {
         WireEnds ends;
-        if (!wireEnds(model_, contacts_, k, ends)) return;
+        if (!wireEnds(model_, k, ends)) return;
         const float dx = ends.x2 - ends.x1, dy = ends.y2 - ends.y1;
         float angle = 90;
         if (dx != 0) {
@@ -217,7 +216,6 @@ private:
     const PictureLayout& layout_;
     LineOutput out_;
     Console* progress_;
-    ContactIndex contacts_;
 };
 
 }  // namespace

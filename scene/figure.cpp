@@ -201,7 +201,7 @@ bool isZeroDenominator(const std::string& den) {
 class FigureBuilder {
 public:
     FigureBuilder(const Model& model, const FigureOptions& options)
-        : model_(model), options_(options), contacts_(model) {}
+        : model_(model), options_(options) {}
 
     Figure build() {
         reached_.assign(size_t(model_.modsize()) + 1, false);
@@ -209,7 +209,7 @@ public:
             const Link& link = model_.link(k);
             WireEnds ends;
             if (link.linkfrom == 0 || link.linkto < 1 || link.linkto > model_.modsize()) continue;
-            if (wireEnds(model_, contacts_, k, ends) && ends.arrowhead) reached_[size_t(link.linkto)] = true;
+            if (wireEnds(model_, k, ends) && ends.arrowhead) reached_[size_t(link.linkto)] = true;
         }
         int blockNumber = 0;
         for (int i = 1; i <= model_.modsize(); ++i) {
@@ -359,7 +359,7 @@ private:
         std::vector<int> startingAt(size_t(n) + 1, 0);
         for (int k = 1; k <= n; ++k) {
             const Link& link = model_.link(k);
-            if (link.linkfrom == 0 || !wireEnds(model_, contacts_, k, ends[size_t(k)])) continue;
+            if (link.linkfrom == 0 || !wireEnds(model_, k, ends[size_t(k)])) continue;
             drawn[size_t(k)] = true;
             const int from = std::abs(int(link.linkfrom));
             if (from <= n) {
@@ -454,7 +454,6 @@ private:
 
     const Model& model_;
     const FigureOptions& options_;
-    ContactIndex contacts_;
     Figure figure_;
     std::vector<int> wiresIn_, wiresOut_;
     std::vector<bool> reached_;  // by element: a wire with an arrowhead ends there

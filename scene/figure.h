@@ -16,7 +16,7 @@
 //     document (an unpaired "$", unbalanced braces, ...) cannot be set, so
 //     the Txt is shown instead of either;
 //   - in fraction mode a block shows Num over Den; a numeric Num or Den is a
-//     polynomial in s (picture/polynomial.h), any other as typed; a Den that
+//     polynomial in s (scene/polynomial.h), any other as typed; a Den that
 //     is empty or 1 leaves the Num alone, as a gain;
 //   - in numbers mode a block shows its ZEB number; the numbers of blocks
 //     (superscripts) and of connectors appear only when asked for.

@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "core/contacts.h"
 #include "core/model.h"
 #include "core/strokefont.h"
 #include "platform/display.h"
-#include "present/contacts.h"
 #include "present/strokes.h"
 
 namespace zeb {
@@ -41,10 +39,6 @@ private:
     Display& display_;
     int colour_;
 };
-
-bool validContactRow(const Model& model, int row) {
-    return row >= 1 && row <= model.contactRows();
-}
 
 bool validElement(const Model& model, int e) { return e >= 1 && e <= model.modsize(); }
 
@@ -139,7 +133,7 @@ void setView(View& view, Display& display) {
                    view.top + hh / 7.0);
 }
 
-bool fullRedraw(Model& model, const View& view, Display& display, Console& console,
+bool fullRedraw(const Model& model, const View& view, Display& display, Console& console,
                 RedrawHooks* hooks, RedrawOptions options) {
     RedrawHooks none;
     RedrawHooks& hook = hooks ? *hooks : none;
@@ -165,21 +159,16 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
     }
 
     for (int k = 1; k <= model.heldLinks(); ++k) {
-        Link& link = model.link(k);
+        const Link& link = model.link(k);
         if (link.linkfrom == 0) continue;
-        // Resolved once and cached; a cache that points outside the table
-        // (a damaged file) is resolved again.
-        if (link.linkfromcon == 0 || !validContactRow(model, link.linkfromcon) ||
-            !validContactRow(model, link.linktocon)) {
-            if (present(console, resolveWire(model, k)) == Resolve::Missing) {
-                // The redraw stops here: the rest of the wires and the grid
-                // stay undrawn and the message stays on the message line.
-                hook.afterRedraw();
-                return false;
-            }
+        if (!wireResolved(model, link)) {
+            // The redraw stops here: the rest of the wires and the grid stay
+            // undrawn and the resolution's message stays on the message line.
+            hook.afterRedraw();
+            return false;
         }
-        const Contact& from = std::as_const(model).contact(link.linkfromcon);
-        const Contact& to = std::as_const(model).contact(link.linktocon);
+        const Contact& from = model.contact(link.linkfromcon);
+        const Contact& to = model.contact(link.linktocon);
         if (cull && !area.meets(std::min(from.x, to.x) - kWireReach, std::min(from.y, to.y) - kWireReach,
                                 std::max(from.x, to.x) + kWireReach, std::max(from.y, to.y) + kWireReach)) {
             continue;
@@ -187,7 +176,7 @@ bool fullRedraw(Model& model, const View& view, Display& display, Console& conso
         display.line(from.x, from.y, to.x, to.y, fg);
 
         const int target = validElement(model, link.linkto)
-                               ? static_cast<int>(std::as_const(model).item(link.linkto).itemt)
+                               ? static_cast<int>(model.item(link.linkto).itemt)
                                : static_cast<int>(KindFree);
         if (target != KindCorner && target != KindJunction) {
             drawArrowhead(display, from.x, from.y, to.x, to.y, link.linkfrom < 0, fg);

@@ -35,9 +35,10 @@ struct RedrawOptions {
     bool grid = true;        // honoured only when view.gridShown
 };
 
-// The full redraw. Returns false when a wire could not be resolved (after the
-// "Insufficient contacts" message; the redraw stopped there).
-bool fullRedraw(Model& model, const View& view, Display& display, Console& console,
+// The full redraw of a model whose wires were resolved (resolveAllWires).
+// Returns false when it met a wire without contact rows: the redraw stops
+// there, the wires after it and the grid undrawn.
+bool fullRedraw(const Model& model, const View& view, Display& display, Console& console,
                 RedrawHooks* hooks = nullptr, RedrawOptions options = {});
 
 void drawElement(const Model& model, int i, Display& display, Console& console,

@@ -2,19 +2,19 @@
 //
 // Implementation notes. The picture's x and y units are the scale, so every
 // coordinate is written in model units; arrowheads are computed here as
-// filled triangles of a physical size (picture/figure.h), which needs no
+// filled triangles of a physical size (scene/figure.h), which needs no
 // arrow library. Shapes come first (blocks, circles, inputs, wires, dots,
 // arrowheads), the texts last, as nodes anchored at their point: west for a
 // left-justified text, east for a right-justified one, centre otherwise,
 // all centred vertically. The picture's extent is the figure's bounds
-// (picture/figure.h: everything drawn, the texts' estimated extents and the
+// (scene/figure.h: everything drawn, the texts' estimated extents and the
 // margin), given to TikZ as its bounding box, so that the picture is the size
 // the SVG figure of the same scale is.
 //
 // Texts: plain characters (Txt texts, Num and Den as typed, numbers) are
 // escaped. A Set text is LaTeX the user wrote for typesetting and goes in as
 // typed once the figure has checked it against its allow-list
-// (picture/figure_markup.h); the figure has shown the Txt instead of one
+// (scene/figure_markup.h); the figure has shown the Txt instead of one
 // that holds anything else. The few allowed commands that plain LaTeX lacks
 // (amsmath's \dfrac, the picture style's \pwr, ...) get a definition inside
 // the picture when a text uses them and the document has none.

@@ -1,5 +1,5 @@
 // The TikZ writer: one tikzpicture environment that draws a figure
-// (picture/figure.h), to \input into any LaTeX document that loads TikZ
+// (scene/figure.h), to \input into any LaTeX document that loads TikZ
 // (\usepackage{tikz}); no library and no other package is needed.
 #pragma once
 
@@ -24,7 +24,7 @@ std::string latexText(const FigureText& text);
 // model texts (UTF-8, else Latin-1): the ten special characters and "<",
 // ">", "|" as commands ("~" and "^" as \textasciitilde and \textasciicircum,
 // not accents; '"' as the straight quote), the characters beyond ASCII as
-// picture/figure_characters.h writes them, what no LaTeX font has as a
+// scene/figure_characters.h writes them, what no LaTeX font has as a
 // placeholder.
 std::string escapeLatex(const std::string& text);
 

@@ -378,14 +378,15 @@ int convertModel(const std::vector<std::string>& args, std::ostream& out, std::o
         return ExitError;
     }
     // A model with more pins than the contact table has rows is drawn as the
-    // converters draw it: the elements whose pins found no row have no wires.
+    // converters draw it: the elements whose pins found no row have no wires
+    // (their resolution is not reported: the advice below says why).
     addLoadLines(said, loaded);
     const ContactsReport derivation = deriveContacts(model);
     said.insert(said.end(), derivation.messages.begin(), derivation.messages.end());
     const bool derived = derivation.complete;
+    const ContactsReport resolution = resolveAllWires(model);
     bool resolved = true;
     if (derived) {
-        const ContactsReport resolution = resolveAllWires(model);
         said.insert(said.end(), resolution.messages.begin(), resolution.messages.end());
         resolved = resolution.complete;
     }

@@ -91,6 +91,7 @@ bool loadAndPreview(Model& model, const Options& options, InputFile& file, Conso
     const LoadReport loaded = loadModel(model, file, LoadMode::Load, console);
     if (loaded.rejected) return false;
     wiresNotLoaded = loaded.wiresLeftOut();
+    resolveForPreview(model, console);
     drawPreview(model, display, console);
     if (window) {
         window->wait(1.0);

@@ -1,5 +1,5 @@
 // A Set text for each command of the figures' allow-list
-// (picture/figure_markup.h), each using its command where it may stand and
+// (scene/figure_markup.h), each using its command where it may stand and
 // with the arguments it takes, and the attacks on a TeX run that the list
 // must keep out.
 #pragma once

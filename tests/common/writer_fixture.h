@@ -76,7 +76,11 @@ inline void addWire(Model& model, int k, int from, int frompin, int to, int topi
     testkit::putLink(model, k, from, frompin, to, topin);
 }
 
-inline void derive(Model& model) { deriveContacts(model); }
+// The contacts derived and the wires resolved, as every writer expects them.
+inline void derive(Model& model) {
+    deriveContacts(model);
+    resolveAllWires(model);
+}
 
 // The model of the worked examples: input 1 at (-40, 0), an East block K/(s+1)
 // at (0, 0) of half-size 8 x 5, output 1 at (40, 0), two wires.

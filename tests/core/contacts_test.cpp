@@ -38,8 +38,8 @@ std::vector<Pin> pinsOf(const Model& model, int e, int first, int next) {
     std::vector<Pin> pins;
     for (int row = first; row < next; ++row) {
         const Contact& c = model.contact(row);
-        EXPECT_EQ(c.owner, static_cast<float>(e)) << "row " << row;
-        EXPECT_EQ(c.pin, static_cast<float>(row - first + 1)) << "row " << row;
+        EXPECT_EQ(c.owner, e) << "row " << row;
+        EXPECT_EQ(c.pin, row - first + 1) << "row " << row;
         pins.push_back({c.x, c.y});
     }
     return pins;
@@ -88,7 +88,7 @@ TEST(PlacePins, NeverWritesOutsideTheTables) {
     // The last reserve row is 54; pins that would go beyond it are dropped.
     const int next = placePins(model, 1, 53);
     EXPECT_EQ(next, 57);
-    EXPECT_EQ(model.contact(54).pin, 2.0f);
+    EXPECT_EQ(model.contact(54).pin, 2);
     EXPECT_EQ(placePins(model, 0, 5), 5);
     EXPECT_EQ(placePins(model, 51, 5), 5);
 }
@@ -114,7 +114,7 @@ TEST(DeriveContacts, FillsRowsInElementOrderAndClearsResolvedWires) {
     EXPECT_EQ(model.item(6).itemcon, 8);
     EXPECT_EQ(model.contact(3).x, -8.0f);  // the block's input
     EXPECT_EQ(model.contact(9).x, FreeContactX);
-    EXPECT_EQ(model.contact(40).owner, 0.0f);
+    EXPECT_EQ(model.contact(40).owner, 0);
     EXPECT_EQ(model.contact(40).x, FreeContactX);
     EXPECT_EQ(model.link(1).linkfromcon, 0);
     EXPECT_EQ(model.link(1).linktocon, 0);
@@ -144,11 +144,11 @@ TEST(DeriveContacts, StopsWhenTheNextRowIsPastTheLimit) {
     model.item(13).itemcon = 33;
     EXPECT_EQ(deriveContacts(model), (ContactsReport{false, {kExceeded}}));
     EXPECT_EQ(model.item(12).itemcon, 45);
-    EXPECT_EQ(model.contact(48).owner, 12.0f);
-    EXPECT_EQ(model.contact(48).pin, 4.0f);
-    EXPECT_EQ(model.contact(49).owner, 0.0f);
+    EXPECT_EQ(model.contact(48).owner, 12);
+    EXPECT_EQ(model.contact(48).pin, 4);
+    EXPECT_EQ(model.contact(49).owner, 0);
     for (int row = 1; row <= model.contactRows(); ++row) {
-        EXPECT_LT(model.contact(row).owner, 13.0f) << row;
+        EXPECT_LT(model.contact(row).owner, 13) << row;
     }
     // Elements before the failing one keep correct contacts.
     EXPECT_EQ(model.contact(1).x, 20.0f);
@@ -169,8 +169,8 @@ TEST(DeriveContacts, RowFortyFiveIsTheLastFirstRowAtModsizeFifty) {
         for (int e = 1; e <= corners; ++e) putElement(model, e, KindCorner, 8 * e, 0);
         const ContactsReport derived = deriveContacts(model);
         EXPECT_EQ(derived, (corners == 45 ? kComplete : ContactsReport{false, {kExceeded}}));
-        EXPECT_EQ(model.contact(45).owner, 45.0f);
-        EXPECT_EQ(model.contact(46).owner, 0.0f);
+        EXPECT_EQ(model.contact(45).owner, 45);
+        EXPECT_EQ(model.contact(46).owner, 0);
     }
 }
 
@@ -191,12 +191,9 @@ TEST(ResolveWire, FindsBothPinsAndUsesTheMagnitudeOfANegativeStart) {
     EXPECT_EQ(model.link(2).linktocon, 5);
     EXPECT_EQ(model.link(2).linkfrom, -3);
 
-    // The match allows a small difference: the table holds reals.
-    model.contact(5).pin = 4.005f;
+    // Owner and pin match exactly: with summer pin 4 renumbered, pin 4 has no row.
+    model.contact(5).pin = 3;
     model.link(2).linktocon = 0;
-    EXPECT_EQ(resolveWire(model, 2), kOk);
-    EXPECT_EQ(model.link(2).linktocon, 5);
-    model.contact(5).pin = 4.02f;
     EXPECT_EQ(resolveWire(model, 2), kMissing);
 }
 
@@ -244,7 +241,7 @@ TEST(ResolveWire, WarnsWhenTheEndLiesInTheLastFiveRows) {
     EXPECT_EQ(resolveWire(model, 2), kOk);
 }
 
-TEST(ResolveAllWires, StopsAtTheFirstMissingWireAndSkipsResolvedOnes) {
+TEST(ResolveAllWires, SaysOnlyTheFirstMissingWireAndResolvesTheRest) {
     Model model(50);
     putElement(model, 1, KindInput, -40, 0);
     putElement(model, 2, KindBlock, 0, 0, 8, 5, East);
@@ -252,15 +249,61 @@ TEST(ResolveAllWires, StopsAtTheFirstMissingWireAndSkipsResolvedOnes) {
     wire(model, 1, 1, 1, 2, 2);
     wire(model, 3, 2, 1, 2, 3);  // bad pin; link 2 is a hole
     wire(model, 4, 2, 1, 3, 1);
+    wire(model, 5, 1, 1, 3, 2);  // an output has no pin 2
     ASSERT_EQ(deriveContacts(model), kComplete);
     EXPECT_EQ(resolveAllWires(model), (ContactsReport{false, {kInsufficient}}));
     EXPECT_EQ(model.link(1).linktocon, 3);
-    EXPECT_EQ(model.link(4).linkfromcon, 0);  // never reached
-
-    model.link(3).linktopin = 2;
-    EXPECT_EQ(resolveAllWires(model), kComplete);
-    EXPECT_EQ(model.link(4).linkfromcon, 2);
+    EXPECT_EQ(model.link(4).linkfromcon, 2);  // past the first missing one, without a word
     EXPECT_EQ(model.link(4).linktocon, 4);
+    EXPECT_EQ(model.link(5).linkfromcon, 0);
+
+    // Resolved wires are kept; a row outside the table (a damaged cache) is found again.
+    model.link(3).linktopin = 2;
+    model.link(5).linktopin = 1;
+    model.link(1).linkfromcon = 9;
+    model.link(4).linktocon = 60;
+    EXPECT_EQ(resolveAllWires(model), kComplete);
+    EXPECT_EQ(model.link(1).linkfromcon, 9);
+    EXPECT_EQ(model.link(4).linktocon, 4);
+    EXPECT_EQ(model.link(5).linktocon, 4);
+}
+
+// The one lookup of a wire's ends, on rows a hand-made table can hold: the
+// same pin twice, rows below the element's first row, the reserve rows from
+// N up, owners out of range.
+TEST(ContactIndex, FindsTheFirstRowFromTheElementsFirstRowUp) {
+    Model model(50);
+    putElement(model, 7, KindSummer, 0, 0, 4, 4, East);
+    putElement(model, 9, KindBlock, 20, 0, 8, 5, East);
+    putElement(model, 11, KindInput, -20, 0);
+    model.item(7).itemcon = 4;
+    model.item(9).itemcon = 0;  // no first row: searched from row 1
+    model.item(11).itemcon = 30;
+    auto row = [&](int c, int owner, int pin) {
+        model.contact(c) = Contact{float(c), 0, static_cast<int16_t>(owner), static_cast<int16_t>(pin)};
+    };
+    row(3, 7, 2);  // below element 7's first row
+    row(5, 7, 2);
+    row(6, 7, 1);
+    row(8, 7, 2);  // a later duplicate
+    row(9, 9, 1);
+    row(12, 9, 2);
+    row(20, 11, 1);  // below element 11's first row, its only row
+    row(49, 9, 3);   // the last row below N
+    row(50, 7, 3);   // reserve rows
+    row(52, 9, 4);
+    row(14, -3, 1);
+    row(15, 0, 1);
+    const ContactIndex index(model);
+    const struct {
+        int element, pin, row;
+    } cases[] = {
+        {7, 2, 5}, {7, 1, 6}, {7, 3, 0}, {7, 4, 0}, {9, 1, 9}, {9, 2, 12}, {9, 3, 49}, {9, 4, 0},
+        {11, 1, 0}, {-3, 1, 0}, {0, 1, 0}, {0, 0, 0}, {51, 1, 0}, {8, 1, 0}, {7, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(index.find(c.element, c.pin), c.row) << "element " << c.element << " pin " << c.pin;
+    }
 }
 
 TEST(ContactsOverlap, ManhattanDistanceBelowThree) {

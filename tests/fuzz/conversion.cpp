@@ -28,6 +28,7 @@ void preview(Model& model) {
     ReturnConsole console;
     Display display;
     openPreviewGraphics(display, DisplaySettings{});
+    resolveForPreview(model, console);
     drawPreview(model, display, console);
 }
 

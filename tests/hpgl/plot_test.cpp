@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contacts.h"
 #include "core/model.h"
 #include "hpgl/plotter.h"
 #include "recording.h"
@@ -25,7 +26,7 @@ void setElement(Model& model, int i, int kind, int x, int y, int w = 0, int h = 
 }
 
 void setContact(Model& model, int c, float x, float y, int owner, int pin) {
-    model.contact(c) = Contact{x, y, float(owner), float(pin)};
+    model.contact(c) = Contact{x, y, int16_t(owner), int16_t(pin)};
 }
 
 void setLink(Model& model, int k, int from, int frompin, int to, int topin, int fromcon = 0,
@@ -194,22 +195,23 @@ TEST_F(WirePlot, WireIntoCornerOrJunctionHasNoArrowhead) {
     }
 }
 
-TEST_F(WirePlot, UnresolvedWireIsResolvedBySearchingTheContacts) {
-    setLink(model, 1, 1, 1, 2, 2);  // the preview left it unresolved
-    EXPECT_EQ(plot(), wireAndArrow);
-    EXPECT_EQ(model.link(1).linkfromcon, 1);
-    EXPECT_EQ(model.link(1).linktocon, 3);
-}
-
-TEST_F(WirePlot, CachedRowOutsideTheTableIsSearchedAgain) {
-    setLink(model, 1, 1, 1, 2, 2, 1, 999);
-    EXPECT_EQ(plot(), wireAndArrow);
-    EXPECT_EQ(model.link(1).linktocon, 3);
+// The plot draws the rows the resolution found; it resolves nothing itself.
+TEST_F(WirePlot, UnresolvedWiresArePlottedOnceResolved) {
+    for (int cachedTo : {0, 999}) {  // never resolved; a cached row outside the table
+        setLink(model, 1, 1, 1, 2, 2, cachedTo == 0 ? 0 : 1, cachedTo);
+        EXPECT_EQ(plot(), Lines{}) << cachedTo;
+        EXPECT_NE(console.output().find("Wire 1 not plotted"), std::string::npos) << cachedTo;
+        EXPECT_TRUE(resolveAllWires(model).complete);
+        EXPECT_EQ(model.link(1).linkfromcon, 1);
+        EXPECT_EQ(model.link(1).linktocon, 3);
+        EXPECT_EQ(plot(), wireAndArrow) << cachedTo;
+    }
 }
 
 TEST_F(WirePlot, WireToAMissingPinIsLeftOutWithAMessage) {
     setLink(model, 1, 1, 1, 2, 3);  // a block has no pin 3
     setLink(model, 2, 1, 1, 2, 2);
+    EXPECT_FALSE(resolveAllWires(model).complete);
     StringOutput out;
     HpglPlotter plotter(out, nullptr);
     EXPECT_EQ(plotWires(model, plotter, console), 1);

@@ -140,7 +140,9 @@ protected:
         ASSERT_TRUE(deriveContacts(model).complete);
     }
 
+    // What the editor does: the wires resolved (their messages shown), then the drawing.
     bool redraw(RedrawOptions options = {}) {
+        for (const std::string& line : resolveAllWires(model).messages) console.printLine(line);
         return fullRedraw(model, view, display, console, &hooks, options);
     }
 
@@ -287,9 +289,20 @@ TEST_P(Redraw, MissingContactStopsTheRedrawBeforeTheGrid) {
     EXPECT_FALSE(redraw());
     EXPECT_EQ(console.text, "Insufficient contacts. Use `u' to check\n");
     EXPECT_NE(model.link(4).linkfromcon, 0);
-    EXPECT_EQ(model.link(6).linkfromcon, 0);  // never reached
+    EXPECT_NE(model.link(6).linkfromcon, 0);  // resolved without a word, not drawn
     EXPECT_TRUE(lit(0, 5));                   // elements drawn so far stay
     EXPECT_TRUE(dark(-136, 64));              // no grid
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"before", "after"}));
+}
+
+// The drawing resolves nothing: a wire without contact rows stops it, silently.
+TEST_P(Redraw, AnUnresolvedWireStopsTheDrawingAndChangesNothing) {
+    const Model before = model;
+    EXPECT_FALSE(fullRedraw(model, view, display, console, &hooks));
+    EXPECT_EQ(console.text, "");
+    EXPECT_EQ(model.links, before.links);
+    EXPECT_TRUE(lit(0, 5));       // the elements are drawn
+    EXPECT_TRUE(dark(-136, 64));  // no grid
     EXPECT_EQ(hooks.calls, (std::vector<std::string>{"before", "after"}));
 }
 
@@ -315,6 +328,7 @@ TEST_P(Redraw, WarnsForAWireEndInTheLastFiveContactRows) {
     }
     crowded.link(1) = Link{1, 1, 12, 3, 0, 0};  // row 47
     ASSERT_TRUE(deriveContacts(crowded).complete);
+    for (const std::string& line : resolveAllWires(crowded).messages) console.printLine(line);
     ASSERT_TRUE(fullRedraw(crowded, view, display, console, &hooks));
     EXPECT_EQ(console.text, "WARNING: Only  3  contacts left. Use `u' to check\n");
     EXPECT_EQ(crowded.link(1).linktocon, 47);
@@ -448,6 +462,7 @@ TEST(RedrawCulling, ALargeModelDrawsTheSamePixelsAndMessagesWithAndWithoutCullin
                 Model model = randomModel(42);
                 model.textDisplay = textDisplay;
                 ASSERT_TRUE(deriveContacts(model).complete);
+                ASSERT_TRUE(resolveAllWires(model).complete);
                 Display culled, full;
                 RecordingConsole culledConsole, fullConsole;
                 View view;

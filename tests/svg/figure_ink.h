@@ -191,6 +191,7 @@ inline void loadModel(Model& model, const std::string& path) {
     ASSERT_TRUE(in) << path;
     readModel(model, *in, LoadMode::Load);
     deriveContacts(model);
+    resolveAllWires(model);
 }
 
 }  // namespace zeb::svgtest
