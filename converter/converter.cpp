@@ -45,6 +45,7 @@
 #include "platform/platform.h"
 #include "present/error_report.h"
 #include "present/load.h"
+#include "scene/scene.h"
 #include "scene/wires.h"
 
 namespace zeb {
@@ -203,12 +204,12 @@ public:
         textSize(settings);
 
         console_.newline();
-        prepareTables(settings);
+        const Scene scene = buildScene(model_, {settings.blockmode, settings.lastElementRead, profile_.blockText});
         if (profile_.announceRunning) console_.printLine("Running");
         const WireCount wires = countWires(model_, loaded.wiresLeftOut());
         std::unique_ptr<OutputFile> out = createOutput(settings.outname, console_);
         // Output to the console must not have progress dots mixed into it.
-        profile_.writer(model_, settings, layout, *out, out->isConsole() ? nullptr : &console_);
+        profile_.writer(scene, settings, layout, *out, out->isConsole() ? nullptr : &console_);
         out->close();
         endLine(console_);
 
@@ -255,19 +256,6 @@ private:
         if (profile_.sizeWithoutBackslash && !settings.sizeopt.empty()) {
             settings.sizeopt.erase(0, 1);
         }
-    }
-
-    void prepareTables(ConverterSettings& settings) {
-        if (profile_.blockText) {
-            const int last = std::min(settings.lastElementRead, model_.modsize());
-            for (int i = 1; i <= last; ++i) {
-                Element& item = model_.item(i);
-                if (item.itemt != KindBlock) continue;
-                item.itemnum = profile_.blockText(item.itemnum);
-                item.itemden = profile_.blockText(item.itemden);
-            }
-        }
-        numberBlocks(model_, settings);
     }
 
 public:
@@ -317,22 +305,6 @@ bool isSizeCommand(const std::string& answer) {
         if (answer == row.command) return true;
     }
     return false;
-}
-
-void numberBlocks(Model& model, ConverterSettings& settings) {
-    settings.zebno.assign(static_cast<size_t>(model.modsize()) + 1, 0);
-    const int last = std::min(settings.lastElementRead, model.modsize());
-    int16_t counter = 0;
-    for (int i = 1; i <= last; ++i) {
-        Element& item = model.item(i);
-        if (item.itemt != KindBlock) continue;
-        ++counter;
-        settings.zebno[static_cast<size_t>(i)] = counter;
-        if (settings.blockmode == BlockMode::ZebNumbers) {
-            item.itemnum = "\\normalsize " + stringForm(double(counter));
-            item.itemden = "1";
-        }
-    }
 }
 
 ProgramInfo converterProgramInfo(const std::string& name, const std::string& output) {

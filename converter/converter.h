@@ -15,10 +15,11 @@
 namespace zeb {
 
 class Model;
+struct Scene;
 class Console;
 class OutputFile;
 
-using ConverterWriter = std::function<void(Model&, const ConverterSettings&, const PictureLayout&,
+using ConverterWriter = std::function<void(const Scene&, const ConverterSettings&, const PictureLayout&,
                                            OutputFile&, Console*)>;
 
 struct ConverterProfile {
@@ -53,9 +54,6 @@ std::string completeOutname(const std::string& answer, const std::string& basena
 // The nine text-size commands and their shown factors.
 bool isSizeCommand(const std::string& answer);
 
-// Numbers the blocks 1, 2, 3, ... over elements 1 to lastElementRead; in ZEB-number
-// mode the block texts become the number at normal size.
-void numberBlocks(Model& model, ConverterSettings& settings);
 
 // The usage of a converter "NAME [OPTIONS] [MODEL [OUTPUT]]" and its help;
 // `output` names what it writes ("a LaTeX picture document (.tex)").

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/quiet_console.h"
 #include "postscript/pswriter.h"
+#include "scene/scene.h"
 #include "svg/svgwriter.h"
 #include "tikz/tikzwriter.h"
 
@@ -51,31 +52,22 @@ void writePdf(const FigureJob& job, OutputFile& out) { out.write(pdfOf(job)); }
 
 void writeEps(const FigureJob& job, OutputFile& out) { out.write(epsFromPdf(pdfOf(job), job.texTimeoutSeconds)); }
 
-// ZEBLAT's picture: the tables prepared as ZEBLAT prepares them ("^" and "_"
-// of block texts for LaTeX, the blocks numbered), then its writer.
+// ZEBLAT's picture: the scene with ZEBLAT's texts ("^" and "_" of block
+// texts for LaTeX, the blocks numbered), then its writer.
 void writeZeblatPicture(const FigureJob& job, OutputFile& out) {
-    Model model = job.model;
-    ConverterSettings settings = defaultAnswers(job);
-    const int last = std::min(settings.lastElementRead, model.modsize());
-    for (int i = 1; i <= last; ++i) {
-        Element& item = model.item(i);
-        if (item.itemt != KindBlock) continue;
-        item.itemnum = latexBlockText(item.itemnum);
-        item.itemden = latexBlockText(item.itemden);
-    }
-    numberBlocks(model, settings);
+    const ConverterSettings settings = defaultAnswers(job);
+    const Scene scene = buildScene(job.model, {settings.blockmode, settings.lastElementRead, latexBlockText});
     PictureLayout layout;
     resetLayout(layout);
-    writeLatexPicture(model, settings, layout, out, nullptr);
+    writeLatexPicture(scene, settings, layout, out, nullptr);
 }
 
 void writeZebpage(const FigureJob& job, OutputFile& out) {
-    Model model = job.model;
-    ConverterSettings settings = defaultAnswers(job);
-    numberBlocks(model, settings);
+    const ConverterSettings settings = defaultAnswers(job);
+    const Scene scene = buildScene(job.model, {settings.blockmode, settings.lastElementRead, {}});
     PictureLayout layout;
     resetLayout(layout);
-    writePostScript(model, settings, layout, out, nullptr);
+    writePostScript(scene, settings, layout, out, nullptr);
 }
 
 // ZEBPLOT's plot of the resolved model.

@@ -15,14 +15,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 
 #include "converter/lineoutput.h"
-#include "core/model.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "scene/drawpass.h"
 #include "scene/elementparts.h"
 #include "scene/numforms.h"
+#include "scene/scene.h"
 #include "scene/wires.h"
 
 namespace zeb {
@@ -67,14 +68,15 @@ Split splitForLatex(const std::string& t) {
 
 class LatexWriter {
 public:
-    LatexWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+    LatexWriter(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress, bool document = true)
-        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress),
+        : scene_(scene), settings_(settings), layout_(layout), out_(out), progress_(progress),
           document_(document) {}
 
     void write() {
         preamble();
-        drawEachPart(model_, progress_, [this](int i) { element(i); }, [this](int k) { wire(k); });
+        drawEachPart(scene_, progress_, [this](const SceneElement& e) { element(e); },
+                     [this](const SceneWire& w) { wire(w); });
         if (connectorNumbersShown(settings_)) connectorNumbers();
         line("\\end{picture}");
         line("\\afterpicture %  For user");
@@ -120,23 +122,20 @@ private:
         line("\\inpicture      % For user to customize in ZEBLOCAL.STY");
     }
 
-    void element(int i) {
-        const Element& item = model_.item(i);
-        const NumberText x = S(item.itemx);
-        const NumberText y = S(item.itemy);
-        switch (item.itemt) {
-        case KindInput: line({"\\put(", x, ",", y, "){\\diaginput}"}); break;
-        case KindOutput: line({"\\put(", x, ",", y, "){\\diagoutput}"}); break;
-        case KindBlock:
-            block(i);
-            if (settings_.supflag) superscript(i);
-            break;
-        case KindSummer: circle(x, y, 8); break;
-        case KindLabel: label(i); break;
-        case KindJunction: line({"\\put(", x, ",", y, "){\\circle*{2}}"}); break;
-        case KindCircle: circle(x, y, 2 * int(item.itemh)); break;
-        default: break;  // corners and unknown kinds draw nothing
-        }
+    void element(const SceneElement& e) {
+        std::visit(Overloaded{
+                       [&](const InputPart& p) { line({"\\put(", S(p.x), ",", S(p.y), "){\\diaginput}"}); },
+                       [&](const OutputPart& p) { line({"\\put(", S(p.x), ",", S(p.y), "){\\diagoutput}"}); },
+                       [&](const BlockPart& p) {
+                           block(p);
+                           if (settings_.supflag) superscript(p);
+                       },
+                       [&](const SigmaCirclePart& p) { circle(S(p.x), S(p.y), 2 * p.radius); },
+                       [&](const LabelPart& p) { label(p); },
+                       [&](const JunctionPart& p) { line({"\\put(", S(p.x), ",", S(p.y), "){\\circle*{2}}"}); },
+                       [](const NoPart&) {},
+                   },
+                   e.part);
     }
 
     void circle(NumberText x, NumberText y, int diameter) {
@@ -144,12 +143,11 @@ private:
         line({"\\putlab{", x, "}{", y, "}{\\tiny $\\Sigma$}{c}"});
     }
 
-    void block(int i) {
-        const Element& item = model_.item(i);
-        const BlockCorners c = blockCorners(item);
+    void block(const BlockPart& b) {
+        const BlockCorners& c = b.corners;
         const int w = c.width(), h = c.height();
         if (settings_.blockmode == BlockMode::Titles) {
-            const std::string& t = item.itemset;
+            const std::string& t = b.title;
             if (!t.empty() && t[0] == '!') {
                 line({"\\put(", S(c.x1), ",", S(c.y1), "){\\framebox(", S(w), ",", S(h), "){",
                       std::string_view(t).substr(1), "}}"});
@@ -162,23 +160,22 @@ private:
             return;
         }
         out_.append({"\\putbox{", S(c.x1), "}{", S(c.y1), "}{", S(w), "}{", S(h), "}{"});
-        if (item.itemden == "1") {
-            out_.append({"\\tiny ", item.itemnum, "}{c}"});
+        if (b.denominator == "1") {
+            out_.append({"\\tiny ", b.numerator, "}{c}"});
         } else {
-            out_.append({"\\tiny $\\frac{\\mbox{", item.itemnum, "}}{\\mbox{", item.itemden, "}}$}{c}"});
+            out_.append({"\\tiny $\\frac{\\mbox{", b.numerator, "}}{\\mbox{", b.denominator, "}}$}{c}"});
         }
         out_.end();
     }
 
-    void superscript(int i) {
-        const Point p = superscriptPoint(blockCorners(model_.item(i)));
-        line({"\\putlab{", S(p.x), "}{", S(p.y), "}{\\tiny", S(settings_.zebnoOf(i)), "}{c}"});
+    void superscript(const BlockPart& b) {
+        const Point p = superscriptPoint(b.corners);
+        line({"\\putlab{", S(p.x), "}{", S(p.y), "}{\\tiny", S(b.zebNumber), "}{c}"});
     }
 
-    void label(int i) {
-        const Element& item = model_.item(i);
-        const NumberText x = S(item.itemx), y = S(item.itemy);
-        const std::string& t = item.itemset;
+    void label(const LabelPart& l) {
+        const NumberText x = S(l.x), y = S(l.y);
+        const std::string& t = l.text;
         if (!t.empty() && t[0] == '!') {
             // Only "!" and the character after it; a brace, "%" or "\\" there
             // must not unbalance the picture.
@@ -191,9 +188,9 @@ private:
         line({"\\putlab{", x, "}{", y, "}{", s.text, "}{", s.justification, "}", s.size.empty() ? "" : "}"});
     }
 
-    void wire(int k) {
-        WireEnds ends;
-        if (!wireEnds(model_, k, ends)) return;
+    void wire(const SceneWire& w) {
+        if (!w.drawn) return;
+        const WireEnds& ends = w.ends;
         lineWriter(ends.x1, ends.y1, ends.x2, ends.y2, ends.arrowhead);
         if (ends.negative && ends.arrowhead) {
             float px, py;
@@ -238,17 +235,21 @@ private:
     }
 
     void connectorNumbers() {
-        for (int i = 1; i <= model_.heldElements(); ++i) {
-            const Element& item = model_.item(i);
-            if (item.itemh <= 0) continue;
-            const char* command = item.itemt == KindInput    ? "\\putinno"
-                                  : item.itemt == KindOutput ? "\\putoutno"
-                                                             : nullptr;
-            if (command) line({command, "{", S(item.itemx), "}{", S(item.itemy), "}{", S(item.itemh), "}"});
+        for (const SceneElement& e : scene_.elements) {
+            std::visit(Overloaded{
+                           [&](const InputPart& p) { connectorNumber("\\putinno", p.x, p.y, p.connector); },
+                           [&](const OutputPart& p) { connectorNumber("\\putoutno", p.x, p.y, p.connector); },
+                           [](const auto&) {},
+                       },
+                       e.part);
         }
     }
 
-    Model& model_;
+    void connectorNumber(const char* command, int x, int y, int number) {
+        if (number > 0) line({command, "{", S(x), "}{", S(y), "}{", S(number), "}"});
+    }
+
+    const Scene& scene_;
     const ConverterSettings& settings_;
     const PictureLayout& layout_;
     LineOutput out_;
@@ -259,14 +260,14 @@ private:
 
 }  // namespace
 
-void writeLatex(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+void writeLatex(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress) {
-    LatexWriter(model, settings, layout, out, progress).write();
+    LatexWriter(scene, settings, layout, out, progress).write();
 }
 
-void writeLatexPicture(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+void writeLatexPicture(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                        OutputFile& out, Console* progress) {
-    LatexWriter(model, settings, layout, out, progress, false).write();
+    LatexWriter(scene, settings, layout, out, progress, false).write();
 }
 
 }  // namespace zeb

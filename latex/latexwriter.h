@@ -9,19 +9,19 @@
 
 namespace zeb {
 
-class Model;
+struct Scene;
 class Console;
 class OutputFile;
 
-// Writes the whole document into `out` (and closes nothing). One "." per
+// Writes the whole document of the scene into `out` (and closes nothing). One "." per
 // element and per wire goes to `progress` when it is not null.
-void writeLatex(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+void writeLatex(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                 OutputFile& out, Console* progress);
 
 // The same picture without the document around it, to \input under
 // \usepackage{zeblat,zeblocal}: the size settings, the style files' hooks
 // before and after, and the picture; no document lines and no centring.
-void writeLatexPicture(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+void writeLatexPicture(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                        OutputFile& out, Console* progress);
 
 }  // namespace zeb

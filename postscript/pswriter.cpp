@@ -16,15 +16,16 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 
 #include "converter/lineoutput.h"
-#include "core/model.h"
 #include "core/textcode.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "scene/drawpass.h"
 #include "scene/elementparts.h"
 #include "scene/numforms.h"
+#include "scene/scene.h"
 #include "scene/wires.h"
 
 namespace zeb {
@@ -60,13 +61,14 @@ Split splitForPostScript(const std::string& t) {
 
 class PostScriptWriter {
 public:
-    PostScriptWriter(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+    PostScriptWriter(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                      OutputFile& out, Console* progress)
-        : model_(model), settings_(settings), layout_(layout), out_(out), progress_(progress) {}
+        : scene_(scene), settings_(settings), layout_(layout), out_(out), progress_(progress) {}
 
     void write() {
         prolog();
-        drawEachPart(model_, progress_, [this](int i) { element(i); }, [this](int k) { wire(k); });
+        drawEachPart(scene_, progress_, [this](const SceneElement& e) { element(e); },
+                     [this](const SceneWire& w) { wire(w); });
         if (connectorNumbersShown(settings_)) connectorNumbers();
         line("afterpicture");
     }
@@ -107,30 +109,27 @@ private:
         }
     }
 
-    void element(int i) {
-        const Element& item = model_.item(i);
-        const NumberText x = S(item.itemx), y = S(item.itemy);
-        switch (item.itemt) {
-        case KindInput: call({x, " ", y}, " putinput"); break;
-        case KindOutput: call({x, " ", y}, " putoutput"); break;
-        case KindBlock:
-            block(i);
-            if (settings_.supflag) superscript(i);
-            break;
-        case KindSummer: call({x, " ", y, " ", S(4)}, " putsum"); break;
-        case KindLabel: label(i); break;
-        case KindJunction: call({x, " ", y}, " putdot"); break;
-        case KindCircle: call({x, " ", y, " ", S(item.itemh)}, " putsum"); break;
-        default: break;
-        }
+    void element(const SceneElement& e) {
+        std::visit(Overloaded{
+                       [&](const InputPart& p) { call({S(p.x), " ", S(p.y)}, " putinput"); },
+                       [&](const OutputPart& p) { call({S(p.x), " ", S(p.y)}, " putoutput"); },
+                       [&](const BlockPart& p) {
+                           block(p);
+                           if (settings_.supflag) superscript(p);
+                       },
+                       [&](const SigmaCirclePart& p) { call({S(p.x), " ", S(p.y), " ", S(p.radius)}, " putsum"); },
+                       [&](const LabelPart& p) { label(p); },
+                       [&](const JunctionPart& p) { call({S(p.x), " ", S(p.y)}, " putdot"); },
+                       [](const NoPart&) {},
+                   },
+                   e.part);
     }
 
-    void block(int i) {
-        const Element& item = model_.item(i);
-        const BlockCorners c = blockCorners(item);
+    void block(const BlockPart& b) {
+        const BlockCorners& c = b.corners;
         const NumberText x1 = S(c.x1), y1 = S(c.y1), w = S(c.width()), h = S(c.height());
         if (settings_.blockmode == BlockMode::Titles) {
-            const std::string& t = item.itemset;
+            const std::string& t = b.title;
             if (!t.empty() && t[0] == '!') {
                 line({x1, " ", y1, " ", w, " ", h, " ", std::string_view(t).substr(1)});
                 return;
@@ -145,29 +144,28 @@ private:
         const NumberText cx = S((c.x1 + c.x2) / 2.0), cy = S((c.y1 + c.y2) / 2.0);
         if (settings_.blockmode == BlockMode::ZebNumbers) {
             line("normalsize ");
-            call({cx, " ", cy, " (", numT(settings_.zebnoOf(i)), ")  (c) "}, " putlab");
+            call({cx, " ", cy, " (", numT(b.zebNumber), ")  (c) "}, " putlab");
             line("todefsize");
-        } else if (item.itemden == "1") {
+        } else if (b.denominator == "1") {
             line("tiny");
-            call({cx, " ", cy, " (", psEscape(item.itemnum), ")  (c) "}, " putlab");
+            call({cx, " ", cy, " (", psEscape(b.numerator), ")  (c) "}, " putlab");
             line("todefsize");
         } else {
-            call({cx, " ", cy, " (", psEscape(item.itemnum), ") (", psEscape(item.itemden), ") "},
+            call({cx, " ", cy, " (", psEscape(b.numerator), ") (", psEscape(b.denominator), ") "},
                  " putnumden");
         }
     }
 
-    void superscript(int i) {
-        const Point p = superscriptPoint(blockCorners(model_.item(i)));
+    void superscript(const BlockPart& b) {
+        const Point p = superscriptPoint(b.corners);
         line("tiny");
-        call({S(p.x), " ", S(p.y), "  (", S(settings_.zebnoOf(i)), ")  (c)"}, " putlab");
+        call({S(p.x), " ", S(p.y), "  (", S(b.zebNumber), ")  (c)"}, " putlab");
         line("todefsize");
     }
 
-    void label(int i) {
-        const Element& item = model_.item(i);
-        const NumberText x = S(item.itemx), y = S(item.itemy);
-        const std::string& t = item.itemset;
+    void label(const LabelPart& l) {
+        const NumberText x = S(l.x), y = S(l.y);
+        const std::string& t = l.text;
         if (!t.empty() && t[0] == '!') {
             call({x, " ", y}, psBangCall(t));
             return;
@@ -178,9 +176,9 @@ private:
         if (!s.size.empty()) line(" todefsize");
     }
 
-    void wire(int k) {
-        WireEnds ends;
-        if (!wireEnds(model_, k, ends)) return;
+    void wire(const SceneWire& w) {
+        if (!w.drawn) return;
+        const WireEnds& ends = w.ends;
         const float dx = ends.x2 - ends.x1, dy = ends.y2 - ends.y1;
         float angle = 90;
         if (dx != 0) {
@@ -201,17 +199,21 @@ private:
 
     void connectorNumbers() {
         line("todefsize");
-        for (int i = 1; i <= model_.heldElements(); ++i) {
-            const Element& item = model_.item(i);
-            if (item.itemh <= 0) continue;
-            const char* name = item.itemt == KindInput    ? " putinno"
-                               : item.itemt == KindOutput ? " putoutno"
-                                                          : nullptr;
-            if (name) call({S(item.itemx), " ", S(item.itemy), " (", numT(item.itemh), ")"}, name);
+        for (const SceneElement& e : scene_.elements) {
+            std::visit(Overloaded{
+                           [&](const InputPart& p) { connectorNumber(" putinno", p.x, p.y, p.connector); },
+                           [&](const OutputPart& p) { connectorNumber(" putoutno", p.x, p.y, p.connector); },
+                           [](const auto&) {},
+                       },
+                       e.part);
         }
     }
 
-    Model& model_;
+    void connectorNumber(const char* name, int x, int y, int number) {
+        if (number > 0) call({S(x), " ", S(y), " (", numT(number), ")"}, name);
+    }
+
+    const Scene& scene_;
     const ConverterSettings& settings_;
     const PictureLayout& layout_;
     LineOutput out_;
@@ -261,9 +263,9 @@ std::string psString(const std::string& text) {
     return psEscape(broken);
 }
 
-void writePostScript(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+void writePostScript(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                      OutputFile& out, Console* progress) {
-    PostScriptWriter(model, settings, layout, out, progress).write();
+    PostScriptWriter(scene, settings, layout, out, progress).write();
 }
 
 }  // namespace zeb

@@ -8,7 +8,7 @@
 
 namespace zeb {
 
-class Model;
+struct Scene;
 class Console;
 class OutputFile;
 
@@ -29,7 +29,7 @@ std::string psEscape(const std::string& text);
 // control or non-ASCII byte), the name made from a string: "(!\() cvn cvx exec".
 std::string psBangCall(const std::string& text);
 
-void writePostScript(Model& model, const ConverterSettings& settings, const PictureLayout& layout,
+void writePostScript(const Scene& scene, const ConverterSettings& settings, const PictureLayout& layout,
                      OutputFile& out, Console* progress);
 
 }  // namespace zeb

@@ -1,23 +1,20 @@
 #include "scene/drawpass.h"
 
-#include "core/model.h"
 #include "platform/console.h"
 
 namespace zeb {
 
-void drawEachPart(const Model& model, Console* progress, const std::function<void(int)>& element,
-                  const std::function<void(int)>& wire) {
+void drawEachPart(const Scene& scene, Console* progress, const std::function<void(const SceneElement&)>& element,
+                  const std::function<void(const SceneWire&)>& wire) {
     auto dot = [progress] {
         if (progress) progress->print(".");
     };
-    for (int i = 1; i <= model.modsize(); ++i) {
-        if (model.item(i).itemt == 0) continue;
-        element(i);
+    for (const SceneElement& e : scene.elements) {
+        element(e);
         dot();
     }
-    for (int k = 1; k <= model.modsize(); ++k) {
-        if (model.link(k).linkfrom == 0) continue;
-        wire(k);
+    for (const SceneWire& w : scene.wires) {
+        wire(w);
         dot();
     }
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace zeb {
 
@@ -20,14 +19,7 @@ struct ConverterSettings {
     std::string ptoption;   // LaTeX: "11pt,", "12pt," or empty
     int pointsize = 10;     // PostScript: size of normal text in points
     std::string sizeopt;    // default text size: "\small" (LaTeX) or "small" (PostScript), or empty
-    std::vector<int16_t> zebno;  // ZEB number of each block, by element number; 0 for others
     int lastElementRead = 0;     // highest element number read from the model file
-
-    // The ZEB number of element i (0 when it has none).
-    int16_t zebnoOf(int i) const {
-        return i >= 0 && static_cast<size_t>(i) < zebno.size() ? zebno[static_cast<size_t>(i)]
-                                                               : int16_t(0);
-    }
 };
 
 // The picture layout; every number a signed 16-bit value, model units unless

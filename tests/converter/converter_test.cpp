@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "scene/scene.h"
 #include "tests/common/files.h"
 #include "tests/common/writer_fixture.h"
 
@@ -35,7 +36,7 @@ TEST(ConverterRun, AStandardExceptionEndsTheRunWithItsMessageAndKeepsTheOldOutpu
     std::ofstream(output, std::ios::binary) << "the user's own picture\n";
 
     ConverterProfile profile = zeblatProfile();
-    profile.writer = [](Model&, const ConverterSettings&, const PictureLayout&, OutputFile& out,
+    profile.writer = [](const Scene&, const ConverterSettings&, const PictureLayout&, OutputFile& out,
                         Console*) {
         out.writeLine("%");
         throw std::runtime_error("cannot open the screen font /nowhere/Lat15-VGA16.psf.gz");
@@ -119,7 +120,7 @@ TEST(ConverterRun, AFailedWriteMakesTheStatusOneWhateverFollows) {
         std::ofstream(dir / "out.tex", std::ios::binary) << "the old picture\n";
         ConverterProfile profile = zeblatProfile();
         auto calls = std::make_shared<int>(0);
-        profile.writer = [calls, real = profile.writer](Model& m, const ConverterSettings& s, const PictureLayout& l,
+        profile.writer = [calls, real = profile.writer](const Scene& m, const ConverterSettings& s, const PictureLayout& l,
                                                         OutputFile& out, Console* dots) {
             if ((*calls)++ == 0) {
                 out.writeLine("%");
@@ -173,7 +174,7 @@ TEST(ConverterRun, TheTrapFindsTheFilesOfTheFailedConversionClosed) {
     };
     auto seen = std::make_shared<std::vector<Seen>>();
     ConverterProfile profile = zeblatProfile();
-    profile.writer = [&, seen, real = profile.writer](Model& m, const ConverterSettings& s, const PictureLayout& l,
+    profile.writer = [&, seen, real = profile.writer](const Scene& m, const ConverterSettings& s, const PictureLayout& l,
                                                       OutputFile& out, Console* dots) {
         seen->push_back({testkit::openDescriptorCount(), folder(), readFile(dir / "out.tex")});
         if (seen->size() == 1) {

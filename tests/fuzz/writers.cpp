@@ -9,6 +9,7 @@
 #include "memory_files.h"
 #include "converter/converter.h"
 #include "scene/figure.h"
+#include "scene/scene.h"
 #include "scene/figure_fit.h"
 #include "platform/quiet_console.h"
 #include "apps/zebpage/zebpage.h"
@@ -18,24 +19,13 @@
 namespace zeb::fuzz {
 namespace {
 
-// What the dialog of ZEBLAT and ZEBPAGE does after its questions: block texts
-// rewritten for the writer, blocks numbered, one pass of the writer.
+// What the dialog of ZEBLAT and ZEBPAGE does after its questions: the scene
+// with the writer's block texts and the blocks numbered, one pass of the writer.
 std::string convertWith(const ConverterProfile& profile, const Model& model,
-                        const ConverterSettings& given, const PictureLayout& layout) {
-    Model copy = model;
-    ConverterSettings settings = given;
-    if (profile.blockText) {
-        const int last = std::min(settings.lastElementRead, copy.modsize());
-        for (int i = 1; i <= last; ++i) {
-            Element& item = copy.item(i);
-            if (item.itemt != KindBlock) continue;
-            item.itemnum = profile.blockText(item.itemnum);
-            item.itemden = profile.blockText(item.itemden);
-        }
-    }
-    numberBlocks(copy, settings);
+                        const ConverterSettings& settings, const PictureLayout& layout) {
+    const Scene scene = buildScene(model, {settings.blockmode, settings.lastElementRead, profile.blockText});
     MemoryOutput out;
-    profile.writer(copy, settings, layout, out, nullptr);
+    profile.writer(scene, settings, layout, out, nullptr);
     return out.text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/common/writer_fixture.h"
 #include "converter/converter.h"
+#include "scene/scene.h"
 
 namespace zeb {
 namespace {
@@ -17,9 +18,8 @@ using testing::StringOutput;
 std::vector<std::string> write(Model& model, ConverterSettings settings = {},
                                PictureLayout layout = {}) {
     settings.lastElementRead = model.highestElement();
-    numberBlocks(model, settings);
     StringOutput out;
-    writeLatex(model, settings, layout, out, nullptr);
+    writeLatex(buildScene(model, {settings.blockmode, settings.lastElementRead, {}}), settings, layout, out, nullptr);
     return out.lines();
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/common/writer_fixture.h"
 #include "converter/converter.h"
+#include "scene/scene.h"
 
 namespace zeb {
 namespace {
@@ -23,9 +24,9 @@ ConverterSettings noSuperscripts() {
 
 L write(Model& model, ConverterSettings settings = noSuperscripts(), PictureLayout layout = {}) {
     settings.lastElementRead = model.highestElement();
-    numberBlocks(model, settings);
     StringOutput out;
-    writePostScript(model, settings, layout, out, nullptr);
+    writePostScript(buildScene(model, {settings.blockmode, settings.lastElementRead, {}}), settings, layout, out,
+                    nullptr);
     return out.lines();
 }
 
