@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
+#include <string>
+#include <variant>
 
-#include "core/contacts.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 #include "core/strokefont.h"
 #include "hpgl/plotter.h"
 #include "platform/console.h"
 #include "present/strokes.h"
+#include "scene/scene.h"
 
 namespace zeb {
 
@@ -38,6 +39,11 @@ private:
     HpglPlotter& plotter_;
 };
 
+void plotChevron(HpglPlotter& plotter, float x, float y) {
+    plotter.plotVector(x - ChevronSize, y - ChevronSize, x, y);
+    plotter.plotVector(x - ChevronSize, y + ChevronSize, x, y);
+}
+
 void plotOutline(HpglPlotter& plotter, float x, float y, float w, float h) {
     plotter.plotVector(x - w, y + h, x + w, y + h);
     plotter.plotVector(x - w, y - h, x + w, y - h);
@@ -45,9 +51,9 @@ void plotOutline(HpglPlotter& plotter, float x, float y, float w, float h) {
     plotter.plotVector(x + w, y - h, x + w, y + h);
 }
 
-void plotElementText(const Element& e, HpglPlotter& plotter, Console& console) {
+void plotStrokeText(const std::string& text, int x, int y, int kind, HpglPlotter& plotter, Console& console) {
     PlotterSink sink(plotter, console);
-    strokeFont().plotText(e.itemtxt, e.itemx, e.itemy, e.itemt, sink);
+    strokeFont().plotText(text, x, y, kind, sink);
 }
 
 // A model loaded with too few contacts has one of these for most wires:
@@ -64,40 +70,28 @@ void reportUnplottedWire(int k, int element, int pin, Console& console) {
 
 }  // namespace
 
-void plotElement(const Model& model, int i, HpglPlotter& plotter, Console& console) {
-    const Element& e = model.item(i);
-    const float x = e.itemx, y = e.itemy, w = e.itemw, h = e.itemh;
-    switch (e.itemt) {
-    case KindInput:
-    case KindOutput:
-        // The same ">" for both, its point on the element, whatever the direction.
-        plotter.plotVector(x - ChevronSize, y - ChevronSize, x, y);
-        plotter.plotVector(x - ChevronSize, y + ChevronSize, x, y);
-        break;
-    case KindBlock:
-        plotOutline(plotter, x, y, w, h);
-        if (model.textDisplay == 1) plotElementText(e, plotter, console);
-        break;
-    case KindSummer:
-        plotter.plotCircle(x, y, SummerRadius);
-        break;
-    case KindLabel:
-        if (model.textDisplay == -1) {
-            plotOutline(plotter, x, y, LabelBoxHalf, LabelBoxHalf);
-        } else {
-            plotElementText(e, plotter, console);
-        }
-        break;
-    case KindJunction:
-        plotter.plotCircle(x, y, JunctionRadius);
-        break;
-    case KindCircle:
-        // Drawn as the editor shows it, so sketches plot completely.
-        plotter.plotCircle(x, y, h);
-        break;
-    default:  // corners and unknown kinds draw nothing
-        break;
-    }
+void plotElement(const SceneElement& element, int textDisplay, HpglPlotter& plotter, Console& console) {
+    std::visit(Overloaded{
+                   // The same ">" for both, its point on the element, whatever the direction.
+                   [&](const InputPart& p) { plotChevron(plotter, float(p.x), float(p.y)); },
+                   [&](const OutputPart& p) { plotChevron(plotter, float(p.x), float(p.y)); },
+                   [&](const BlockPart& p) {
+                       plotOutline(plotter, float(p.x), float(p.y), float(p.halfWidth), float(p.halfHeight));
+                       if (textDisplay == 1) plotStrokeText(p.strokeText, p.x, p.y, KindBlock, plotter, console);
+                   },
+                   // A summer's circle, or a circle element's as the editor shows it.
+                   [&](const SigmaCirclePart& p) { plotter.plotCircle(float(p.x), float(p.y), float(p.radius)); },
+                   [&](const LabelPart& p) {
+                       if (textDisplay == -1) {
+                           plotOutline(plotter, float(p.x), float(p.y), LabelBoxHalf, LabelBoxHalf);
+                       } else {
+                           plotStrokeText(p.strokeText, p.x, p.y, KindLabel, plotter, console);
+                       }
+                   },
+                   [&](const JunctionPart& p) { plotter.plotCircle(float(p.x), float(p.y), JunctionRadius); },
+                   [](const NoPart&) {},  // corners and unknown kinds draw nothing
+               },
+               element.part);
 }
 
 void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float toy,
@@ -114,51 +108,35 @@ void plotArrow(HpglPlotter& plotter, float fromx, float fromy, float tox, float 
     }
 }
 
-int plotWires(const Model& model, HpglPlotter& plotter, Console& console) {
-    const int n = model.modsize();
+int plotWires(const Scene& scene, HpglPlotter& plotter, Console& console) {
     int leftOut = 0;
-    // A wire left unresolved (the contacts overflowed, say) names the end
-    // without a row; the index is built the first time one is needed.
-    std::optional<ContactIndex> contacts;
-    for (int k = 1; k <= model.heldLinks(); ++k) {
-        const Link& link = model.link(k);
-        if (link.linkfrom == 0) continue;
-        if (!wireResolved(model, link)) {
-            if (!contacts) contacts.emplace(model);
-            const int fromElement = std::abs(int{link.linkfrom});
-            if (contacts->find(fromElement, link.linkfrompin) == 0) {
-                reportUnplottedWire(k, fromElement, link.linkfrompin, console);
-            } else {
-                reportUnplottedWire(k, link.linkto, link.linktopin, console);
-            }
+    for (const SceneWire& wire : scene.wires) {
+        if (!wire.drawn) {
+            reportUnplottedWire(wire.number, wire.missingElement, wire.missingPin, console);
             ++leftOut;
             continue;
         }
-        const int toContact = link.linktocon;
-        if (toContact > n - 5) {
-            console.printLine("WARNING: Only " + printForm(double(n - toContact)) +
+        if (wire.toRow > scene.capacity - 5) {
+            console.printLine("WARNING: Only " + printForm(double(scene.capacity - wire.toRow)) +
                               " contacts left. Use `u' to check");
         }
-        const Contact& from = model.contact(link.linkfromcon);
-        const Contact& to = model.contact(toContact);
-        plotter.plotVector(from.x, from.y, to.x, to.y);
-        const int owner = to.owner;
-        const int ownerKind = owner >= 1 && owner <= n ? int{model.item(owner).itemt} : int{KindFree};
-        if (ownerKind != KindCorner && ownerKind != KindJunction) {
-            plotArrow(plotter, from.x, from.y, to.x, to.y, link.linkfrom < 0);
-        }
+        const WireEnds& e = wire.ends;
+        plotter.plotVector(e.x1, e.y1, e.x2, e.y2);
+        if (e.arrowhead) plotArrow(plotter, e.x1, e.y1, e.x2, e.y2, e.negative);
     }
     return leftOut;
 }
 
-int plotModel(const Model& model, HpglPlotter& plotter, Console& console) {
+static int plotScene(const Scene& scene, HpglPlotter& plotter, Console& console) {
     plotter.writePrologue();
-    for (int i = 1; i <= model.heldElements(); ++i) {
-        if (model.item(i).itemt != KindFree) plotElement(model, i, plotter, console);
-    }
-    const int leftOut = plotWires(model, plotter, console);
+    for (const SceneElement& e : scene.elements) plotElement(e, scene.textDisplay, plotter, console);
+    const int leftOut = plotWires(scene, plotter, console);
     plotter.writeEpilogue();
     return leftOut;
+}
+
+int plotModel(const Model& model, HpglPlotter& plotter, Console& console) {
+    return plotScene(buildScene(model, {}), plotter, console);
 }
 
 }  // namespace zeb

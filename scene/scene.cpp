@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "core/contacts.h"
 #include "core/model.h"
 #include "core/numfmt.h"
 
@@ -16,9 +18,11 @@ ElementPart partOf(const Element& item, const std::string& numerator, const std:
     switch (item.itemt) {
     case KindInput: return InputPart{x, y, std::max(0, int{item.itemh})};
     case KindOutput: return OutputPart{x, y, std::max(0, int{item.itemh})};
-    case KindBlock: return BlockPart{blockCorners(item), item.itemset, numerator, denominator, zebNumber};
+    case KindBlock:
+        return BlockPart{x, y, item.itemw, item.itemh, blockCorners(item), item.itemset,
+                         numerator, denominator, zebNumber, item.itemtxt};
     case KindSummer: return SigmaCirclePart{x, y, 4};
-    case KindLabel: return LabelPart{x, y, item.itemset};
+    case KindLabel: return LabelPart{x, y, item.itemset, item.itemtxt};
     case KindJunction: return JunctionPart{x, y};
     case KindCircle: return SigmaCirclePart{x, y, item.itemh};
     default: return NoPart{};  // corners and unknown kinds
@@ -29,6 +33,8 @@ ElementPart partOf(const Element& item, const std::string& numerator, const std:
 
 Scene buildScene(const Model& model, const SceneTexts& texts) {
     Scene scene;
+    scene.capacity = model.modsize();
+    scene.textDisplay = model.textDisplay;
     const int last = std::min(texts.lastElementRead, model.modsize());
     int blocks = 0;
     for (int i = 1; i <= model.heldElements(); ++i) {
@@ -48,10 +54,21 @@ Scene buildScene(const Model& model, const SceneTexts& texts) {
         }
         scene.elements.push_back({i, partOf(item, numerator, denominator, zebNumber)});
     }
+    std::optional<ContactIndex> contacts;  // built when a wire has no rows
     for (int k = 1; k <= model.heldLinks(); ++k) {
-        if (model.link(k).linkfrom == 0) continue;
+        const Link& link = model.link(k);
+        if (link.linkfrom == 0) continue;
         SceneWire wire{k, false, {}};
         wire.drawn = wireEnds(model, k, wire.ends);
+        if (wire.drawn) {
+            wire.toRow = link.linktocon;
+        } else {
+            if (!contacts) contacts.emplace(model);
+            const int from = std::abs(int{link.linkfrom});
+            const bool fromFound = contacts->find(from, link.linkfrompin) != 0;
+            wire.missingElement = fromFound ? link.linkto : from;
+            wire.missingPin = fromFound ? link.linktopin : link.linkfrompin;
+        }
         scene.wires.push_back(wire);
     }
     return scene;

@@ -25,13 +25,16 @@ struct InputPart {
 struct OutputPart {
     int x, y, connector;
 };
-// A block: its corners, its title, the Num and Den chosen for the run and its
-// ZEB number (0 for a block the numbering did not reach).
+// A block: its centre and half-sizes as the model holds them, its corners,
+// its title, the Num and Den chosen for the run, its ZEB number (0 for a
+// block the numbering did not reach) and the text the stroke font draws.
 struct BlockPart {
+    int x, y, halfWidth, halfHeight;
     BlockCorners corners;
     std::string title;
     std::string numerator, denominator;
     int zebNumber = 0;
+    std::string strokeText;
 };
 // A circle with a sigma in it: a summer (radius 4) or a circle element.
 struct SigmaCirclePart {
@@ -39,7 +42,8 @@ struct SigmaCirclePart {
 };
 struct LabelPart {
     int x, y;
-    std::string text;  // with its codes
+    std::string text;        // with its codes
+    std::string strokeText;  // what the stroke font draws
 };
 struct JunctionPart {
     int x, y;
@@ -58,11 +62,15 @@ struct SceneWire {
     int number;  // in the model
     bool drawn;  // false: a pin without a contact row
     WireEnds ends;
+    int toRow = 0;                         // drawn: the contact row of its end
+    int missingElement = 0, missingPin = 0;  // not drawn: the first end without a row
 };
 
 struct Scene {
     std::vector<SceneElement> elements;  // every element in use, in element order
     std::vector<SceneWire> wires;        // every wire in use, in link order
+    int capacity = 0;                    // the tables' capacity (-#)
+    int textDisplay = 1;                 // the model's: 1 shows the stroke texts, -1 hides them
 };
 
 // The texts of a run: how the blocks show, how their Num and Den are

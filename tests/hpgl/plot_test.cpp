@@ -10,6 +10,7 @@
 #include "core/contacts.h"
 #include "core/model.h"
 #include "hpgl/plotter.h"
+#include "scene/scene.h"
 #include "recording.h"
 #include "tests/common/model_rows.h"
 
@@ -55,7 +56,7 @@ TEST_P(ElementPlot, DrawsTheKindsShape) {
     StringOutput out;
     RecordingConsole console;
     HpglPlotter plotter(out, nullptr);
-    plotElement(model, 1, plotter, console);
+    plotElement(buildScene(model, {}).elements.at(0), model.textDisplay, plotter, console);
     EXPECT_EQ(out.lines(), c.lines);
     EXPECT_EQ(plotter.vectors(), c.vectors);
 }
@@ -96,7 +97,7 @@ TEST(PlotText, BlockTextIsPlottedStrokeByStroke) {
     StringOutput out;
     RecordingConsole console;
     HpglPlotter plotter(out, nullptr);
-    plotElement(model, 1, plotter, console);
+    plotElement(buildScene(model, {}).elements.at(0), model.textDisplay, plotter, console);
     EXPECT_EQ(plotter.vectors(), 4 + 15);
 
     // The text's strokes: each move starts a new "PU" line, all others chain.
@@ -115,7 +116,7 @@ TEST(PlotText, LabelTextOnlyWhenTextsShown) {
         StringOutput out;
         RecordingConsole console;
         HpglPlotter plotter(out, nullptr);
-        plotElement(model, 1, plotter, console);
+        plotElement(buildScene(model, {}).elements.at(0), model.textDisplay, plotter, console);
         // "A" is six chained strokes; the hidden label is the four-sided square.
         EXPECT_EQ(plotter.vectors(), shown == 1 ? 6 : 4) << "text display " << shown;
     }
@@ -131,7 +132,7 @@ TEST(PlotText, StrokePointsMapInSinglePrecision) {
     StringOutput out;
     RecordingConsole console;
     HpglPlotter plotter(out, nullptr);
-    plotElement(model, 1, plotter, console);
+    plotElement(buildScene(model, {}).elements.at(0), model.textDisplay, plotter, console);
     const Lines lines = out.lines();
     bool top = false;
     for (const std::string& l : lines) {
@@ -156,7 +157,7 @@ protected:
     Lines plot() {
         StringOutput out;
         HpglPlotter plotter(out, nullptr);
-        plotWires(model, plotter, console);
+        plotWires(buildScene(model, {}), plotter, console);
         vectors = plotter.vectors();
         return out.lines();
     }
@@ -214,7 +215,7 @@ TEST_F(WirePlot, WireToAMissingPinIsLeftOutWithAMessage) {
     EXPECT_FALSE(resolveAllWires(model).complete);
     StringOutput out;
     HpglPlotter plotter(out, nullptr);
-    EXPECT_EQ(plotWires(model, plotter, console), 1);
+    EXPECT_EQ(plotWires(buildScene(model, {}), plotter, console), 1);
     EXPECT_EQ(out.lines(), wireAndArrow);  // the good wire is still plotted
     EXPECT_NE(console.output().find("Wire 1 not plotted: element 2 has no contact for pin 3"),
               std::string::npos)
