@@ -206,5 +206,19 @@ TEST(CommandLines, StatusesOfRunsThatDoNotConvert) {
     }
 }
 
+// ZEBTF computes and prints: it needs no picture, window or drawing library,
+// so that it runs where only the arithmetic libraries are installed.
+TEST(CommandLines, ZebtfLinksNoImageOrDrawingLibrary) {
+    const fs::path dir = scratchDir("zebtf-links");
+    const std::string bin = quoted((fs::path(ZEB_BIN_DIR) / "zebtf").string());
+    const ProgramRun run = runShell(dir, "ldd " + bin + " > libs.txt");
+    ASSERT_EQ(run.status, 0);
+    const std::string libs = readFile(dir / "libs.txt");
+    ASSERT_TRUE(contains(libs, "libflint")) << libs;
+    for (const char* lib : {"libpng", "libz.", "libcairo", "libSDL", "libfreetype"}) {
+        EXPECT_FALSE(contains(libs, lib)) << lib << " in\n" << libs;
+    }
+}
+
 }  // namespace
 }  // namespace zeb::e2e
