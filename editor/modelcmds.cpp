@@ -18,8 +18,10 @@ namespace {
 
 constexpr const char* KillQuestion = "Are you sure you want to kill the model in memory? (y/n)";
 
-// Clearing a sketch returns to block-diagram mode, with its message.
+// Clearing a sketch returns to block-diagram mode, with its message. A
+// dragged selection belonged to the model that goes, so it goes too.
 void clearModel(Editor& ed) {
+    ed.st.selection.active = false;
     if (ed.model.sketch) {
         ed.platform.print("CHANGING BACK TO BLOCK DIAGRAM MODE");
         ed.wait(1.0);

@@ -233,6 +233,36 @@ TEST(PointerSelection, EscClearsTheSelectionAndDThenActsAtTheCursorAgain) {
     EXPECT_EQ(h.countKind(KindBlock), 1);
 }
 
+// A selection belongs to the model it was dragged over: a model loaded (L)
+// or cleared (K) in its place drops it, so a later D deletes at the cursor,
+// not every element of the new model that lies where the old rectangle was.
+TEST(PointerSelection, LoadingOrClearingTheModelDropsTheSelection) {
+    for (const char* command : {"L", "K"}) {
+        SCOPED_TRACE(command);
+        Session s(std::string("pointer_select_replaced_") + command, "-cg", true);
+        Harness& h = s.h;
+        drawLoop(h);
+        s.save();
+        drag(h, -60, 20, 60, -20);   // round the whole loop
+        h.run();
+        ASSERT_TRUE(h.state().selection.active);
+        if (std::string(command) == "L") {
+            h.type("L").type("s1\r").type("y");
+        } else {
+            h.type("K").type("y");
+        }
+        h.run();
+        EXPECT_FALSE(h.state().selection.active);
+        EXPECT_FALSE(editorOverlays(h.editor).selection.has_value());
+        const int elements = h.countKind(KindBlock) + h.countKind(KindSummer);
+        if (std::string(command) == "L") {
+            ASSERT_EQ(elements, 2) << "the loop is loaded again";
+        }
+        h.pointerAt(60, 60).key("D").run();   // nothing there
+        EXPECT_EQ(h.countKind(KindBlock) + h.countKind(KindSummer), elements);
+    }
+}
+
 TEST(PointerSelection, TMovesAndYCopiesTheSelection) {
     struct Case {
         const char* key;
