@@ -33,6 +33,7 @@
 #include "core/numfmt.h"
 #include "core/textcode.h"
 #include "scene/figure_characters.h"
+#include "scene/scene.h"
 #include "scene/wires.h"
 
 namespace zeb {
@@ -201,22 +202,15 @@ bool isZeroDenominator(const std::string& den) {
 class FigureBuilder {
 public:
     FigureBuilder(const Model& model, const FigureOptions& options)
-        : model_(model), options_(options) {}
+        : model_(model), options_(options), scene_(buildScene(model, allBlocksNumbered(model))) {}
 
     Figure build() {
         reached_.assign(size_t(model_.modsize()) + 1, false);
-        for (int k = 1; k <= model_.modsize(); ++k) {
-            const Link& link = model_.link(k);
-            WireEnds ends;
-            if (link.linkfrom == 0 || link.linkto < 1 || link.linkto > model_.modsize()) continue;
-            if (wireEnds(model_, k, ends) && ends.arrowhead) reached_[size_t(link.linkto)] = true;
+        for (const SceneWire& wire : scene_.wires) {
+            const int to = model_.link(wire.number).linkto;
+            if (wire.drawn && wire.ends.arrowhead && wire.number <= model_.modsize() && to >= 1 && to <= model_.modsize()) reached_[size_t(to)] = true;
         }
-        int blockNumber = 0;
-        for (int i = 1; i <= model_.modsize(); ++i) {
-            const Element& item = model_.item(i);
-            if (item.itemt == KindBlock) ++blockNumber;
-            element(i, item, blockNumber);
-        }
+        for (const SceneElement& element : scene_.elements) draw(element);
         wires();
         for (FigureText& t : figure_.texts) {
             if (t.sizeFactor < SmallestTextFactor) {
@@ -228,72 +222,83 @@ public:
     }
 
 private:
-    void element(int i, const Element& item, int blockNumber) {
-        const Point at{double(item.itemx), double(item.itemy)};
-        switch (item.itemt) {
-        case KindInput:
-            figure_.connectors.push_back({ConnectorKind::Input, at});
-            connectorNumber(item, Justify::Right, -2 * ConnectorHalfSize);
-            break;
-        case KindOutput:
-            figure_.connectors.push_back({ConnectorKind::Output, at});
-            // A wire into the output brings its own arrowhead, whatever its direction.
-            if (!reached_[size_t(i)]) figure_.arrowheads.push_back({at, {1, 0}});
-            connectorNumber(item, Justify::Left, ConnectorHalfSize);
-            break;
-        case KindBlock: block(i, item, blockNumber); break;
-        case KindSummer: figure_.circles.push_back({at, SummerRadius}); break;
-        case KindLabel: {
-            FigureText text;
-            bool refused = false;
-            text.anchor = at;
-            text.role = TextRole::Label;
-            if (chooseText(item.itemset, item.itemtxt, text, &refused)) {
-                figure_.texts.push_back(text);
-                noteUnprintable(i, item, text);
-            }
-            noteRefusedSet(i, item, refused);
-            break;
-        }
-        case KindJunction: figure_.dots.push_back({at, JunctionRadius}); break;
-        case KindCircle: figure_.circles.push_back({at, std::fabs(double(item.itemh))}); break;
-        default: break;  // corners draw nothing
-        }
+    // The figure numbers every block in element order, and shows the texts as typed.
+    static SceneTexts allBlocksNumbered(const Model& model) {
+        SceneTexts texts;
+        texts.lastElementRead = model.modsize();
+        return texts;
+    }
+
+    void draw(const SceneElement& element) {
+        const int i = element.number;
+        std::visit(Overloaded{
+                       [&](const InputPart& p) {
+                           figure_.connectors.push_back({ConnectorKind::Input, {double(p.x), double(p.y)}});
+                           connectorNumber(p.x, p.y, p.connector, Justify::Right, -2 * ConnectorHalfSize);
+                       },
+                       [&](const OutputPart& p) {
+                           const Point at{double(p.x), double(p.y)};
+                           figure_.connectors.push_back({ConnectorKind::Output, at});
+                           // A wire into the output brings its own arrowhead, whatever its direction.
+                           if (!reached_[size_t(i)]) figure_.arrowheads.push_back({at, {1, 0}});
+                           connectorNumber(p.x, p.y, p.connector, Justify::Left, ConnectorHalfSize);
+                       },
+                       [&](const BlockPart& p) { block(i, p); },
+                       [&](const SigmaCirclePart& p) {
+                           figure_.circles.push_back({{double(p.x), double(p.y)}, std::fabs(double(p.radius))});
+                       },
+                       [&](const LabelPart& p) {
+                           FigureText text;
+                           bool refused = false;
+                           text.anchor = {double(p.x), double(p.y)};
+                           text.role = TextRole::Label;
+                           if (chooseText(p.text, p.strokeText, text, &refused)) {
+                               figure_.texts.push_back(text);
+                               noteUnprintable(i, "label", text);
+                           }
+                           noteRefusedSet(i, "label", refused);
+                       },
+                       [&](const JunctionPart& p) {
+                           figure_.dots.push_back({{double(p.x), double(p.y)}, JunctionRadius});
+                       },
+                       [](const NoPart&) {},  // corners draw nothing
+                   },
+                   element.part);
     }
 
     // "element 3 (block): " and what the figure did about it.
-    void warn(int index, const Element& item, const std::string& what) {
-        figure_.warnings.push_back("element " + compactForm(double(index)) + " (" +
-                                   (item.itemt == KindBlock ? "block" : "label") + "): " + what);
+    void warn(int index, const char* kind, const std::string& what) {
+        figure_.warnings.push_back("element " + compactForm(double(index)) + " (" + kind + "): " + what);
     }
 
     // A text with a character no LaTeX font has: the TeX figures show a placeholder.
-    void noteUnprintable(int index, const Element& item, const FigureText& text) {
+    void noteUnprintable(int index, const char* kind, const FigureText& text) {
         const bool prints = latexPrintsAll(text.content.text) &&
                             (!text.denominator || latexPrintsAll(text.denominator->text));
         if (prints) return;
-        warn(index, item, "a character LaTeX has no font for is shown as \"?\" in a box in the TeX figures");
+        warn(index, kind, "a character LaTeX has no font for is shown as \"?\" in a box in the TeX figures");
     }
 
-    void noteRefusedSet(int index, const Element& item, bool refused) {
-        if (refused) warn(index, item, "its Set text holds TeX a figure does not take; its Txt is shown");
+    void noteRefusedSet(int index, const char* kind, bool refused) {
+        if (refused) warn(index, kind, "its Set text holds TeX a figure does not take; its Txt is shown");
     }
 
-    void connectorNumber(const Element& item, Justify justify, double dx) {
-        if (!options_.numbers || item.itemh <= 0) return;
+    void connectorNumber(int x, int y, int number, Justify justify, double dx) {
+        if (!options_.numbers || number <= 0) return;
         FigureText text;
-        text.anchor = {item.itemx + dx, double(item.itemy)};
+        text.anchor = {x + dx, double(y)};
         text.justify = justify;
         text.sizeCode = 't';
         text.sizeFactor = sizeFactor('t');
         text.role = TextRole::ConnectorNumber;
-        text.attachedTo = Point{double(item.itemx), double(item.itemy)};
-        text.content.text = compactForm(double(item.itemh));
+        text.attachedTo = Point{double(x), double(y)};
+        text.content.text = compactForm(double(number));
         figure_.texts.push_back(text);
     }
 
-    void block(int index, const Element& item, int number) {
-        const BlockCorners c = blockCorners(item);
+    void block(int index, const BlockPart& p) {
+        const BlockCorners& c = p.corners;
+        const int number = p.zebNumber;
         figure_.rectangles.push_back({double(c.x1), double(c.y1), double(c.x2), double(c.y2)});
         const int rectangle = int(figure_.rectangles.size()) - 1;
         const Point centre{(c.x1 + c.x2) / 2.0, (c.y1 + c.y2) / 2.0};
@@ -308,27 +313,27 @@ private:
             text.sizeFactor = sizeFactor('n');
             text.content.text = compactForm(double(number));
             shown = true;
-        } else if (options_.blocks == BlockTexts::Fraction && isZeroDenominator(item.itemden)) {
-            warn(index, item, "its Den " + item.itemden + " is zero, no transfer function; its title is shown");
+        } else if (options_.blocks == BlockTexts::Fraction && isZeroDenominator(p.denominator)) {
+            warn(index, "block", "its Den " + p.denominator + " is zero, no transfer function; its title is shown");
             text.role = TextRole::BlockTitle;
-            shown = chooseText(item.itemset, item.itemtxt, text);
-        } else if (options_.blocks == BlockTexts::Fraction && !(isEmptyText(item.itemnum) && isEmptyText(item.itemden))) {
+            shown = chooseText(p.title, p.strokeText, text);
+        } else if (options_.blocks == BlockTexts::Fraction && !(isEmptyText(p.numerator) && isEmptyText(p.denominator))) {
             text.role = TextRole::BlockFraction;
-            text.content = pieceOf(item.itemnum);
-            if (!isUnitDenominator(item.itemden)) text.denominator = pieceOf(item.itemden);
+            text.content = pieceOf(p.numerator);
+            if (!isUnitDenominator(p.denominator)) text.denominator = pieceOf(p.denominator);
             shown = true;
         } else {
             text.role = TextRole::BlockTitle;
             bool refused = false;
-            shown = chooseText(item.itemset, item.itemtxt, text, &refused);
-            noteRefusedSet(index, item, refused);
+            shown = chooseText(p.title, p.strokeText, text, &refused);
+            noteRefusedSet(index, "block", refused);
             // A justified title keeps a unit of room to the block's side.
             if (text.justify == Justify::Left) text.anchor.x = c.x1 + 1.0;
             if (text.justify == Justify::Right) text.anchor.x = c.x2 - 1.0;
         }
         if (shown) {
             figure_.texts.push_back(text);
-            noteUnprintable(index, item, text);
+            noteUnprintable(index, "block", text);
         }
 
         if (options_.numbers) {
@@ -357,9 +362,11 @@ private:
         wiresIn_.assign(size_t(n) + 1, 0);
         wiresOut_.assign(size_t(n) + 1, 0);
         std::vector<int> startingAt(size_t(n) + 1, 0);
-        for (int k = 1; k <= n; ++k) {
+        for (const SceneWire& wire : scene_.wires) {
+            const int k = wire.number;
+            if (!wire.drawn || k > n) continue;
             const Link& link = model_.link(k);
-            if (link.linkfrom == 0 || !wireEnds(model_, k, ends[size_t(k)])) continue;
+            ends[size_t(k)] = wire.ends;
             drawn[size_t(k)] = true;
             const int from = std::abs(int(link.linkfrom));
             if (from <= n) {
@@ -454,6 +461,7 @@ private:
 
     const Model& model_;
     const FigureOptions& options_;
+    const Scene scene_;
     Figure figure_;
     std::vector<int> wiresIn_, wiresOut_;
     std::vector<bool> reached_;  // by element: a wire with an arrowhead ends there
