@@ -31,6 +31,8 @@ ElementPart partOf(const Element& item, const std::string& numerator, const std:
 
 }  // namespace
 
+ElementPart elementPart(const Element& item) { return partOf(item, item.itemnum, item.itemden, 0); }
+
 Scene buildScene(const Model& model, const SceneTexts& texts) {
     Scene scene;
     scene.capacity = model.modsize();

@@ -16,6 +16,7 @@
 namespace zeb {
 
 class Model;
+struct Element;
 
 // An input or output connector at its point; `connector` is its number
 // (the element's half-height), 0 for none.
@@ -85,6 +86,10 @@ struct SceneTexts {
 // Blocks are numbered 1, 2, 3, ... in element order up to lastElementRead; in
 // ZEB-number mode their Num becomes that number at normal size over a Den of 1.
 Scene buildScene(const Model& model, const SceneTexts& texts);
+
+// One element's part with its texts as typed and no ZEB number, for a
+// drawing of single elements.
+ElementPart elementPart(const Element& item);
 
 // The visitor of an ElementPart made of one lambda per part:
 // std::visit(Overloaded{[](const InputPart&) {...}, ...}, element.part).

@@ -1,20 +1,22 @@
 // Diagram drawing: the view (model units onto the screen), the full redraw
-// and the shape of every element kind.
+// and the shape of every element's part.
 //
 // The picture has no state of its own: a full redraw rebuilds it from the
-// model tables, and resolves on the way every wire whose contacts are not
-// known yet (the converters rely on that to get their wire ends).
+// model tables, each element drawn from its scene part. It resolves no wire:
+// it stops at the first wire whose contacts are not known yet.
 #include "screen/drawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <variant>
 
 #include "core/contacts.h"
 #include "core/model.h"
 #include "core/strokefont.h"
 #include "platform/display.h"
 #include "present/strokes.h"
+#include "scene/scene.h"
 
 namespace zeb {
 namespace {
@@ -80,28 +82,62 @@ bool textMayShow(const VisibleArea& area, const char* text, double x, double y) 
     return !strokeFont().textBox(text, x, y, x1, y1, x2, y2) || area.meets(x1, y1, x2, y2);
 }
 
-// False when nothing drawElement draws for element i can reach the screen.
-bool elementMayShow(const Model& model, const Element& item, const VisibleArea& area, bool blockTexts) {
-    const double x = item.itemx, y = item.itemy;
-    switch (item.itemt) {
-    case KindInput:
-    case KindOutput:
-        return area.meetsAround(x, y, 3, 3);
-    case KindBlock:
-        return area.meetsAround(x, y, std::abs(item.itemw) + 1, std::abs(item.itemh) + 1) ||
-               (blockTexts && model.textDisplay == 1 && textMayShow(area, item.itemtxt.c_str(), x, y));
-    case KindSummer:
-        return area.meetsCircle(x, y, 4);
-    case KindLabel:
-        return model.textDisplay == -1 ? area.meetsAround(x, y, 5, 3)
-                                       : textMayShow(area, item.itemtxt.c_str(), x, y);
-    case KindJunction:
-        return area.meetsCircle(x, y, 1);
-    case KindCircle:
-        return area.meetsCircle(x, y, item.itemh);
-    default:  // corners and unknown kinds draw nothing
-        return false;
-    }
+// False when nothing drawPart draws for the part can reach the screen.
+bool partMayShow(const ElementPart& part, int textDisplay, const VisibleArea& area, bool blockTexts) {
+    return std::visit(
+        Overloaded{
+            [&](const InputPart& p) { return area.meetsAround(p.x, p.y, 3, 3); },
+            [&](const OutputPart& p) { return area.meetsAround(p.x, p.y, 3, 3); },
+            [&](const BlockPart& p) {
+                return area.meetsAround(p.x, p.y, std::abs(p.halfWidth) + 1, std::abs(p.halfHeight) + 1) ||
+                       (blockTexts && textDisplay == 1 && textMayShow(area, p.strokeText.c_str(), p.x, p.y));
+            },
+            [&](const SigmaCirclePart& p) { return area.meetsCircle(p.x, p.y, p.radius); },
+            [&](const LabelPart& p) {
+                return textDisplay == -1 ? area.meetsAround(p.x, p.y, 5, 3)
+                                         : textMayShow(area, p.strokeText.c_str(), p.x, p.y);
+            },
+            [&](const JunctionPart& p) { return area.meetsCircle(p.x, p.y, 1); },
+            [](const NoPart&) { return false; },  // corners and unknown kinds draw nothing
+        },
+        part);
+}
+
+void drawPart(const ElementPart& part, int textDisplay, Display& display, Console& console, bool blockTexts,
+              int colour) {
+    const int c = ink(display, colour);
+    std::visit(Overloaded{
+                   [&](const InputPart& p) { display.box(p.x - 2, p.y - 2, p.x + 2, p.y + 2, c); },
+                   [&](const OutputPart& p) {
+                       // An arrowhead pointing East with its tip at the centre, whatever
+                       // the output's direction.
+                       const double x = p.x, y = p.y;
+                       display.line(x - 1.72, y - 1, x, y, c);
+                       display.line(x - 1.72, y + 1, x, y, c);
+                   },
+                   [&](const BlockPart& p) {
+                       const double x = p.x, y = p.y, w = p.halfWidth, h = p.halfHeight;
+                       display.box(x - w, y - h, x + w, y + h, c);
+                       if (blockTexts && textDisplay == 1) {
+                           drawText(display, console, p.strokeText.c_str(), x, y, KindBlock, c);
+                       }
+                   },
+                   [&](const SigmaCirclePart& p) { display.circle(p.x, p.y, p.radius, c); },
+                   [&](const LabelPart& p) {
+                       const double x = p.x, y = p.y;
+                       if (textDisplay == -1) {
+                           display.box(x - 4, y + 1.25, x + 4, y - 1.25, c);
+                       } else {
+                           drawText(display, console, p.strokeText.c_str(), x, y, KindLabel, c);
+                       }
+                   },
+                   [&](const JunctionPart& p) {
+                       display.circle(p.x, p.y, 1, c);
+                       display.paint(p.x, p.y, c, c);
+                   },
+                   [](const NoPart&) {},  // corners and unknown kinds draw nothing
+               },
+               part);
 }
 
 // Room around a wire's ends for its arrowhead and minus bar.
@@ -154,8 +190,9 @@ bool fullRedraw(const Model& model, const View& view, Display& display, Console&
     for (int i = 1; i <= model.heldElements(); ++i) {
         const Element& item = model.item(i);
         if (item.itemt == KindFree) continue;
-        if (cull && !elementMayShow(model, item, area, options.blockTexts)) continue;
-        drawElement(model, i, display, console, options.blockTexts, fg);
+        const ElementPart part = elementPart(item);
+        if (cull && !partMayShow(part, model.textDisplay, area, options.blockTexts)) continue;
+        drawPart(part, model.textDisplay, display, console, options.blockTexts, fg);
     }
 
     for (int k = 1; k <= model.heldLinks(); ++k) {
@@ -192,51 +229,7 @@ bool fullRedraw(const Model& model, const View& view, Display& display, Console&
 void drawElement(const Model& model, int i, Display& display, Console& console, bool blockTexts,
                  int colour) {
     if (!validElement(model, i)) return;
-    const Element& item = model.item(i);
-    const int c = ink(display, colour);
-    const double x = item.itemx;
-    const double y = item.itemy;
-    const double w = item.itemw;
-    const double h = item.itemh;
-
-    switch (item.itemt) {
-    case KindInput:
-        display.box(x - 2, y - 2, x + 2, y + 2, c);
-        break;
-    case KindOutput:
-        // An arrowhead pointing East with its tip at the centre, whatever the
-        // output's direction.
-        display.line(x - 1.72, y - 1, x, y, c);
-        display.line(x - 1.72, y + 1, x, y, c);
-        break;
-    case KindCorner:
-        break;
-    case KindBlock:
-        display.box(x - w, y - h, x + w, y + h, c);
-        if (blockTexts && model.textDisplay == 1) {
-            drawText(display, console, item.itemtxt.c_str(), x, y, item.itemt, c);
-        }
-        break;
-    case KindSummer:
-        display.circle(x, y, 4, c);
-        break;
-    case KindLabel:
-        if (model.textDisplay == -1) {
-            display.box(x - 4, y + 1.25, x + 4, y - 1.25, c);
-        } else {
-            drawText(display, console, item.itemtxt.c_str(), x, y, item.itemt, c);
-        }
-        break;
-    case KindJunction:
-        display.circle(x, y, 1, c);
-        display.paint(x, y, c, c);
-        break;
-    case KindCircle:
-        display.circle(x, y, h, c);
-        break;
-    default:  // an unknown kind from a damaged file draws nothing
-        break;
-    }
+    drawPart(elementPart(model.item(i)), model.textDisplay, display, console, blockTexts, colour);
 }
 
 void drawArrowhead(Display& display, double fx, double fy, double tx, double ty, bool negative,
