@@ -82,25 +82,30 @@ bool textMayShow(const VisibleArea& area, const char* text, double x, double y) 
     return !strokeFont().textBox(text, x, y, x1, y1, x2, y2) || area.meets(x1, y1, x2, y2);
 }
 
-// False when nothing drawPart draws for the part can reach the screen.
-bool partMayShow(const ElementPart& part, int textDisplay, const VisibleArea& area, bool blockTexts) {
-    return std::visit(
-        Overloaded{
-            [&](const InputPart& p) { return area.meetsAround(p.x, p.y, 3, 3); },
-            [&](const OutputPart& p) { return area.meetsAround(p.x, p.y, 3, 3); },
-            [&](const BlockPart& p) {
-                return area.meetsAround(p.x, p.y, std::abs(p.halfWidth) + 1, std::abs(p.halfHeight) + 1) ||
-                       (blockTexts && textDisplay == 1 && textMayShow(area, p.strokeText.c_str(), p.x, p.y));
-            },
-            [&](const SigmaCirclePart& p) { return area.meetsCircle(p.x, p.y, p.radius); },
-            [&](const LabelPart& p) {
-                return textDisplay == -1 ? area.meetsAround(p.x, p.y, 5, 3)
-                                         : textMayShow(area, p.strokeText.c_str(), p.x, p.y);
-            },
-            [&](const JunctionPart& p) { return area.meetsCircle(p.x, p.y, 1); },
-            [](const NoPart&) { return false; },  // corners and unknown kinds draw nothing
-        },
-        part);
+// False when nothing drawn for the element can reach the screen. It reads
+// the element itself, not its part: the redraw asks this of every element of
+// the model and builds the part only of those that may show.
+bool elementMayShow(const Model& model, const Element& item, const VisibleArea& area, bool blockTexts) {
+    const double x = item.itemx, y = item.itemy;
+    switch (item.itemt) {
+    case KindInput:
+    case KindOutput:
+        return area.meetsAround(x, y, 3, 3);
+    case KindBlock:
+        return area.meetsAround(x, y, std::abs(item.itemw) + 1, std::abs(item.itemh) + 1) ||
+               (blockTexts && model.textDisplay == 1 && textMayShow(area, item.itemtxt.c_str(), x, y));
+    case KindSummer:
+        return area.meetsCircle(x, y, 4);
+    case KindLabel:
+        return model.textDisplay == -1 ? area.meetsAround(x, y, 5, 3)
+                                       : textMayShow(area, item.itemtxt.c_str(), x, y);
+    case KindJunction:
+        return area.meetsCircle(x, y, 1);
+    case KindCircle:
+        return area.meetsCircle(x, y, item.itemh);
+    default:  // corners and unknown kinds draw nothing
+        return false;
+    }
 }
 
 void drawPart(const ElementPart& part, int textDisplay, Display& display, Console& console, bool blockTexts,
@@ -190,9 +195,8 @@ bool fullRedraw(const Model& model, const View& view, Display& display, Console&
     for (int i = 1; i <= model.heldElements(); ++i) {
         const Element& item = model.item(i);
         if (item.itemt == KindFree) continue;
-        const ElementPart part = elementPart(item);
-        if (cull && !partMayShow(part, model.textDisplay, area, options.blockTexts)) continue;
-        drawPart(part, model.textDisplay, display, console, options.blockTexts, fg);
+        if (cull && !elementMayShow(model, item, area, options.blockTexts)) continue;
+        drawPart(elementPart(item), model.textDisplay, display, console, options.blockTexts, fg);
     }
 
     for (int k = 1; k <= model.heldLinks(); ++k) {
