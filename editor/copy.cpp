@@ -153,14 +153,7 @@ void cmdCopy(Editor& ed) {
 
     float ax = 0, ay = 0;
     if (!takeSelection(ed, ax, ay)) {
-        const float g = static_cast<float>(ed.view.g);
-        ed.message("Adjust window size then RETURN");
-        ed.gridSnapCursor();
-        ax = st.cursorX;
-        ay = st.cursorY;
-        st.cursorX += 4 * g;
-        st.cursorY -= 3 * g;
-        st.feedback = Feedback::ElasticBox;
+        startSizingBox(ed, ax, ay);
         if (!followWithBox(ed, [&] { setBox(ed, ax, ay, st.cursorX, st.cursorY); })) return endCopy(ed);
     }
     // The rectangle as it was shown (no snap to the grid, which could take

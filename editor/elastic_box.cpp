@@ -30,6 +30,19 @@ bool takeSelection(Editor& ed, float& ax, float& ay) {
     return true;
 }
 
+void startSizingBox(Editor& ed, float& ax, float& ay) {
+    EditorState& st = ed.st;
+    const float g = static_cast<float>(ed.view.g);
+    ed.message("Adjust window size then RETURN");
+    ed.gridSnapCursor();
+    ax = st.cursorX;
+    ay = st.cursorY;
+    st.cursorX += 4 * g;
+    st.cursorY -= 3 * g;
+    setBox(ed, ax, ay, st.cursorX, st.cursorY);
+    st.feedback = Feedback::ElasticBox;
+}
+
 bool followWithBox(Editor& ed, const std::function<void()>& placeBox) {
     for (;;) {
         placeBox();

@@ -21,6 +21,11 @@ void setBox(Editor& ed, float ax, float ay, float bx, float by);
 // box between them, and the selection cleared. False when there is none.
 bool takeSelection(Editor& ed, float& ax, float& ay);
 
+// The start of sizing that rectangle by keys: the message, corner A on the
+// cursor snapped to the grid, the cursor on corner B four grid steps right
+// and three down, the elastic box between them.
+void startSizingBox(Editor& ed, float& ax, float& ay);
+
 // Reads keys while `placeBox` puts the box where the cursor has it: true on
 // RETURN, "c" or "m", false on Esc, Backspace or "w". The space bar snaps the
 // cursor to the half grid.

@@ -270,15 +270,7 @@ void cmdTranslate(Editor& ed) {
     EditorState& st = ed.st;
     float ax = 0, ay = 0;
     if (!takeSelection(ed, ax, ay)) {
-        const float g = static_cast<float>(ed.view.g);
-        ed.message("Adjust window size then RETURN");
-        ed.gridSnapCursor();
-        ax = st.cursorX;
-        ay = st.cursorY;
-        st.cursorX += 4 * g;
-        st.cursorY -= 3 * g;
-        setBox(ed, ax, ay, st.cursorX, st.cursorY);
-        st.feedback = Feedback::ElasticBox;
+        startSizingBox(ed, ax, ay);
 
         // Sizing: corner A stays, corner B follows the cursor.
         if (!followWithBox(ed, [&] { setBox(ed, ax, ay, st.cursorX, st.cursorY); })) {
