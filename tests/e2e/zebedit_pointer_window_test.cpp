@@ -52,6 +52,18 @@ protected:
         }
         return p;
     }
+    // Where the pointer comes to rest: the same place at two reads 250 ms
+    // apart (a loaded machine may still be working through earlier events).
+    ScreenPoint pointerAtRest(const fs::path& dir) {
+        ScreenPoint p = pointer(dir);
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const ScreenPoint q = pointer(dir);
+            if (q == p) break;
+            p = q;
+        }
+        return p;
+    }
 
     // Where the model points lie on the screen: the editor puts the pointer on
     // the cursor after each key move; "5" puts the cursor at (0, 0), "6" 64
@@ -130,12 +142,16 @@ TEST_F(PointerWindow, CtrlWheelZoomsAboutThePointer) {
     moveTo(block);
     ASSERT_TRUE(xdo({"keydown", "ctrl", "click", "4", "keyup", "ctrl"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The zoom may still warp the pointer onto the cursor's new pixel.
+    const ScreenPoint zoomed = pointerAtRest(dir);
     // The cursor is on the point under the pointer; two steps of 4 units to
     // the right take the pointer along at the new scale.
     ASSERT_EQ(type({"Right"}), 0);
-    const ScreenPoint first = pointerLeaves(dir, block);
+    pointerLeaves(dir, zoomed);
+    const ScreenPoint first = pointerAtRest(dir);
     ASSERT_EQ(type({"Right"}), 0);
-    const ScreenPoint second = pointerLeaves(dir, first);
+    pointerLeaves(dir, first);
+    const ScreenPoint second = pointerAtRest(dir);
     const double scale = (second.x - first.x) / 4.0;
     // Twice the magnification: the view of "M" 2, -80..80 across where the
     // start view is -144..144.
