@@ -31,6 +31,18 @@ protected:
         return pid > 0 && waitFor(pid, 30) == 0;
     }
 
+    // The example loop opened in the editor in `dir`: its process once the
+    // window has its title, 0 (with the failure said) when it did not open.
+    pid_t openLoop(const fs::path& dir) {
+        fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
+        const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+        if (editor <= 0) return 0;
+        const std::string title = titleBecomes(dir, "ZEBEDIT - loop.zem");
+        if (title == "ZEBEDIT - loop.zem") return editor;
+        ADD_FAILURE() << "the window's title is \"" << title << "\"";
+        return 0;
+    }
+
     ScreenPoint pointer(const fs::path& dir) {
         const fs::path out = dir / "pointer.out";
         const pid_t pid = spawnIn({xdotool, "getmouselocation", "--shell"}, {}, out.string(), {"DISPLAY=" + display});
@@ -114,10 +126,8 @@ protected:
 
 TEST_F(PointerWindow, ADoubleClickAtTheContactsPixelStartsTheWireThereAfterKeyMoves) {
     const fs::path dir = freshDir("pointer_wire");
-    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
-    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    const pid_t editor = openLoop(dir);
     ASSERT_GT(editor, 0);
-    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
     const Mapping m = learnMapping(dir);
     // The keys have left the cursor at (64, 64); the block's output is at (16, 0).
     moveTo(m.at(16, 0));
@@ -133,10 +143,8 @@ TEST_F(PointerWindow, ADoubleClickAtTheContactsPixelStartsTheWireThereAfterKeyMo
 
 TEST_F(PointerWindow, CtrlWheelZoomsAboutThePointer) {
     const fs::path dir = freshDir("pointer_zoom");
-    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
-    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    const pid_t editor = openLoop(dir);
     ASSERT_GT(editor, 0);
-    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
     const Mapping m = learnMapping(dir);
     const ScreenPoint block = m.at(8, 0);
     moveTo(block);
@@ -165,10 +173,8 @@ TEST_F(PointerWindow, CtrlWheelZoomsAboutThePointer) {
 
 TEST_F(PointerWindow, ADragMovesTheBlock) {
     const fs::path dir = freshDir("pointer_drag");
-    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
-    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    const pid_t editor = openLoop(dir);
     ASSERT_GT(editor, 0);
-    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
     const Mapping m = learnMapping(dir);
     moveTo(m.at(4, 1));   // inside the block's box, off its centre
     ASSERT_TRUE(xdo({"mousedown", "1"}));
@@ -185,10 +191,8 @@ TEST_F(PointerWindow, ADragMovesTheBlock) {
 
 TEST_F(PointerWindow, ASelectionDraggedOutIsDeletedAndUndoneToTheSameBytes) {
     const fs::path dir = freshDir("pointer_select");
-    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
-    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    const pid_t editor = openLoop(dir);
     ASSERT_GT(editor, 0);
-    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
     const Mapping m = learnMapping(dir);
     const std::string before = save(dir, "b1");
     ASSERT_NE(before.find("G(s)"), std::string::npos);
@@ -211,10 +215,8 @@ TEST_F(PointerWindow, ASelectionDraggedOutIsDeletedAndUndoneToTheSameBytes) {
 // scale, and the pointer reaches what it shows.
 TEST_F(PointerWindow, AWiderWindowShowsMoreOfTheModelWithoutStretching) {
     const fs::path dir = freshDir("pointer_resize");
-    fs::copy_file(sourceFile("examples/loop.zem"), dir / "loop.zem");
-    const pid_t editor = startEditor(dir, {"loop.zem", "-cg"});
+    const pid_t editor = openLoop(dir);
     ASSERT_GT(editor, 0);
-    ASSERT_EQ(titleBecomes(dir, "ZEBEDIT - loop.zem"), "ZEBEDIT - loop.zem");
     const Mapping before = learnMapping(dir);
     // Moved to the screen's left edge first, so that all of it stays on the screen.
     ASSERT_TRUE(xdo({"search", "--name", "ZEBEDIT", "windowmove", "%1", "0", "128", "windowsize", "%1", "1240", "768"}));
